@@ -1,0 +1,25 @@
+#pragma once
+// Runs the game without a window: null devices, a fixed frame time of 1/60 s, and a summary of
+// frames, physics steps and frame cost at the end.
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+struct RunOptions {
+    int frames = 600;
+    std::uint64_t seed = 1;
+    std::string dataDir;
+};
+
+struct RunSummary {
+    int frames = 0;
+    std::int64_t physicsSteps = 0;
+    double medianMs = 0.0;
+    double p99Ms = 0.0;
+};
+
+RunSummary runHeadless(const RunOptions& options);
+std::string formatSummary(const RunSummary& s);
+
+} // namespace app

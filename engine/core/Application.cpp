@@ -1,0 +1,116 @@
+#include "engine/core/Application.h"
+
+#include "engine/core/Log.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+struct AppState {
+    std::string version = "0.1.0";
+    std::string dataPath;
+    int targetFrameRate = -1;
+    int screenW = 1280, screenH = 720;
+    int renderW = 0, renderH = 0;
+    bool fullScreen = false;
+    int quality = 2;
+    std::optional<std::string> screenshot;
+    Application::UrlOpener opener = nullptr;
+};
+
+AppState& app() {
+    static AppState s;
+    return s;
+}
+
+bool openWithXdg(const std::string& url) {
+    // posix_spawnp: no shell, the address is a single argv entry.
+    pid_t pid = 0;
+    std::string prog = "xdg-open";
+    char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        Log::error("Cannot start xdg-open");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const std::string& Application::version() { return app().version; }
+void Application::setVersion(std::string v) { app().version = std::move(v); }
+
+const std::string& Application::dataPath() {
+    AppState& s = app();
+    if (s.dataPath.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg) s.dataPath = std::string(xdg) + "/roadside";
+        else if (home && *home) s.dataPath = std::string(home) + "/.local/share/roadside";
+        else s.dataPath = "./roadside-data";
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(s.dataPath, ec);
+    return s.dataPath;
+}
+
+void Application::setDataPath(std::string path) { app().dataPath = std::move(path); }
+
+int Application::targetFrameRate() { return app().targetFrameRate; }
+void Application::setTargetFrameRate(int fps) { app().targetFrameRate = fps; }
+
+int Application::screenWidth() { return app().screenW; }
+int Application::screenHeight() { return app().screenH; }
+void Application::setScreenSize(int w, int h) {
+    app().screenW = w;
+    app().screenH = h;
+}
+
+int Application::renderWidth() { return app().renderW > 0 ? app().renderW : app().screenW; }
+int Application::renderHeight() { return app().renderH > 0 ? app().renderH : app().screenH; }
+void Application::setResolution(int w, int h, bool fullScreen) {
+    app().renderW = w;
+    app().renderH = h;
+    app().fullScreen = fullScreen;
+}
+bool Application::fullScreen() { return app().fullScreen; }
+
+int Application::qualityLevel() { return app().quality; }
+void Application::setQualityLevel(int level) { app().quality = level < 0 ? 0 : (level > 2 ? 2 : level); }
+
+std::string Application::systemLanguage() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v && *v && std::string(v) != "C" && std::string(v) != "POSIX") {
+            std::string s(v);
+            return s.substr(0, 2);
+        }
+    }
+    return "en";
+}
+
+bool Application::openURL(const std::string& url) {
+    bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    if (!web || url.find_first_of(" \t\r\n") != std::string::npos) {
+        Log::error("Refused to open a link that is not http or https");
+        return false;
+    }
+    return app().opener ? app().opener(url) : openWithXdg(url);
+}
+
+void Application::setUrlOpener(UrlOpener opener) { app().opener = opener; }
+
+void Application::captureScreenshot(const std::string& path) { app().screenshot = path; }
+std::optional<std::string> Application::takeScreenshotRequest() {
+    auto r = std::move(app().screenshot);
+    app().screenshot.reset();
+    return r;
+}
+
+} // namespace engine

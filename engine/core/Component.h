@@ -1,0 +1,71 @@
+#pragma once
+// Base of every behaviour attached to a scene object. The engine calls the steps below at the
+// fixed moments of the frame contract (docs/architecture.md).
+#include "engine/core/Routine.h"
+#include "engine/core/Weak.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Engine;
+class Collider;
+struct ControllerColliderHit;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, on an object that is active in the hierarchy, and not destroyed.
+    bool isActiveAndEnabled() const { return live_; }
+    bool isDestroyed() const { return destroyed_; }
+
+    // Runs the routine at once up to its first wait. Refused (logged) on an inactive object.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+    // Physics: a collider started to overlap a trigger (see engine/physics).
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    // Physics: the character controller on this object touched a collider while moving.
+    virtual void onControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
+    // This object or an ancestor got a new parent.
+    virtual void onTransformParentChanged() {}
+
+    const LifeToken& lifeToken() const { return life_; }
+
+protected:
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+
+    GameObject* owner_ = nullptr;
+    LifeToken life_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool queued_ = false;   // waiting for its build scope to close
+    bool live_ = false;     // onEnable ran and onDisable has not since
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// The engine log: normal and error lines, plain UTF-8 passed through untouched.
+// Lines go to every registered sink; standard error and a rotating file are the usual ones.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Normal, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    using Sink = std::function<void(const LogLine&)>;
+
+    static void info(std::string_view text);
+    static void error(std::string_view text);
+    static void write(LogLevel level, std::string_view text);
+
+    // Returns an id for removeSink.
+    static int addSink(Sink sink);
+    static void removeSink(int id);
+
+    // Standard error is on by default; tests turn it off to keep their output short.
+    static void setStderrEnabled(bool enabled);
+
+    // Appends every line to path; when the file passes maxBytes it is renamed to path + ".1"
+    // (replacing an older one), so the log never takes more than about twice maxBytes.
+    static void openFile(const std::string& path, std::size_t maxBytes = 1 << 20);
+    static void closeFile();
+};
+
+// Collects every line written while it lives. Used by tests that read the log.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& lines() const { return lines_; }
+    bool contains(std::string_view text) const;
+    int count(std::string_view text) const;
+    int errorCount() const;
+    void clear() { lines_.clear(); }
+
+private:
+    std::vector<LogLine> lines_;
+    int sink_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/core/NumberText.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+
+std::string numberToText(float value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
+    std::string s(buf);
+    // The C locale is in force for snprintf here, but a host may have set another: normalise.
+    for (char& c : s)
+        if (c == ',') c = '.';
+    // Strip trailing zeros of the mantissa (and a dangling point), keeping any exponent.
+    std::size_t e = s.find('E');
+    std::string mant = s.substr(0, e);
+    std::string exp = e == std::string::npos ? "" : s.substr(e);
+    if (mant.find('.') != std::string::npos) {
+        while (!mant.empty() && mant.back() == '0') mant.pop_back();
+        if (!mant.empty() && mant.back() == '.') mant.pop_back();
+    }
+    if (mant == "-0") mant = "0";
+    return mant + exp;
+}
+
+std::optional<float> textToNumber(std::string_view text) {
+    if (text.empty() || text.size() > 63) return std::nullopt;
+    char buf[64];
+    std::memcpy(buf, text.data(), text.size());
+    buf[text.size()] = '\0';
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = buf[i];
+        if (c == ',') buf[i] = '.';
+        // Only plain decimal notation: no hex, inf, nan or spaces.
+        else if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'E' || c == 'e'))
+            return std::nullopt;
+    }
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(buf, &end);
+    if (end != buf + text.size() || end == buf) return std::nullopt;
+    if (!std::isfinite(v)) return std::nullopt;
+    return static_cast<float>(v);
+}
+
+float roundOneDecimal(float value) {
+    double scaled = static_cast<double>(value) * 10.0;
+    return static_cast<float>(std::nearbyint(scaled) / 10.0);
+}
+
+} // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/input/Input.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/MathUtil.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+Input* g_input = nullptr;
+
+int idx(KeyCode k) { return static_cast<int>(k); }
+
+// Keyboard axes ease towards the pressed direction at 3 units a second, fall back at 3 a second
+// and snap through zero when the direction flips.
+float easeAxis(float value, float target, float dt) {
+    constexpr float sensitivity = 3.0f, gravity = 3.0f;
+    if (target != 0.0f) {
+        if (value * target < 0.0f) value = 0.0f;
+        return math::moveTowards(value, target, sensitivity * dt);
+    }
+    return math::moveTowards(value, 0.0f, gravity * dt);
+}
+} // namespace
+
+Input::Input(Engine& engine) : engine_(engine) {
+    g_input = this;
+    engine_.addSubsystem(this);
+}
+
+Input::~Input() {
+    engine_.removeSubsystem(this);
+    if (g_input == this) g_input = nullptr;
+}
+
+Input* Input::current() { return g_input; }
+
+bool Input::getKeyDown(KeyCode k) { return g_input && g_input->down_[idx(k)]; }
+bool Input::getKey(KeyCode k) { return g_input && g_input->held_[idx(k)]; }
+bool Input::getKeyUp(KeyCode k) { return g_input && g_input->up_[idx(k)]; }
+
+float Input::rawAxis(const std::string& name) const {
+    auto h = [this](KeyCode k) { return held_[idx(k)] ? 1.0f : 0.0f; };
+    if (name == "Horizontal")
+        return std::clamp(h(KeyCode::D) + h(KeyCode::RightArrow) - h(KeyCode::A) - h(KeyCode::LeftArrow), -1.0f, 1.0f);
+    if (name == "Vertical")
+        return std::clamp(h(KeyCode::W) + h(KeyCode::UpArrow) - h(KeyCode::S) - h(KeyCode::DownArrow), -1.0f, 1.0f);
+    return 0.0f;
+}
+
+float Input::getAxisRaw(const std::string& name) { return g_input ? g_input->rawAxis(name) : 0.0f; }
+
+float Input::getAxis(const std::string& name) {
+    if (!g_input) return 0.0f;
+    if (name == "Horizontal") return g_input->horizontal_;
+    if (name == "Vertical") return g_input->vertical_;
+    return 0.0f;
+}
+
+glm::vec2 Input::mousePosition() { return g_input ? g_input->mouse_ : glm::vec2(0.0f); }
+
+bool Input::getMouseButton(int b) { return g_input && b >= 0 && b < 3 && g_input->mouseHeld_[b]; }
+bool Input::getMouseButtonDown(int b) { return g_input && b >= 0 && b < 3 && g_input->mouseDown_[b]; }
+bool Input::getMouseButtonUp(int b) { return g_input && b >= 0 && b < 3 && g_input->mouseUp_[b]; }
+
+int Input::touchCount() { return g_input ? static_cast<int>(g_input->touches_.size()) : 0; }
+
+Touch Input::getTouch(int index) {
+    if (!g_input || index < 0 || index >= touchCount()) return {};
+    return g_input->touches_[static_cast<std::size_t>(index)];
+}
+
+void Input::keyDown(KeyCode k) { queue_.push_back({Event::KeyDown, idx(k)}); }
+void Input::keyUp(KeyCode k) { queue_.push_back({Event::KeyUp, idx(k)}); }
+void Input::mouseMove(glm::vec2 pos) { queue_.push_back({Event::MouseMove, 0, pos}); }
+void Input::mouseDown(int button) { queue_.push_back({Event::MouseDown, button}); }
+void Input::mouseUp(int button) { queue_.push_back({Event::MouseUp, button}); }
+void Input::touchDown(int id, glm::vec2 pos) { queue_.push_back({Event::TouchDown, id, pos}); }
+void Input::touchMove(int id, glm::vec2 pos) { queue_.push_back({Event::TouchMove, id, pos}); }
+void Input::touchUp(int id, glm::vec2 pos) { queue_.push_back({Event::TouchUp, id, pos}); }
+
+void Input::releaseAll() {
+    for (int k = 0; k < kKeys; ++k)
+        if (held_[k]) keyUp(static_cast<KeyCode>(k));
+    for (int b = 0; b < 3; ++b)
+        if (mouseHeld_[b]) mouseUp(b);
+    for (const Touch& t : touches_)
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) touchUp(t.fingerId, t.position);
+}
+
+void Input::frameBegin() {
+    down_.fill(false);
+    up_.fill(false);
+    mouseDown_.fill(false);
+    mouseUp_.fill(false);
+    // Fingers lifted last frame are gone; the rest start this frame stationary.
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const Touch& t) {
+                                      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                  }),
+                   touches_.end());
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = glm::vec2(0.0f);
+    }
+    auto findTouch = [this](int id) -> Touch* {
+        for (Touch& t : touches_)
+            if (t.fingerId == id) return &t;
+        return nullptr;
+    };
+    for (const Event& e : queue_) {
+        switch (e.kind) {
+        case Event::KeyDown:
+            if (!held_[e.code]) down_[e.code] = true;
+            held_[e.code] = true;
+            break;
+        case Event::KeyUp:
+            if (held_[e.code]) up_[e.code] = true;
+            held_[e.code] = false;
+            break;
+        case Event::MouseMove: mouse_ = e.pos; break;
+        case Event::MouseDown:
+            if (e.code >= 0 && e.code < 3) {
+                if (!mouseHeld_[e.code]) mouseDown_[e.code] = true;
+                mouseHeld_[e.code] = true;
+            }
+            break;
+        case Event::MouseUp:
+            if (e.code >= 0 && e.code < 3) {
+                if (mouseHeld_[e.code]) mouseUp_[e.code] = true;
+                mouseHeld_[e.code] = false;
+            }
+            break;
+        case Event::TouchDown:
+            if (Touch* t = findTouch(e.code)) {
+                t->position = e.pos;
+                t->phase = TouchPhase::Began;
+            } else {
+                touches_.push_back({e.code, e.pos, glm::vec2(0.0f), TouchPhase::Began});
+            }
+            break;
+        case Event::TouchMove:
+            if (Touch* t = findTouch(e.code)) {
+                t->deltaPosition += e.pos - t->position;
+                t->position = e.pos;
+                if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+            }
+            break;
+        case Event::TouchUp:
+            if (Touch* t = findTouch(e.code)) {
+                t->deltaPosition += e.pos - t->position;
+                t->position = e.pos;
+                t->phase = TouchPhase::Ended;
+            }
+            break;
+        }
+    }
+    queue_.clear();
+    float dt = static_cast<float>(engine_.time().unscaledDelta);
+    horizontal_ = easeAxis(horizontal_, rawAxis("Horizontal"), dt);
+    vertical_ = easeAxis(vertical_, rawAxis("Vertical"), dt);
+}
+
+} // namespace engine

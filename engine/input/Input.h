@@ -1,0 +1,87 @@
+#pragma once
+// Keyboard, mouse and touches as the game reads them during a frame. Devices (the SDL backend)
+// and tests inject events; they take effect at the start of the next frame.
+// Screen positions are pixels with the origin at the bottom left, y up.
+#include "engine/core/Subsystem.h"
+#include "engine/input/KeyCode.h"
+
+#include <array>
+#include <glm/vec2.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input : public Subsystem {
+public:
+    explicit Input(Engine& engine);
+    ~Input() override;
+    static Input* current();
+
+    // --- reading (static, for game code)
+    static bool getKeyDown(KeyCode k);
+    static bool getKey(KeyCode k);
+    static bool getKeyUp(KeyCode k);
+    // "Horizontal" (A/D, arrows) and "Vertical" (W/S, arrows): -1 to 1, eased like a stick.
+    static float getAxis(const std::string& name);
+    // The same without easing: -1, 0 or 1.
+    static float getAxisRaw(const std::string& name);
+    static glm::vec2 mousePosition();
+    // Button 0 left, 1 right, 2 middle.
+    static bool getMouseButton(int button);
+    static bool getMouseButtonDown(int button);
+    static bool getMouseButtonUp(int button);
+    static int touchCount();
+    static Touch getTouch(int index);
+
+    // --- injection (device backend and tests)
+    void keyDown(KeyCode k);
+    void keyUp(KeyCode k);
+    void mouseMove(glm::vec2 pos);
+    void mouseDown(int button);
+    void mouseUp(int button);
+    void touchDown(int fingerId, glm::vec2 pos);
+    void touchMove(int fingerId, glm::vec2 pos);
+    void touchUp(int fingerId, glm::vec2 pos);
+    // Releases every key, button and finger (focus lost).
+    void releaseAll();
+
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    void frameBegin() override;
+
+private:
+    struct Event {
+        enum Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp } kind;
+        int code = 0;
+        glm::vec2 pos{0.0f};
+    };
+    float rawAxis(const std::string& name) const;
+
+    Engine& engine_;
+    std::vector<Event> queue_;
+    static constexpr int kKeys = static_cast<int>(KeyCode::Count);
+    std::array<bool, kKeys> held_{};
+    std::array<bool, kKeys> down_{};
+    std::array<bool, kKeys> up_{};
+    std::array<bool, 3> mouseHeld_{};
+    std::array<bool, 3> mouseDown_{};
+    std::array<bool, 3> mouseUp_{};
+    glm::vec2 mouse_{0.0f};
+    std::vector<Touch> touches_;
+    float horizontal_ = 0.0f;
+    float vertical_ = 0.0f;
+};
+
+} // namespace engine
