@@ -1,0 +1,45 @@
+#include "engine/core/NumberText.h"
+
+#include <clocale>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(NumberText, GeneralFormatWithSevenSignificantDigits) {
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {
+        {12.5f, "12.5"},    {0.0f, "0"},          {-3.0f, "-3"},          {1e-5f, "1E-05"},
+        {0.0001f, "0.0001"}, {12345678.0f, "1.234568E+07"}, {1234567.0f, "1234567"},
+        {0.1f, "0.1"},      {-0.25f, "-0.25"},    {3.14159265f, "3.141593"}, {1e20f, "1E+20"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(numberToText(c.value), c.text) << c.value;
+}
+
+TEST(NumberText, ReadsPointAndCommaAndRejectsNonNumbers) {
+    EXPECT_EQ(textToNumber("12.5"), 12.5f);
+    EXPECT_EQ(textToNumber("12,5"), 12.5f);
+    EXPECT_EQ(textToNumber("-3"), -3.0f);
+    EXPECT_EQ(textToNumber("1E-05"), 1e-5f);
+    for (const char* bad : {"", "abc", "1.5x", " 1", "nan", "inf", "0x10", "--1"})
+        EXPECT_FALSE(textToNumber(bad).has_value()) << bad;
+}
+
+TEST(NumberText, WritesAPointUnderADecimalCommaLocale) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    EXPECT_EQ(numberToText(12.5f), "12.5");
+    EXPECT_EQ(textToNumber("12.5"), 12.5f);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(NumberText, RoundsToOneDecimalTiesToEven) {
+    EXPECT_FLOAT_EQ(roundOneDecimal(7.25f), 7.2f);
+    EXPECT_FLOAT_EQ(roundOneDecimal(7.75f), 7.8f);
+    EXPECT_FLOAT_EQ(roundOneDecimal(7.35f), 7.3f);
+    EXPECT_FLOAT_EQ(roundOneDecimal(0.05f), 0.1f); // 0.05f is slightly above 0.05
+    EXPECT_FLOAT_EQ(roundOneDecimal(-1.25f), -1.2f);
+}
