@@ -29,6 +29,13 @@ bool isEnvironmentError(int code) {
     }
 }
 
+// SQLite's integrity report runs over many lines; the log gets the start of it on one line.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text.size() > 200 ? text.substr(0, 200) + "..." : text;
+}
+
 bool exec(sqlite3* db, const char* sql, std::string& why) {
     char* msg = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
@@ -77,6 +84,9 @@ bool SqliteFile::tryOpen(std::span<const std::string_view> migrations, const Loa
         closeDb();
         return false;
     }
+    // Until the file is known to be ours, closing must leave it and its WAL exactly as they
+    // are: no checkpoint into a damaged file, no deleting a WAL that may hold the only copy.
+    keepFilesOnClose(true);
     // contentFault: the file's content is at fault (not a database, damaged, foreign schema).
     const auto fail = [&](bool contentFault) {
         if (why.empty()) why = sqlite3_errcode(db_) == SQLITE_OK ? "rows of an unknown shape" : sqlite3_errmsg(db_);
@@ -85,11 +95,6 @@ bool SqliteFile::tryOpen(std::span<const std::string_view> migrations, const Loa
         return false;
     };
     const auto sqlFault = [&] { return !isEnvironmentError(sqlite3_errcode(db_)); };
-    // WAL: a commit is one append to the log, and a process killed mid-write leaves the last
-    // committed state. synchronous=NORMAL keeps that atomicity and skips the fsync per commit.
-    if (!exec(db_, "PRAGMA journal_mode=WAL", why) || !exec(db_, "PRAGMA synchronous=NORMAL", why))
-        return fail(sqlFault());
-
     std::string checkResult;
     {
         SqliteStatement check(db_, "PRAGMA quick_check");
@@ -97,13 +102,25 @@ bool SqliteFile::tryOpen(std::span<const std::string_view> migrations, const Loa
         checkResult = check.columnText(0);
     }
     if (checkResult != "ok") {
-        why = "damaged: " + checkResult;
+        why = "damaged: " + oneLine(checkResult);
         return fail(true);
     }
     bool migrationFault = false;
     if (!migrate(migrations, why, migrationFault)) return fail(migrationFault);
     if (!load(db_)) return fail(sqlFault());
+    // WAL only once the file is known to be ours, so that a file moved aside is left as it was.
+    // A commit is then one append to the log, and a process killed mid-write leaves the last
+    // committed state; synchronous=NORMAL keeps that atomicity and skips the fsync per commit.
+    if (!exec(db_, "PRAGMA journal_mode=WAL", why) || !exec(db_, "PRAGMA synchronous=NORMAL", why))
+        return fail(sqlFault());
+    keepFilesOnClose(false);
     return true;
+}
+
+void SqliteFile::keepFilesOnClose(bool keep) {
+    int flag = keep ? 1 : 0;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, flag, nullptr);
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
 }
 
 bool SqliteFile::migrate(std::span<const std::string_view> migrations, std::string& why, bool& damaged) {

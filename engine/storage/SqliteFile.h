@@ -39,6 +39,7 @@ private:
     bool tryOpen(std::span<const std::string_view> migrations, const Loader& load, std::string& why,
                  bool& damaged);
     bool migrate(std::span<const std::string_view> migrations, std::string& why, bool& damaged);
+    void keepFilesOnClose(bool keep);
     // Renames the file and its WAL companions out of the way; returns the new name or "".
     std::string moveAside();
     void closeDb();

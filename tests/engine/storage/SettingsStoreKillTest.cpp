@@ -1,0 +1,113 @@
+// A process killed at any moment of a save leaves the file readable and holding exactly one
+// saved generation: never a mix of two, never a damaged file.
+#include "engine/core/Log.h"
+#include "engine/storage/SettingsStore.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using engine::SettingsStore;
+
+namespace {
+
+constexpr int kKeys = 600;
+
+std::string payload(int generation, int i) {
+    return std::to_string(generation) + ":" + std::to_string(i) + ":" + std::string(150, static_cast<char>('a' + generation % 26));
+}
+
+// One generation: every key holds values derived from it. Every third one starts with a wipe,
+// and odd ones carry extra keys that even ones delete, so that a mix would show.
+void writeGeneration(SettingsStore& store, int generation) {
+    if (generation % 3 == 0) store.deleteAll();
+    store.setInt("generation", generation);
+    for (int i = 0; i < kKeys; ++i) {
+        store.setString("text" + std::to_string(i), payload(generation, i));
+        store.setInt("int" + std::to_string(i), generation * 1000 + i);
+        store.setFloat("float" + std::to_string(i), static_cast<float>(generation) + 0.25f * static_cast<float>(i));
+        if (generation % 2 == 1) store.setInt("extra" + std::to_string(i), generation);
+        else store.deleteKey("extra" + std::to_string(i));
+    }
+}
+
+// Empty when the store holds exactly the given generation, else the first difference.
+std::string mismatch(const SettingsStore& store, int generation) {
+    for (int i = 0; i < kKeys; ++i) {
+        const std::string n = std::to_string(i);
+        if (store.getString("text" + n) != payload(generation, i)) return "text" + n;
+        if (store.getInt("int" + n, -1) != generation * 1000 + i) return "int" + n;
+        if (store.getFloat("float" + n, -1.0f) != static_cast<float>(generation) + 0.25f * static_cast<float>(i))
+            return "float" + n;
+        const bool extra = generation % 2 == 1;
+        if (store.hasKey("extra" + n) != extra || (extra && store.getInt("extra" + n) != generation))
+            return "extra" + n;
+    }
+    return "";
+}
+
+[[noreturn]] void saveForever(const std::string& path) {
+    engine::Log::setStderrEnabled(false);
+    SettingsStore store(path);
+    for (int generation = store.getInt("generation", 0) + 1;; ++generation) {
+        writeGeneration(store, generation);
+        if (!store.save()) _exit(3);
+    }
+}
+
+std::string integrityCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+TEST(SettingsStoreKill, AKilledSaveLeavesOneWholeGeneration) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("settings.db");
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<int> delayUs(500, 60000);
+
+    int lastGeneration = 0;
+    for (int round = 0; round < 50; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) saveForever(path);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself in round " << round;
+
+        ASSERT_EQ(integrityCheck(path), "ok") << "round " << round;
+        engine::LogCapture log;
+        SettingsStore store(path);
+        ASSERT_EQ(log.errorCount(), 0) << "round " << round;
+        const int generation = store.getInt("generation", 0);
+        ASSERT_GE(generation, lastGeneration) << "a saved generation was lost in round " << round;
+        if (generation > 0) {
+            ASSERT_EQ(mismatch(store, generation), "") << "generation " << generation;
+        }
+        lastGeneration = generation;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
+    // The children got through many saves, so the kills fell throughout the save cycle.
+    EXPECT_GT(lastGeneration, 50);
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+// The stored-settings store: values, types, deletes and what reaches the disk on save.
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/storage/SettingsStore.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <memory>
+
+using engine::SettingsStore;
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    std::string path() const { return dir.file("settings.db"); }
+    std::unique_ptr<SettingsStore> open() const { return std::make_unique<SettingsStore>(path()); }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(SettingsStoreTest, SavedValuesSurviveAReopen) {
+    const std::string awkwardKey = "it'em\"; DROP TABLE settings; --";
+    const std::string text = "1.5|0|-3#0|90|0 \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+    const std::string withNul("a\0b", 3);
+    {
+        auto store = open();
+        store->setInt("zero", 0);
+        store->setInt("min", std::numeric_limits<int32_t>::min());
+        store->setInt("max", std::numeric_limits<int32_t>::max());
+        store->setFloat("third", 1.0f / 3.0f);
+        store->setFloat("tiny", 1e-30f);
+        store->setFloat("whole", 12.0f);
+        store->setFloat("negative", -0.5f);
+        store->setString("text", text);
+        store->setString("empty", "");
+        store->setString("nul", withNul);
+        store->setInt(awkwardKey, 42);
+        store->setInt("", 7);
+        ASSERT_TRUE(store->save());
+    }
+    // Closing folds the WAL back into the file, which then stands alone.
+    EXPECT_FALSE(std::filesystem::exists(path() + "-wal"));
+    engine::LogCapture log;
+    auto store = open();
+    EXPECT_EQ(log.errorCount(), 0);
+    EXPECT_EQ(store->getInt("zero", -1), 0);
+    EXPECT_EQ(store->getInt("min"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(store->getInt("max"), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(store->getFloat("third"), 1.0f / 3.0f);
+    EXPECT_EQ(store->getFloat("tiny"), 1e-30f);
+    EXPECT_EQ(store->getFloat("whole"), 12.0f);
+    EXPECT_EQ(store->getFloat("negative"), -0.5f);
+    EXPECT_EQ(store->getString("text"), text);
+    EXPECT_TRUE(store->hasKey("empty"));
+    EXPECT_EQ(store->getString("empty", "default"), "");
+    EXPECT_EQ(store->getString("nul"), withNul);
+    EXPECT_EQ(store->getInt(awkwardKey), 42);
+    EXPECT_EQ(store->getInt(""), 7);
+}
+
+TEST_F(SettingsStoreTest, WritesAreVisibleAtOnceButLostWithoutSave) {
+    {
+        auto store = open();
+        store->setInt("kept", 1);
+        store->setInt("changed", 1);
+        store->setInt("deleted", 1);
+        ASSERT_TRUE(store->save());
+
+        store->setInt("changed", 2);
+        store->setInt("added", 2);
+        store->deleteKey("deleted");
+        EXPECT_EQ(store->getInt("changed"), 2);
+        EXPECT_EQ(store->getInt("added"), 2);
+        EXPECT_FALSE(store->hasKey("deleted"));
+    } // closed without save
+    auto store = open();
+    EXPECT_EQ(store->getInt("kept"), 1);
+    EXPECT_EQ(store->getInt("changed"), 1);
+    EXPECT_FALSE(store->hasKey("added"));
+    EXPECT_EQ(store->getInt("deleted"), 1);
+}
+
+TEST_F(SettingsStoreTest, AbsentKeysGiveTheDefault) {
+    auto store = open();
+    EXPECT_FALSE(store->hasKey("missing"));
+    EXPECT_EQ(store->getInt("missing"), 0);
+    EXPECT_EQ(store->getInt("missing", -5), -5);
+    EXPECT_EQ(store->getFloat("missing"), 0.0f);
+    EXPECT_EQ(store->getFloat("missing", 2.5f), 2.5f);
+    EXPECT_EQ(store->getString("missing"), "");
+    EXPECT_EQ(store->getString("missing", "fallback"), "fallback");
+}
+
+TEST_F(SettingsStoreTest, SettingAnotherTypeReplacesTheValue) {
+    {
+        auto store = open();
+        store->setInt("k", 5);
+        store->setString("k", "five");
+        EXPECT_TRUE(store->hasKey("k"));
+        EXPECT_EQ(store->getInt("k", -1), -1);
+        EXPECT_EQ(store->getFloat("k", -1.0f), -1.0f);
+        EXPECT_EQ(store->getString("k"), "five");
+        ASSERT_TRUE(store->save());
+        store->setFloat("k", 0.25f);
+        ASSERT_TRUE(store->save());
+    }
+    auto store = open();
+    EXPECT_EQ(store->getFloat("k"), 0.25f);
+    EXPECT_EQ(store->getInt("k", -1), -1);
+    EXPECT_EQ(store->getString("k", "none"), "none");
+}
+
+TEST_F(SettingsStoreTest, DeleteKeyAndDeleteAllReachTheDiskOnSave) {
+    {
+        auto store = open();
+        store->setInt("a", 1);
+        store->setInt("b", 2);
+        store->setInt("c", 3);
+        ASSERT_TRUE(store->save());
+        store->deleteKey("a");
+        store->deleteKey("never-set");
+        ASSERT_TRUE(store->save());
+    }
+    {
+        auto store = open();
+        EXPECT_FALSE(store->hasKey("a"));
+        EXPECT_EQ(store->getInt("b"), 2);
+        store->deleteAll();
+        EXPECT_FALSE(store->hasKey("b"));
+    } // the wipe was not saved
+    {
+        auto store = open();
+        EXPECT_EQ(store->getInt("b"), 2);
+        // A wipe and the writes after it go to the disk together.
+        store->deleteAll();
+        store->setInt("d", 4);
+        store->setInt("b", 20);
+        ASSERT_TRUE(store->save());
+    }
+    auto store = open();
+    EXPECT_FALSE(store->hasKey("c"));
+    EXPECT_EQ(store->getInt("b"), 20);
+    EXPECT_EQ(store->getInt("d"), 4);
+}
+
+TEST_F(SettingsStoreTest, AFailedSaveReportsFalseAndKeepsTheChangesForTheNextSave) {
+    auto store = open();
+    store->setInt("a", 1);
+    ASSERT_TRUE(store->save());
+
+    // Another connection holding the write lock makes the disk write fail.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->setInt("a", 2);
+    store->deleteAll();
+    store->setInt("b", 3);
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(store->save());
+        EXPECT_EQ(log.errorCount(), 1);
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(store->save());
+    store.reset();
+    store = open();
+    EXPECT_FALSE(store->hasKey("a"));
+    EXPECT_EQ(store->getInt("b"), 3);
+}
+
+TEST_F(SettingsStoreTest, AStoreThatCannotOpenItsFileSaysSoOnSave) {
+    engine::LogCapture log;
+    SettingsStore store(dir.file("no-such-folder/settings.db"));
+    EXPECT_EQ(log.errorCount(), 1);
+    store.setInt("a", 1);
+    EXPECT_EQ(store.getInt("a"), 1);
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(log.errorCount(), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-folder")));
+}
+
+TEST_F(SettingsStoreTest, SharedStoreLivesInTheDataFolder) {
+    engine::Application::setDataPath(dir.path());
+    SettingsStore::resetShared();
+    SettingsStore::shared().setInt("a", 1);
+    ASSERT_TRUE(SettingsStore::shared().save());
+    SettingsStore::shared().setInt("unsaved", 1);
+    SettingsStore::resetShared();
+
+    EXPECT_TRUE(std::filesystem::exists(path()));
+    EXPECT_EQ(SettingsStore::shared().getInt("a"), 1);
+    EXPECT_FALSE(SettingsStore::shared().hasKey("unsaved"));
+    SettingsStore::resetShared();
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+// The tamper-resistant store: values by key, signed with the install's key, so that an entry
+// edited by hand or brought from another install reads as absent.
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "platform/secure_prefs/SecurePrefs.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+using platform::SecurePrefs;
+
+namespace {
+
+void execSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class SecurePrefsTest : public ::testing::Test {
+protected:
+    std::string db() const { return dir.file("secure_prefs.db"); }
+    std::string keyFile() const { return dir.file("secure_prefs.key"); }
+
+    // Two saved entries: the one the case edits and one it leaves alone.
+    void saveTwoEntries() const {
+        SecurePrefs prefs(dir.path());
+        prefs.setBool("ach_first_drive", true);
+        prefs.setBool("ach_untouched", true);
+        ASSERT_TRUE(prefs.save());
+    }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(SecurePrefsTest, SavedEntriesSurviveAReopenAndUnsavedOnesDoNot) {
+    {
+        SecurePrefs prefs(dir.path());
+        EXPECT_FALSE(prefs.hasKey("ach_a"));
+        EXPECT_TRUE(prefs.getBool("ach_a", true));
+        prefs.setBool("ach_a", true);
+        prefs.setBool("ach_b", false);
+        EXPECT_TRUE(prefs.hasKey("ach_a"));
+        EXPECT_TRUE(prefs.getBool("ach_a"));
+        ASSERT_TRUE(prefs.save());
+        prefs.setBool("ach_unsaved", true);
+    }
+    {
+        engine::LogCapture log;
+        SecurePrefs prefs(dir.path());
+        EXPECT_EQ(log.errorCount(), 0);
+        EXPECT_TRUE(prefs.hasKey("ach_a"));
+        EXPECT_TRUE(prefs.getBool("ach_a"));
+        EXPECT_TRUE(prefs.hasKey("ach_b"));
+        EXPECT_FALSE(prefs.getBool("ach_b", true));
+        EXPECT_FALSE(prefs.hasKey("ach_unsaved"));
+        prefs.setBool("ach_a", false);
+        prefs.deleteAll();
+        prefs.setBool("ach_c", true);
+        ASSERT_TRUE(prefs.save());
+    }
+    SecurePrefs prefs(dir.path());
+    EXPECT_FALSE(prefs.hasKey("ach_a"));
+    EXPECT_FALSE(prefs.hasKey("ach_b"));
+    EXPECT_TRUE(prefs.getBool("ach_c"));
+}
+
+struct Tampering {
+    const char* name;
+    const char* sql;
+};
+
+class SecurePrefsTamperTest : public SecurePrefsTest, public ::testing::WithParamInterface<Tampering> {};
+
+TEST_P(SecurePrefsTamperTest, TheEditedEntryReadsAsAbsent) {
+    saveTwoEntries();
+    execSql(db(), GetParam().sql);
+
+    engine::LogCapture log;
+    SecurePrefs prefs(dir.path());
+    EXPECT_EQ(log.errorCount(), 0);
+    EXPECT_FALSE(prefs.hasKey("ach_first_drive"));
+    EXPECT_FALSE(prefs.hasKey("ach_other"));
+    EXPECT_TRUE(prefs.hasKey("ach_untouched"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, SecurePrefsTamperTest,
+    ::testing::Values(
+        Tampering{"ValueFlipped", "UPDATE prefs SET value = 0 WHERE key = 'ach_first_drive'"},
+        Tampering{"ValueOutOfRange", "UPDATE prefs SET value = 2 WHERE key = 'ach_first_drive'"},
+        Tampering{"TagReplaced", "UPDATE prefs SET tag = randomblob(32) WHERE key = 'ach_first_drive'"},
+        Tampering{"TagCut", "UPDATE prefs SET tag = substr(tag, 1, 31) WHERE key = 'ach_first_drive'"},
+        Tampering{"KeyRenamed", "UPDATE prefs SET key = 'ach_other' WHERE key = 'ach_first_drive'"},
+        Tampering{"EntryWrittenByHand",
+                  "DELETE FROM prefs WHERE key = 'ach_first_drive';"
+                  "INSERT INTO prefs VALUES ('ach_other', 1, zeroblob(32))"}),
+    [](const ::testing::TestParamInfo<Tampering>& p) { return std::string(p.param.name); });
+
+TEST_F(SecurePrefsTest, EntriesFromAnotherInstallReadAsAbsent) {
+    testing_support::TempDir otherInstall;
+    {
+        SecurePrefs other(otherInstall.path());
+        other.setBool("ach_first_drive", true);
+        ASSERT_TRUE(other.save());
+        SecurePrefs mine(dir.path());
+        mine.setBool("ach_mine", true);
+        ASSERT_TRUE(mine.save());
+    }
+    const std::string otherDb = otherInstall.file("secure_prefs.db");
+    execSql(db(), "ATTACH DATABASE '" + otherDb + "' AS other; INSERT INTO prefs SELECT * FROM other.prefs");
+    {
+        SecurePrefs prefs(dir.path());
+        EXPECT_FALSE(prefs.hasKey("ach_first_drive"));
+        EXPECT_TRUE(prefs.hasKey("ach_mine"));
+    }
+    // The whole file copied over ours: nothing in it verifies under our key.
+    std::filesystem::copy_file(otherDb, db(), std::filesystem::copy_options::overwrite_existing);
+    SecurePrefs prefs(dir.path());
+    EXPECT_FALSE(prefs.hasKey("ach_first_drive"));
+    EXPECT_FALSE(prefs.hasKey("ach_mine"));
+}
+
+TEST_F(SecurePrefsTest, TheKeyFileIsOwnerOnly) {
+    const mode_t previous = umask(022);
+    {
+        SecurePrefs prefs(dir.path());
+    }
+    umask(previous);
+    struct stat st {};
+    ASSERT_EQ(stat(keyFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 32);
+    EXPECT_FALSE(std::filesystem::exists(keyFile() + ".tmp"));
+}
+
+TEST_F(SecurePrefsTest, AKeyIsKeptAcrossReopensAndNeverLogged) {
+    engine::LogCapture log;
+    { SecurePrefs prefs(dir.path()); }
+    const std::string key = readFile(keyFile());
+    { SecurePrefs prefs(dir.path()); }
+    EXPECT_TRUE(readFile(keyFile()) == key);
+    for (const auto& line : log.lines()) EXPECT_EQ(line.text.find(key), std::string::npos) << "the key was logged";
+}
+
+TEST_F(SecurePrefsTest, ALostOrDamagedKeyFileGivesANewKeyAndOldEntriesReadAbsent) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "lost");
+        saveTwoEntries();
+        const std::string oldKey = readFile(keyFile());
+        if (damaged) std::ofstream(keyFile(), std::ios::trunc) << "short";
+        else std::filesystem::remove(keyFile());
+
+        engine::LogCapture log;
+        SecurePrefs prefs(dir.path());
+        EXPECT_EQ(log.errorCount(), damaged ? 1 : 0);
+        EXPECT_FALSE(prefs.hasKey("ach_first_drive"));
+        EXPECT_FALSE(prefs.hasKey("ach_untouched"));
+        const std::string newKey = readFile(keyFile());
+        EXPECT_EQ(newKey.size(), 32u);
+        EXPECT_TRUE(newKey != oldKey);
+
+        // Entries saved under the new key verify again.
+        prefs.setBool("ach_after", true);
+        ASSERT_TRUE(prefs.save());
+        EXPECT_TRUE(SecurePrefs(dir.path()).hasKey("ach_after"));
+    }
+}
+
+TEST_F(SecurePrefsTest, WithoutAStoredKeySaveFails) {
+    engine::LogCapture log;
+    SecurePrefs prefs(dir.file("missing-folder"));
+    EXPECT_GE(log.errorCount(), 1);
+    prefs.setBool("ach_a", true);
+    EXPECT_TRUE(prefs.hasKey("ach_a"));
+    log.clear();
+    EXPECT_FALSE(prefs.save());
+    EXPECT_EQ(log.errorCount(), 1);
+}
+
+TEST_F(SecurePrefsTest, AGarbageDatabaseIsMovedAsideAndTheStoreStartsEmpty) {
+    std::ofstream(db(), std::ios::binary) << std::string(4096, '\x07');
+    engine::LogCapture log;
+    SecurePrefs prefs(dir.path());
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(std::filesystem::exists(db() + ".corrupt-1"));
+    prefs.setBool("ach_a", true);
+    EXPECT_TRUE(prefs.save());
+    EXPECT_TRUE(SecurePrefs(dir.path()).hasKey("ach_a"));
+}
+
+TEST_F(SecurePrefsTest, SharedPrefsLiveInTheDataFolder) {
+    engine::Application::setDataPath(dir.path());
+    SecurePrefs::resetShared();
+    SecurePrefs::shared().setBool("ach_a", true);
+    ASSERT_TRUE(SecurePrefs::shared().save());
+    SecurePrefs::resetShared();
+    EXPECT_TRUE(std::filesystem::exists(db()));
+    EXPECT_TRUE(SecurePrefs::shared().hasKey("ach_a"));
+    SecurePrefs::resetShared();
+}
+
+} // namespace
