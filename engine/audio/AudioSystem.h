@@ -1,0 +1,57 @@
+#pragma once
+// The sound subsystem: owns the device (chosen here, once), places the listener and pushes every
+// source's settings after the late steps, and keeps the master volume and the pause of all
+// sound. Clip time follows real (unscaled) time, so sounds keep playing at time scale 0; only
+// setPause(true) holds them.
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Subsystem.h"
+
+#include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+
+namespace engine {
+
+class Engine;
+class AudioSource;
+
+enum class AudioBackend {
+    OpenAL, // the sound card; without one, OpenAL Soft's loopback device, silent
+    Null,   // no output at all, same clip timing (tests, headless runs)
+};
+
+class AudioSystem : public Subsystem {
+public:
+    explicit AudioSystem(Engine& engine, AudioBackend backend = AudioBackend::OpenAL);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    static AudioSystem* current();
+    AudioDevice& device() { return *device_; }
+    bool silent() const { return device_->silent(); }
+
+    // 0..1, kept across audio systems and scenes.
+    static float masterVolume();
+    static void setMasterVolume(float volume);
+    // Holds every source where it is; false resumes them.
+    static bool pause();
+    static void setPause(bool paused);
+
+    // Listener-space position of a world point, for the current listener.
+    glm::vec3 toListener(glm::vec3 world) const;
+
+    void frameBegin() override;
+    void afterLateUpdate() override;
+
+private:
+    friend class AudioSource;
+    static void sourceEnabled(AudioSource* s);
+    static void sourceDisabled(AudioSource* s);
+
+    Engine& engine_;
+    std::unique_ptr<AudioDevice> device_;
+    std::int64_t seenUnscaledNs_;
+};
+
+} // namespace engine
