@@ -254,14 +254,37 @@ void Engine::unloadScene() {
 
 // --- templates
 
+GameObject* Engine::buildFrom(const Template& t) {
+    if (!t.build) return nullptr;
+    GameObject* root = t.build(*this);
+    if (root) root->template_ = std::make_shared<const Template>(t);
+    return root;
+}
+
 GameObject* Engine::instantiate(const Template& t) {
     BuildScope scope(*this);
-    return t.build ? t.build(*this) : nullptr;
+    return buildFrom(t);
+}
+
+GameObject* Engine::clone(const GameObject& original, Transform* parent) {
+    if (!original.template_) {
+        Log::error("Cannot copy '" + original.name() + "': it was not built from a template");
+        return nullptr;
+    }
+    BuildScope scope(*this);
+    GameObject* copy = buildFrom(*original.template_);
+    if (!copy) return nullptr;
+    copy->setParent(parent, false);
+    copy->transform().setLocalPosition(original.transform().localPosition());
+    copy->transform().setLocalRotation(original.transform().localRotation());
+    copy->transform().setLocalScale(original.transform().localScale());
+    copy->setName(original.name());
+    return copy;
 }
 
 GameObject* Engine::instantiate(const Template& t, glm::vec3 position, glm::quat rotation) {
     BuildScope scope(*this);
-    GameObject* root = t.build ? t.build(*this) : nullptr;
+    GameObject* root = buildFrom(t);
     if (root) {
         root->transform().setPosition(position);
         root->transform().setRotation(rotation);
@@ -271,14 +294,14 @@ GameObject* Engine::instantiate(const Template& t, glm::vec3 position, glm::quat
 
 GameObject* Engine::instantiate(const Template& t, Transform* parent) {
     BuildScope scope(*this);
-    GameObject* root = t.build ? t.build(*this) : nullptr;
+    GameObject* root = buildFrom(t);
     if (root) root->setParent(parent, false);
     return root;
 }
 
 GameObject* Engine::instantiate(const Template& t, glm::vec3 position, glm::quat rotation, Transform* parent) {
     BuildScope scope(*this);
-    GameObject* root = t.build ? t.build(*this) : nullptr;
+    GameObject* root = buildFrom(t);
     if (root) {
         root->setParent(parent, false);
         root->transform().setPosition(position);

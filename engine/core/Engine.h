@@ -76,6 +76,9 @@ public:
     // Under parent, keeping the template's own pose as the local pose.
     GameObject* instantiate(const Template& t, Transform* parent);
     GameObject* instantiate(const Template& t, glm::vec3 position, glm::quat rotation, Transform* parent);
+    // A fresh copy of an object that was built from a template, under parent with the original's
+    // local pose. nullptr (and an error line) for an object that has no template.
+    GameObject* clone(const GameObject& original, Transform* parent);
 
     // --- scenes, time, routines
     SceneManager& scenes() { return scenes_; }
@@ -104,6 +107,7 @@ private:
     friend class GameObject;
     friend class Component;
 
+    GameObject* buildFrom(const Template& t);
     void registerComponent(Component* c);
     void awakeComponent(Component* c);
     void enableComponent(Component* c);

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Engine;
+struct Template;
 
 class GameObject {
 public:
@@ -94,6 +95,8 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The template this tree was built from, when it was instantiated from one.
+    const std::shared_ptr<const Template>& sourceTemplate() const { return template_; }
     const LifeToken& lifeToken() const { return life_; }
 
 private:
@@ -116,6 +119,7 @@ private:
     bool destroyPending_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<const Template> template_;
     LifeToken life_;
 };
 

@@ -184,3 +184,25 @@ TEST(Lifecycle, FindsComponentsInChildrenAncestorsAndScene) {
     EXPECT_EQ(e.find("b"), b);
     EXPECT_EQ(root->transform().find("a/a1"), &a1->transform());
 }
+
+TEST(Lifecycle, CloneBuildsAFreshCopyFromTheObjectsTemplate) {
+    Journal j;
+    Engine e;
+    Template row{"row", [&](Engine& en) {
+                     GameObject* r = en.createObject("row");
+                     r->addComponent<Recorder>(j, "row");
+                     return r;
+                 }};
+    GameObject* list = e.createObject("list");
+    GameObject* original = e.instantiate(row, &list->transform());
+    original->transform().setLocalPosition({0, -40, 0});
+    original->setActive(false);
+    GameObject* copy = e.clone(*original, &list->transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parent(), list);
+    EXPECT_EQ(copy->transform().localPosition(), glm::vec3(0, -40, 0));
+    EXPECT_TRUE(copy->activeSelf()) << "a fresh copy, not the original's runtime state";
+    EXPECT_EQ(j.count("row.awake"), 2);
+    GameObject* plain = e.createObject("plain");
+    EXPECT_EQ(e.clone(*plain, nullptr), nullptr);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Our analytics layer. A reporter exists only while analytics is activated with a key; it
+// delivers every event to a local outbox in the data folder (an SQLite file, one record per
+// event with time, name and parameters), bounded in size with the oldest records dropped first.
+// Each event is committed on its own, so a crash loses at most the event being written.
+// Reporting throws std::runtime_error / std::invalid_argument on failure, like a vendor SDK; the
+// game's wrapper catches it.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace platform {
+
+using AnalyticsValue = std::variant<std::string, std::int64_t, double, bool>;
+using AnalyticsParams = std::map<std::string, AnalyticsValue>;
+
+struct AnalyticsRecord {
+    std::int64_t id = 0;
+    std::int64_t timeMs = 0;   // wall-clock milliseconds since 1970
+    std::string name;
+    std::string paramsJson;    // "{}" when the event has none
+};
+
+class AnalyticsReporter {
+public:
+    static constexpr int kDefaultCapacity = 2000;
+
+    // Starts analytics with the build's key; without a key there is no reporter. The key is
+    // kept only to tag the outbox; it is never logged.
+    static void activate(const std::string& apiKey, const std::string& outboxPath, int capacity = kDefaultCapacity);
+    static void deactivate();
+    // Null when analytics is not active.
+    static AnalyticsReporter* instance();
+
+    void reportEvent(const std::string& name);
+    // The parameters as one JSON object text, stored unchanged.
+    void reportEvent(const std::string& name, const std::string& json);
+    void reportEvent(const std::string& name, const AnalyticsParams& params);
+
+    // The outbox, oldest first (tests and a future uploader).
+    std::vector<AnalyticsRecord> pending() const;
+
+    ~AnalyticsReporter();
+    AnalyticsReporter(const AnalyticsReporter&) = delete;
+    AnalyticsReporter& operator=(const AnalyticsReporter&) = delete;
+
+private:
+    AnalyticsReporter(sqlite3* db, int capacity);
+    void append(const std::string& name, const std::string& json);
+
+    sqlite3* db_;
+    int capacity_;
+};
+
+// JSON text of a parameter map (exposed for tests).
+std::string analyticsParamsToJson(const AnalyticsParams& params);
+
+} // namespace platform

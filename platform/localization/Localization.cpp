@@ -1,0 +1,79 @@
+#include "platform/localization/Localization.h"
+
+#include "engine/core/Application.h"
+
+#include <map>
+
+namespace platform {
+namespace {
+
+using Table = std::map<std::string, std::map<std::string, std::string>>;
+
+const Table& table() {
+    static const Table t = {
+        {"en",
+         {{"FoundCar", "New car found! Model"},
+          {"WarningAboutEngineStop", "The engine keeps running after you get out. Press I to stop it and save fuel."},
+          {"Play", "Play"},
+          {"Continue", "Continue"},
+          {"NewGame", "New game"},
+          {"Settings", "Settings"},
+          {"Volume", "Volume"},
+          {"Mute", "Mute"},
+          {"Quality", "Quality"},
+          {"Low", "Low"},
+          {"Medium", "Medium"},
+          {"High", "High"},
+          {"Resolution", "Resolution"},
+          {"Sensitivity", "Look sensitivity"},
+          {"Community", "Community channel"},
+          {"Achievements", "Found cars"},
+          {"Menu", "Menu"},
+          {"Loading", "Loading"}}},
+        {"ru",
+         {{"FoundCar", "Найдена новая машина! Модель"},
+          {"WarningAboutEngineStop", "Двигатель работает и после выхода из машины. Нажмите I, чтобы заглушить его и сберечь топливо."},
+          {"Play", "Играть"},
+          {"Continue", "Продолжить"},
+          {"NewGame", "Новая игра"},
+          {"Settings", "Настройки"},
+          {"Volume", "Громкость"},
+          {"Mute", "Без звука"},
+          {"Quality", "Качество"},
+          {"Low", "Низкое"},
+          {"Medium", "Среднее"},
+          {"High", "Высокое"},
+          {"Resolution", "Разрешение"},
+          {"Sensitivity", "Чувствительность обзора"},
+          {"Community", "Канал сообщества"},
+          {"Achievements", "Найденные машины"},
+          {"Menu", "Меню"},
+          {"Loading", "Загрузка"}}},
+    };
+    return t;
+}
+
+std::string& current() {
+    static std::string lang;
+    return lang;
+}
+
+} // namespace
+
+const std::string& Localization::language() {
+    std::string& lang = current();
+    if (lang.empty()) setLanguage(engine::Application::systemLanguage());
+    return lang;
+}
+
+void Localization::setLanguage(const std::string& code) { current() = table().count(code) ? code : "en"; }
+
+std::string Localization::term(const std::string& key) {
+    const auto& lang = table().at(language());
+    if (auto it = lang.find(key); it != lang.end()) return it->second;
+    const auto& en = table().at("en");
+    if (auto it = en.find(key); it != en.end()) return it->second;
+    return key;
+}
+
+} // namespace platform

@@ -1,0 +1,89 @@
+#include "platform/analytics/AnalyticsReporter.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using platform::AnalyticsReporter;
+
+TEST(AnalyticsReporter, ExistsOnlyWithAKey) {
+    testing_support::TempDir dir;
+    AnalyticsReporter::activate("", dir.file("outbox.db"));
+    EXPECT_EQ(AnalyticsReporter::instance(), nullptr);
+    AnalyticsReporter::activate("build-key", dir.file("outbox.db"));
+    EXPECT_NE(AnalyticsReporter::instance(), nullptr);
+    AnalyticsReporter::deactivate();
+    EXPECT_EQ(AnalyticsReporter::instance(), nullptr);
+}
+
+TEST(AnalyticsReporter, RecordsEveryFormWithTimeNameAndParameters) {
+    testing_support::TempDir dir;
+    AnalyticsReporter::activate("k", dir.file("outbox.db"));
+    AnalyticsReporter& r = *AnalyticsReporter::instance();
+    r.reportEvent("StartedNewGame");
+    r.reportEvent("Raw", std::string(R"({"a":1})"));
+    r.reportEvent("CarOpen", platform::AnalyticsParams{{"CarName", std::string("1_j_\"car\"")}});
+    r.reportEvent("Mixed", platform::AnalyticsParams{{"n", std::int64_t{3}}, {"ok", true}});
+    auto rows = r.pending();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].name, "StartedNewGame");
+    EXPECT_EQ(rows[0].paramsJson, "{}");
+    EXPECT_EQ(rows[1].paramsJson, R"({"a":1})");
+    EXPECT_EQ(rows[2].paramsJson, R"({"CarName":"1_j_\"car\""})");
+    EXPECT_EQ(rows[3].paramsJson, R"({"n":3,"ok":true})");
+    EXPECT_GT(rows[0].timeMs, 1700000000000);
+    EXPECT_THROW(r.reportEvent(""), std::invalid_argument);
+    AnalyticsReporter::deactivate();
+}
+
+TEST(AnalyticsReporter, OutboxIsBoundedAndDropsTheOldestFirst) {
+    testing_support::TempDir dir;
+    AnalyticsReporter::activate("k", dir.file("outbox.db"), 10);
+    for (int i = 0; i < 25; ++i) AnalyticsReporter::instance()->reportEvent("e" + std::to_string(i));
+    auto rows = AnalyticsReporter::instance()->pending();
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows.front().name, "e15");
+    EXPECT_EQ(rows.back().name, "e24");
+    AnalyticsReporter::deactivate();
+}
+
+TEST(AnalyticsReporter, AProcessKilledWhileReportingLosesAtMostTheEventBeingWritten) {
+    testing_support::TempDir dir;
+    std::string path = dir.file("outbox.db");
+    for (int round = 0; round < 10; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            AnalyticsReporter::activate("k", path, 1000000);
+            for (int i = 0;; ++i) {
+                AnalyticsReporter::instance()->reportEvent("r" + std::to_string(round), platform::AnalyticsParams{{"i", std::int64_t{i}}});
+                // Tell the parent this event was reported.
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+            }
+        }
+        close(fds[1]);
+        usleep(static_cast<useconds_t>(3000 + round * 1500));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        int lastReported = -1, v = 0;
+        while (read(fds[0], &v, sizeof v) == sizeof v) lastReported = v;
+        close(fds[0]);
+
+        AnalyticsReporter::activate("k", path, 1000000);
+        ASSERT_NE(AnalyticsReporter::instance(), nullptr) << "the outbox opens after every crash";
+        int inOutbox = 0;
+        for (const auto& row : AnalyticsReporter::instance()->pending())
+            if (row.name == "r" + std::to_string(round)) ++inOutbox;
+        AnalyticsReporter::deactivate();
+        // Every reported event is there; at most the one being written when killed is extra.
+        EXPECT_GE(inOutbox, lastReported + 1) << "round " << round;
+        EXPECT_LE(inOutbox, lastReported + 2) << "round " << round;
+    }
+}
