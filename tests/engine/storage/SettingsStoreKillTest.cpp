@@ -54,12 +54,16 @@ std::string mismatch(const SettingsStore& store, int generation) {
     return "";
 }
 
-[[noreturn]] void saveForever(const std::string& path) {
+// Saves generation after generation until killed, writing one byte to `done` after each
+// save that returned.
+[[noreturn]] void saveForever(const std::string& path, int done) {
     engine::Log::setStderrEnabled(false);
     SettingsStore store(path);
     for (int generation = store.getInt("generation", 0) + 1;; ++generation) {
         writeGeneration(store, generation);
         if (!store.save()) _exit(3);
+        const char byte = 1;
+        if (write(done, &byte, 1) != 1) _exit(4);
     }
 }
 
@@ -81,33 +85,44 @@ TEST(SettingsStoreKill, AKilledSaveLeavesOneWholeGeneration) {
     testing_support::TempDir dir;
     const std::string path = dir.file("settings.db");
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> delayUs(500, 60000);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
 
     int lastGeneration = 0;
     for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) saveForever(path);
+        if (child == 0) {
+            close(pipeFds[0]);
+            saveForever(path, pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        // Once the first save is through, the child is in its save loop: kill it somewhere in it.
+        char byte = 0;
+        ASSERT_EQ(read(pipeFds[0], &byte, 1), 1);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself in round " << round;
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
+        int confirmed = 1;
+        while (read(pipeFds[0], &byte, 1) == 1) ++confirmed;
+        close(pipeFds[0]);
 
-        ASSERT_EQ(integrityCheck(path), "ok") << "round " << round;
+        ASSERT_EQ(integrityCheck(path), "ok");
         engine::LogCapture log;
         SettingsStore store(path);
-        ASSERT_EQ(log.errorCount(), 0) << "round " << round;
+        ASSERT_EQ(log.errorCount(), 0);
+        // Every save that returned is kept; one more may have committed just before the kill.
         const int generation = store.getInt("generation", 0);
-        ASSERT_GE(generation, lastGeneration) << "a saved generation was lost in round " << round;
-        if (generation > 0) {
-            ASSERT_EQ(mismatch(store, generation), "") << "generation " << generation;
-        }
+        ASSERT_GE(generation, lastGeneration + confirmed);
+        ASSERT_LE(generation, lastGeneration + confirmed + 1);
+        ASSERT_EQ(mismatch(store, generation), "") << "generation " << generation;
         lastGeneration = generation;
     }
     EXPECT_FALSE(std::filesystem::exists(path + ".corrupt-1"));
-    // The children got through many saves, so the kills fell throughout the save cycle.
-    EXPECT_GT(lastGeneration, 50);
 }
 
 } // namespace
