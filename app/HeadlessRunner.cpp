@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "platform/virtual_input/VirtualInput.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ RunSummary runHeadless(const RunOptions& options) {
     engine::Engine engine;
     engine::Input input(engine);
     platform::VirtualInput virtualInput(engine);
+    engine::Renderer renderer(engine, engine::createGraphicsDevice(engine::GraphicsBackend::Null));
 
     std::vector<double> costs;
     costs.reserve(static_cast<std::size_t>(std::max(0, options.frames)));

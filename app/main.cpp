@@ -1,5 +1,6 @@
 // Roadside: the windowed game, or the headless runner with --headless.
 #include "app/HeadlessRunner.h"
+#include "app/WindowedRunner.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -8,15 +9,30 @@ int main(int argc, char** argv) {
     CLI::App cli{"Roadside"};
     bool headless = false;
     app::RunOptions options;
+    app::WindowedOptions windowed;
+    std::pair<int, std::string> screenshot{0, ""};
     cli.add_flag("--headless", headless, "Run without a window, null audio and video");
     cli.add_option("--frames", options.frames, "Frames to run (headless)")->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Random seed");
     cli.add_option("--data-dir", options.dataDir, "Folder for stores, logs and screenshots");
+    cli.add_option("--width", windowed.width, "Window width")->check(CLI::Range(64, 8192));
+    cli.add_option("--height", windowed.height, "Window height")->check(CLI::Range(64, 8192));
+    auto* shot = cli.add_option("--screenshot-after", screenshot, "Capture frame N to the PNG file PATH, then exit")
+                     ->type_name("N PATH");
     CLI11_PARSE(cli, argc, argv);
 
     if (!headless) {
-        std::fprintf(stderr, "roadside: the windowed game is not built yet; run with --headless\n");
-        return 2;
+        windowed.seed = options.seed;
+        windowed.dataDir = options.dataDir;
+        if (shot->count() > 0) {
+            if (screenshot.first < 1) {
+                std::fputs("roadside: --screenshot-after needs a frame number of 1 or more\n", stderr);
+                return 2;
+            }
+            windowed.screenshotFrame = screenshot.first;
+            windowed.screenshotPath = screenshot.second;
+        }
+        return app::runWindowed(windowed);
     }
     app::RunSummary s = app::runHeadless(options);
     std::fputs(app::formatSummary(s).c_str(), stdout);

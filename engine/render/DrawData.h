@@ -1,0 +1,71 @@
+#pragma once
+// What the renderer hands the graphics device for one frame: views, mesh batches and overlay
+// vertices, all plain data so the null device sees exactly what the GL one would draw.
+#include "engine/render/Mesh.h"
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace engine {
+
+// One drawn copy of a mesh.
+struct MeshInstance {
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+};
+
+// Instances [first, first + count) of the frame's instance list, all of one mesh and material.
+struct MeshBatch {
+    const Mesh* mesh = nullptr;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+
+enum class ShadowMode { Off, Hard, Soft };
+
+struct ShadowSetup {
+    ShadowMode mode = ShadowMode::Off;
+    int mapSize = 1024;
+    glm::mat4 lightViewProj{1.0f};
+    float depthBias = 0.0f;   // in depth-buffer units, for surfaces facing the light
+};
+
+struct ViewSetup {
+    glm::ivec4 viewport{0};   // x, y, width, height in render pixels
+    glm::mat4 view{1.0f};
+    glm::mat4 proj{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    bool clearColor = true;
+    bool clearDepth = true;
+    bool sky = true;          // draw the sky gradient instead of a flat clear colour
+    glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
+    // Lighting
+    glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
+    glm::vec3 lightColor{0.0f};   // colour times intensity; black without a light
+    glm::vec3 ambient{0.0f};
+    glm::vec3 fogColor{0.0f};
+    float fogStart = 1e6f;
+    float fogEnd = 2e6f;
+    glm::vec3 skyTop{0.0f}, skyHorizon{0.0f}, skyGround{0.0f};
+    ShadowSetup shadow;
+};
+
+// Overlay and label vertices: position (pixels for the overlay, world units for labels),
+// atlas coordinates, colour, and for rounded corners the point relative to the quad's centre,
+// the quad's half size and the corner radius.
+struct OverlayVertex {
+    glm::vec3 position{0.0f};
+    glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f};
+    glm::vec4 shape{0.0f};     // local x, y, half width, half height
+    glm::vec2 params{0.0f};    // corner radius, 1 when the atlas is sampled
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    int batches = 0;
+    int instances = 0;
+    int culled = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,297 @@
+#include "engine/render/GlDevice.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/GlShaders.h"
+
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine {
+namespace {
+constexpr std::int64_t kMeshMaxAge = 600;   // frames a GPU mesh copy survives unused
+} // namespace
+
+std::unique_ptr<GlDevice> GlDevice::create(std::unique_ptr<Window> window) {
+    std::unique_ptr<GlDevice> d(new GlDevice(std::move(window)));
+    if (!d->init()) return nullptr;
+    return d;
+}
+
+GlDevice::GlDevice(std::unique_ptr<Window> window) : window_(std::move(window)) {}
+
+GlDevice::~GlDevice() {
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteBuffers(1, &overlayVbo_);
+    glDeleteVertexArrays(1, &overlayVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTex_);
+    glDeleteTextures(1, &atlasTex_);
+}
+
+bool GlDevice::init() {
+    bool gles = window_->isGles();
+    if (!scene_.build("scene", shaders::kSceneVertex, shaders::kSceneFragment, gles) ||
+        !depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, gles) ||
+        !sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles) ||
+        !overlay_.build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, gles))
+        return false;
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &overlayVao_);
+    glGenBuffers(1, &overlayVbo_);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    auto attrib = [](GLuint loc, int n, std::size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offset));
+    };
+    attrib(0, 3, offsetof(OverlayVertex, position));
+    attrib(1, 2, offsetof(OverlayVertex, uv));
+    attrib(2, 4, offsetof(OverlayVertex, color));
+    attrib(3, 4, offsetof(OverlayVertex, shape));
+    attrib(4, 2, offsetof(OverlayVertex, params));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &shadowTex_);
+    glGenFramebuffers(1, &shadowFbo_);
+    ensureShadowMap(1);   // a valid depth texture is bound even when shadows are off
+
+    scene_.use();
+    glUniform1i(scene_.uniform("uShadowMap"), 1);
+    overlay_.use();
+    glUniform1i(overlay_.uniform("uAtlas"), 0);
+    return true;
+}
+
+glm::ivec2 GlDevice::windowSize() const { return window_->drawableSize(); }
+void GlDevice::setFullScreen(bool fullScreen) { window_->setFullScreen(fullScreen); }
+
+void GlDevice::beginFrame(int width, int height, int samples) {
+    ++frame_;
+    drawCalls_ = 0;
+    if (frame_ % 60 == 0) meshes_.evict(frame_, kMeshMaxAge);
+    target_.ensure(width, height, samples);
+    target_.bindForDrawing();
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlDevice::ensureShadowMap(int size) {
+    if (size == shadowSize_) return;
+    shadowSize_ = size;
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::error(fmt::format("Shadow map {}x{} is incomplete", size, size));
+}
+
+void GlDevice::renderShadowMap(const ShadowSetup& shadow, const std::vector<MeshBatch>& batches,
+                               const std::vector<MeshInstance>& instances, bool instanced) {
+    ensureShadowMap(shadow.mapSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadow.mapSize, shadow.mapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_.use();
+    glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
+    drawBatches(batches, instances, instanced);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlDevice::beginView(const ViewSetup& view) {
+    view_ = view;
+    target_.bindForDrawing();
+    const glm::ivec4& v = view.viewport;
+    glViewport(v.x, v.y, v.z, v.w);
+    glScissor(v.x, v.y, v.z, v.w);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    GLbitfield clear = view.clearDepth ? GL_DEPTH_BUFFER_BIT : 0;
+    if (view.clearColor && !view.sky) {
+        glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (clear) glClear(clear);
+    glDisable(GL_SCISSOR_TEST);
+    if (view.clearColor && view.sky) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        sky_.use();
+        glm::mat4 inv = glm::inverse(view.proj * view.view);
+        glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(sky_.uniform("uTop"), 1, glm::value_ptr(view.skyTop));
+        glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(view.skyHorizon));
+        glUniform3fv(sky_.uniform("uGround"), 1, glm::value_ptr(view.skyGround));
+        glUniform3fv(sky_.uniform("uLightDir"), 1, glm::value_ptr(view.lightDirection));
+        glUniform3fv(sky_.uniform("uLightColor"), 1, glm::value_ptr(view.lightColor));
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls_;
+    }
+}
+
+void GlDevice::drawMeshes(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>& instances,
+                          bool instanced) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    scene_.use();
+    glm::mat4 vp = view_.proj * view_.view;
+    glUniformMatrix4fv(scene_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniformMatrix4fv(scene_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(view_.shadow.lightViewProj));
+    glUniform3fv(scene_.uniform("uCameraPos"), 1, glm::value_ptr(view_.cameraPosition));
+    glUniform3fv(scene_.uniform("uLightDir"), 1, glm::value_ptr(view_.lightDirection));
+    glUniform3fv(scene_.uniform("uLightColor"), 1, glm::value_ptr(view_.lightColor));
+    glUniform3fv(scene_.uniform("uAmbient"), 1, glm::value_ptr(view_.ambient));
+    glUniform3fv(scene_.uniform("uFogColor"), 1, glm::value_ptr(view_.fogColor));
+    glUniform2f(scene_.uniform("uFog"), view_.fogStart, view_.fogEnd);
+    glUniform1i(scene_.uniform("uShadowMode"), static_cast<int>(view_.shadow.mode));
+    glUniform1f(scene_.uniform("uShadowTexel"), 1.0f / static_cast<float>(std::max(1, shadowSize_)));
+    glUniform1f(scene_.uniform("uShadowBias"), view_.shadow.depthBias);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+    drawBatches(batches, instances, instanced);
+}
+
+void GlDevice::drawBatches(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>& instances,
+                           bool instanced) {
+    if (instanced && !instances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                     instances.data(), GL_STREAM_DRAW);
+    }
+    for (const MeshBatch& b : batches) {
+        if (!b.mesh || b.count == 0 || b.mesh->indices().empty()) continue;
+        const GlMeshCache::Entry& e = meshes_.get(*b.mesh, frame_);
+        glBindVertexArray(e.vao);
+        if (instanced) {
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+            std::size_t base = b.first * sizeof(MeshInstance);
+            for (GLuint c = 0; c < 4; ++c) {
+                glEnableVertexAttribArray(2 + c);
+                glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                      reinterpret_cast<void*>(base + offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
+            }
+            glEnableVertexAttribArray(6);
+            glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                  reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+            glDrawElementsInstanced(GL_TRIANGLES, e.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+            ++drawCalls_;
+        } else {
+            for (GLuint loc = 2; loc <= 6; ++loc) glDisableVertexAttribArray(loc);
+            for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+                const MeshInstance& inst = instances[i];
+                for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(2 + c, glm::value_ptr(inst.model[static_cast<int>(c)]));
+                glVertexAttrib4fv(6, glm::value_ptr(inst.color));
+                glDrawElements(GL_TRIANGLES, e.indexCount, GL_UNSIGNED_INT, nullptr);
+                ++drawCalls_;
+            }
+        }
+    }
+    glBindVertexArray(0);
+}
+
+void GlDevice::updateAtlas(int size, const std::vector<std::uint8_t>& pixels, unsigned version) {
+    if (atlasTex_ && version == atlasVersion_) return;
+    if (pixels.size() < static_cast<std::size_t>(size) * static_cast<std::size_t>(size)) return;
+    if (!atlasTex_) glGenTextures(1, &atlasTex_);
+    atlasVersion_ = version;
+    glBindTexture(GL_TEXTURE_2D, atlasTex_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void GlDevice::drawOverlay(const std::vector<OverlayVertex>& vertices, const glm::mat4& matrix, bool depthTest) {
+    if (vertices.empty()) return;
+    target_.bindForDrawing();
+    if (depthTest) {
+        // Labels belong to the current view.
+        glViewport(view_.viewport.x, view_.viewport.y, view_.viewport.z, view_.viewport.w);
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glViewport(0, 0, target_.width(), target_.height());
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    overlay_.use();
+    glUniformMatrix4fv(overlay_.uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTex_);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    ++drawCalls_;
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+bool GlDevice::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    width = target_.width();
+    height = target_.height();
+    if (width <= 0 || height <= 0) return false;
+    target_.resolve();
+    std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.data() + row * static_cast<std::size_t>(height - 1 - y), row,
+                    rgba.data() + row * static_cast<std::size_t>(y));
+    return true;
+}
+
+void GlDevice::present() {
+    target_.resolve();
+    glm::ivec2 win = window_->drawableSize();
+    int w = target_.width(), h = target_.height();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, win.x, win.y);
+    bool same = w == win.x && h == win.y;
+    glBlitFramebuffer(0, 0, w, h, 0, 0, win.x, win.y, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR && !reportedError_) {
+        reportedError_ = true;
+        Log::error(fmt::format("OpenGL error 0x{:x} in a frame", err));
+    }
+    window_->swap();
+}
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// The offscreen framebuffer the scene and overlay draw into, at the render size. With several
+// samples it is multisampled and resolved into a plain one that is read back and shown.
+namespace engine {
+
+class GlRenderTarget {
+public:
+    GlRenderTarget() = default;
+    ~GlRenderTarget();
+    GlRenderTarget(const GlRenderTarget&) = delete;
+    GlRenderTarget& operator=(const GlRenderTarget&) = delete;
+
+    // Recreates the buffers when the size or sample count changed; false if incomplete (logged).
+    bool ensure(int width, int height, int samples);
+    void bindForDrawing() const;
+    // Resolves the samples (when multisampled) and leaves the plain framebuffer bound for reading.
+    void resolve() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    void release();
+    unsigned drawFbo_ = 0;      // what the frame draws into
+    unsigned resolveFbo_ = 0;   // 0 when drawFbo_ is single-sampled
+    unsigned buffers_[4] = {};  // colour and depth of each framebuffer
+    int width_ = 0;
+    int height_ = 0;
+    int samples_ = 0;
+};
+
+} // namespace engine

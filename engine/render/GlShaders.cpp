@@ -1,0 +1,156 @@
+#include "engine/render/GlShaders.h"
+
+namespace engine::shaders {
+
+// Meshes: per-vertex position and colour, per-instance model matrix and tint. The normal is the
+// triangle's own plane (screen-space derivatives), which gives the flat low-poly look and works
+// for any scale without normal data.
+const char* const kSceneVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aTint;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec4 vColor;
+out vec4 vShadowPos;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vColor = aColor * aTint;
+    vShadowPos = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kSceneFragment = R"(
+in vec3 vWorld;
+in vec4 vColor;
+in vec4 vShadowPos;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform int uShadowMode;
+uniform float uShadowTexel;
+uniform float uShadowBias;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+
+float shadowFactor(vec3 n) {
+    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = uShadowBias * (1.0 + 3.0 * (1.0 - abs(dot(n, uLightDir))));
+    p.z -= bias;
+    if (uShadowMode == 1) return texture(uShadowMap, p);
+    float sum = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2(float(i & 1) - 0.5, float(i >> 1) - 0.5) * 1.5 * uShadowTexel;
+        sum += texture(uShadowMap, vec3(p.xy + o, p.z));
+    }
+    return sum * 0.25;
+}
+
+void main() {
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    vec3 toCamera = uCameraPos - vWorld;
+    if (dot(n, toCamera) < 0.0) n = -n;
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    float shadow = 1.0;
+    if (uShadowMode > 0 && diffuse > 0.0) shadow = shadowFactor(n);
+    // Faces turned up catch a little more of the sky than those turned down.
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse * mix(0.35, 1.0, shadow));
+    float fog = clamp((uFog.y - length(toCamera)) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(uFogColor, lit, fog), 1.0);
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 aModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * aModel * vec4(aPosition, 1.0); }
+)";
+
+const char* const kDepthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// A full-screen triangle; each pixel looks up its view direction in the sky gradient.
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.999, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+out vec4 fragColor;
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6)) : mix(uHorizon, uGround, pow(-dir.y, 0.4));
+    float sun = max(dot(dir, -uLightDir), 0.0);
+    c += uLightColor * (pow(sun, 600.0) * 0.8 + pow(sun, 12.0) * 0.12);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// Overlay quads and 3D labels: colour, optional atlas coverage as alpha, optional rounded corners.
+const char* const kOverlayVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec2 aParams;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+out vec2 vParams;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    vParams = aParams;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+in vec2 vParams;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float alpha = vColor.a;
+    if (vParams.y > 0.5) alpha *= texture(uAtlas, vUv).r;
+    float r = vParams.x;
+    if (r > 0.0) {
+        vec2 q = abs(vShape.xy) - vShape.zw + r;
+        float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        alpha *= clamp(0.5 - dist, 0.0, 1.0);
+    }
+    if (alpha <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+} // namespace engine::shaders

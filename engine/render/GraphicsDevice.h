@@ -1,0 +1,49 @@
+#pragma once
+// The drawing backend behind the renderer: the GL device with its window, or the null device for
+// headless runs and tests. createGraphicsDevice is the one place that picks between them.
+#include "engine/render/DrawData.h"
+#include "engine/render/Window.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class GraphicsDevice {
+public:
+    virtual ~GraphicsDevice() = default;
+
+    // Size of the window's drawable area in pixels; {0, 0} without a window.
+    virtual glm::ivec2 windowSize() const = 0;
+    virtual void setFullScreen(bool fullScreen) = 0;
+    // Starts a frame rendered at width x height with that many samples per pixel.
+    virtual void beginFrame(int width, int height, int samples) = 0;
+    virtual void beginView(const ViewSetup& view) = 0;
+    // Renders the depth of the batches from the light into the shadow map of view.shadow.
+    virtual void renderShadowMap(const ShadowSetup& shadow, const std::vector<MeshBatch>& batches,
+                                 const std::vector<MeshInstance>& instances, bool instanced) = 0;
+    virtual void drawMeshes(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>& instances,
+                            bool instanced) = 0;
+    // Uploads the font atlas when its version changed since the last upload.
+    virtual void updateAtlas(int size, const std::vector<std::uint8_t>& pixels, unsigned version) = 0;
+    // Blended triangles (3 vertices each) through matrix; labels test depth, the overlay does not.
+    virtual void drawOverlay(const std::vector<OverlayVertex>& vertices, const glm::mat4& matrix, bool depthTest) = 0;
+    // The finished frame as RGBA rows, top row first, at the render size.
+    virtual bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
+    // Shows the frame in the window, scaled to the window size.
+    virtual void present() = 0;
+
+    // Draw calls issued since beginFrame.
+    int drawCalls() const { return drawCalls_; }
+
+protected:
+    int drawCalls_ = 0;
+};
+
+enum class GraphicsBackend { Null, OpenGL };
+
+// Null on failure (logged); the null backend never fails.
+std::unique_ptr<GraphicsDevice> createGraphicsDevice(GraphicsBackend backend, const WindowOptions& window = {});
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// The headless graphics device: draws nothing but counts the draw calls the GL device would
+// issue, and reads back a black frame of the render size so captures still produce a file.
+#include "engine/render/GraphicsDevice.h"
+
+namespace engine {
+
+class NullDevice : public GraphicsDevice {
+public:
+    glm::ivec2 windowSize() const override { return {0, 0}; }
+    void setFullScreen(bool) override {}
+    void beginFrame(int width, int height, int samples) override;
+    void beginView(const ViewSetup&) override {}
+    void renderShadowMap(const ShadowSetup&, const std::vector<MeshBatch>& batches,
+                         const std::vector<MeshInstance>&, bool instanced) override;
+    void drawMeshes(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>&, bool instanced) override;
+    void updateAtlas(int, const std::vector<std::uint8_t>&, unsigned) override {}
+    void drawOverlay(const std::vector<OverlayVertex>& vertices, const glm::mat4&, bool) override;
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+    void present() override {}
+
+private:
+    void countBatches(const std::vector<MeshBatch>& batches, bool instanced);
+    int width_ = 0;
+    int height_ = 0;
+};
+
+} // namespace engine

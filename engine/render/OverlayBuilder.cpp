@@ -1,0 +1,61 @@
+#include "engine/render/OverlayBuilder.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextLabel3D.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+constexpr float kLabelRasterPx = 48.0f;
+
+void addQuad(const Quad2D& q, const glm::vec3 corners[4], std::vector<OverlayVertex>& out) {
+    glm::vec2 half = (q.max - q.min) * 0.5f;
+    float radius = std::clamp(q.cornerRadius, 0.0f, std::min(std::abs(half.x), std::abs(half.y)));
+    float atlas = q.texture == Font::kAtlasTexture ? 1.0f : 0.0f;
+    // Corner order: bottom-left, bottom-right, top-right, top-left.
+    const glm::vec2 local[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+    const glm::vec2 uv[4] = {q.uv0, {q.uv1.x, q.uv0.y}, q.uv1, {q.uv0.x, q.uv1.y}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        out.push_back({corners[i], uv[i], q.color, glm::vec4(local[i], std::abs(half.x), std::abs(half.y)),
+                       glm::vec2(radius, atlas)});
+}
+
+} // namespace
+
+void OverlayBuilder::addQuads(const DrawList2D& list, std::vector<OverlayVertex>& out) {
+    out.reserve(out.size() + list.quads().size() * 6);
+    for (const Quad2D& q : list.quads()) {
+        const glm::vec3 corners[4] = {{q.min, 0.0f}, {q.max.x, q.min.y, 0.0f}, {q.max, 0.0f}, {q.min.x, q.max.y, 0.0f}};
+        addQuad(q, corners, out);
+    }
+}
+
+bool OverlayBuilder::usesAtlas(const DrawList2D& list) {
+    return std::any_of(list.quads().begin(), list.quads().end(),
+                       [](const Quad2D& q) { return q.texture == Font::kAtlasTexture; });
+}
+
+void OverlayBuilder::addLabel(const TextLabel3D& label, const Camera& camera, std::vector<OverlayVertex>& out) {
+    if (label.text.empty()) return;
+    Font& font = Font::ui();
+    DrawList2D glyphs;
+    glm::vec2 size = font.measure(label.text, kLabelRasterPx);
+    float baseline = -(font.ascent(kLabelRasterPx) + font.descent(kLabelRasterPx)) * 0.5f;
+    font.draw(glyphs, label.text, {-size.x * 0.5f, baseline}, kLabelRasterPx, label.color);
+    const Transform& t = label.transform();
+    float scale = label.characterSize * t.lossyScale().y / kLabelRasterPx;
+    glm::vec3 right = camera.transform().right() * scale;
+    glm::vec3 up = camera.transform().up() * scale;
+    glm::vec3 origin = t.position();
+    auto world = [&](glm::vec2 p) { return origin + right * p.x + up * p.y; };
+    for (const Quad2D& q : glyphs.quads()) {
+        const glm::vec3 corners[4] = {world(q.min), world({q.max.x, q.min.y}), world(q.max), world({q.min.x, q.max.y})};
+        addQuad(q, corners, out);
+    }
+}
+
+} // namespace engine

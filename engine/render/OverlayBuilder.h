@@ -1,0 +1,24 @@
+#pragma once
+// Turns 2D overlay quads and 3D text labels into the device's overlay triangles.
+#include "engine/render/DrawData.h"
+#include "engine/render/DrawList2D.h"
+
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class TextLabel3D;
+
+class OverlayBuilder {
+public:
+    // Two triangles per quad, in list order. Texture Font::kAtlasTexture samples the font
+    // atlas; any other texture id draws plain colour.
+    static void addQuads(const DrawList2D& list, std::vector<OverlayVertex>& out);
+    // The label's text centred on its object, in the plane facing the camera, in world units.
+    static void addLabel(const TextLabel3D& label, const Camera& camera, std::vector<OverlayVertex>& out);
+    // Whether any quad needs the font atlas.
+    static bool usesAtlas(const DrawList2D& list);
+};
+
+} // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/render/Quality.h"
+
+#include <algorithm>
+
+namespace engine {
+
+QualitySettings QualitySettings::forLevel(int level) {
+    static const QualitySettings levels[3] = {
+        {150.0f, ShadowMode::Off, 0, 0.0f, 1},
+        {300.0f, ShadowMode::Hard, 1024, 40.0f, 1},
+        {600.0f, ShadowMode::Soft, 2048, 60.0f, 4},
+    };
+    return levels[std::clamp(level, 0, 2)];
+}
+
+} // namespace engine

@@ -1,0 +1,271 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OverlayBuilder.h"
+#include "engine/render/Quality.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/TextLabel3D.h"
+
+#include <algorithm>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+namespace {
+
+Renderer* g_renderer = nullptr;
+constexpr int kMaxRenderSize = 8192;
+
+// A mesh's bounding sphere in world space.
+struct Sphere {
+    glm::vec3 centre;
+    float radius;
+};
+
+Sphere worldBounds(const Mesh& mesh, const glm::mat4& m) {
+    glm::vec3 c = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
+    float r = glm::length(mesh.boundsMax() - mesh.boundsMin()) * 0.5f;
+    float s = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    return {glm::vec3(m * glm::vec4(c, 1.0f)), r * s};
+}
+
+// The six planes of a view-projection matrix, each pointing inwards.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& vp) {
+        glm::mat4 t = glm::transpose(vp);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool intersects(const Sphere& s) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), s.centre) + p.w < -s.radius) return false;
+        return true;
+    }
+};
+
+// An orthographic light view of the square of side 2 * extent around focus, snapped to whole
+// shadow-map texels so the shadows do not shimmer as the camera moves.
+glm::mat4 lightViewProjection(glm::vec3 dir, glm::vec3 focus, float extent, int mapSize) {
+    glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 rot = glm::lookAtLH(glm::vec3(0.0f), dir, up);
+    glm::vec3 f = glm::vec3(rot * glm::vec4(focus, 1.0f));
+    float texel = 2.0f * extent / static_cast<float>(mapSize);
+    f.x = std::floor(f.x / texel) * texel;
+    f.y = std::floor(f.y / texel) * texel;
+    float depth = extent * 3.0f;
+    glm::mat4 view = glm::translate(glm::mat4(1.0f), glm::vec3(-f.x, -f.y, -(f.z - depth))) * rot;
+    glm::mat4 proj = glm::orthoLH_NO(-extent, extent, -extent, extent, 0.0f, depth * 2.0f);
+    return proj * view;
+}
+
+} // namespace
+
+std::size_t Renderer::BatchKeyHash::operator()(const BatchKey& k) const {
+    std::size_t h = std::hash<const void*>()(k.mesh);
+    for (int i = 0; i < 4; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &k.color[i], sizeof bits);
+        h = h * 31 + bits;
+    }
+    return h;
+}
+
+void Renderer::BatchSet::clear() {
+    for (auto& g : groups) g.clear();
+    batches.clear();
+    instances.clear();
+}
+
+void Renderer::BatchSet::add(const Mesh* mesh, const MeshInstance& instance) {
+    auto [it, added] = index.try_emplace(BatchKey{mesh, instance.color}, groups.size());
+    if (added) {
+        groups.emplace_back();
+        meshes.push_back(mesh);
+    }
+    groups[it->second].push_back(instance);
+}
+
+void Renderer::BatchSet::finish() {
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].empty()) continue;
+        batches.push_back({meshes[i], static_cast<std::uint32_t>(instances.size()),
+                           static_cast<std::uint32_t>(groups[i].size())});
+        instances.insert(instances.end(), groups[i].begin(), groups[i].end());
+    }
+    // Drop the table when most of its groups went unused, so it does not grow without bound.
+    if (groups.size() > batches.size() * 2 + 64) {
+        index.clear();
+        meshes.clear();
+        groups.clear();
+    }
+}
+
+Renderer::Renderer(Engine& engine, std::unique_ptr<GraphicsDevice> device)
+    : engine_(engine), device_(std::move(device)) {
+    if (g_renderer) Log::error("A second renderer was created; the newest one is current");
+    g_renderer = this;
+    engine_.addSubsystem(this);
+}
+
+Renderer::~Renderer() {
+    engine_.removeSubsystem(this);
+    if (g_renderer == this) g_renderer = nullptr;
+}
+
+Renderer* Renderer::current() { return g_renderer; }
+
+int Renderer::addOverlayPass(OverlayPass pass) {
+    overlayPasses_.emplace_back(nextPassId_, std::move(pass));
+    return nextPassId_++;
+}
+
+void Renderer::removeOverlayPass(int id) {
+    std::erase_if(overlayPasses_, [id](const auto& p) { return p.first == id; });
+}
+
+void Renderer::render() {
+    glm::ivec2 win = device_->windowSize();
+    if (win.x > 0 && win.y > 0 && (win.x != Application::screenWidth() || win.y != Application::screenHeight()))
+        Application::setScreenSize(win.x, win.y);
+    if (Application::fullScreen() != fullScreen_) {
+        fullScreen_ = Application::fullScreen();
+        device_->setFullScreen(fullScreen_);
+    }
+    int width = std::clamp(Application::renderWidth(), 1, kMaxRenderSize);
+    int height = std::clamp(Application::renderHeight(), 1, kMaxRenderSize);
+    QualitySettings quality = QualitySettings::forLevel(Application::qualityLevel());
+
+    stats_ = {};
+    device_->beginFrame(width, height, quality.samples);
+    for (Camera* camera : Camera::allCameras()) renderCamera(*camera, width, height);
+
+    overlay_.clear();
+    int screenW = Application::screenWidth(), screenH = Application::screenHeight();
+    for (auto& [id, pass] : overlayPasses_) pass(overlay_, screenW, screenH);
+    if (!overlay_.quads().empty()) {
+        if (OverlayBuilder::usesAtlas(overlay_)) {
+            Font& font = Font::ui();
+            device_->updateAtlas(font.atlasSize(), font.atlasPixels(), font.atlasVersion());
+        }
+        overlayVertices_.clear();
+        OverlayBuilder::addQuads(overlay_, overlayVertices_);
+        glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(screenW), 0.0f, static_cast<float>(screenH), -1.0f, 1.0f);
+        device_->drawOverlay(overlayVertices_, ortho, false);
+    }
+    stats_.drawCalls = device_->drawCalls();
+    captureIfRequested();
+    device_->present();
+}
+
+void Renderer::renderCamera(const Camera& camera, int width, int height) {
+    QualitySettings quality = QualitySettings::forLevel(Application::qualityLevel());
+    const RenderSettings& rs = RenderSettings::current();
+    const Transform& ct = camera.transform();
+    glm::vec3 camPos = ct.position();
+    float drawDistance = std::min(camera.farClipPlane, quality.drawDistance);
+
+    ViewSetup view;
+    glm::vec4 r = glm::clamp(camera.rect, glm::vec4(0.0f), glm::vec4(1.0f));
+    view.viewport = glm::ivec4(static_cast<int>(r.x * static_cast<float>(width)), static_cast<int>(r.y * static_cast<float>(height)),
+                               std::max(1, static_cast<int>(std::min(r.z, 1.0f - r.x) * static_cast<float>(width))),
+                               std::max(1, static_cast<int>(std::min(r.w, 1.0f - r.y) * static_cast<float>(height))));
+    view.view = camera.worldToCameraMatrix();
+    float nearP = std::max(1e-4f, camera.nearClipPlane);
+    view.proj = glm::perspectiveLH_NO(glm::radians(std::clamp(camera.fieldOfView, 1e-3f, 179.0f)), camera.aspect(),
+                                      nearP, std::max(nearP * 1.001f, drawDistance));
+    view.cameraPosition = camPos;
+    view.clearColor = camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
+    view.clearDepth = camera.clearFlags != CameraClearFlags::Nothing;
+    view.sky = camera.clearFlags == CameraClearFlags::Skybox;
+    view.background = camera.backgroundColor;
+    view.ambient = rs.ambientLight;
+    view.skyTop = rs.skyTopColor;
+    view.skyHorizon = rs.skyHorizonColor;
+    view.skyGround = rs.skyGroundColor;
+    view.fogColor = rs.fogColor;
+    if (rs.fog) {
+        view.fogEnd = std::min(rs.fogEndDistance, drawDistance);
+        view.fogStart = std::min(rs.fogStartDistance, view.fogEnd * 0.8f);
+    }
+    const Light* light = Light::main();
+    if (light) {
+        view.lightDirection = glm::normalize(light->direction());
+        view.lightColor = glm::vec3(light->color) * light->intensity;
+    }
+
+    // Visible renderers, grouped by mesh and material.
+    glm::mat4 viewProj = view.proj * view.view;
+    Frustum frustum(viewProj);
+    bool shadows = light && light->shadows != LightShadows::None && quality.shadows != ShadowMode::Off;
+    glm::vec3 shadowFocus = camPos + ct.forward() * (quality.shadowDistance * 0.6f);
+    visible_.clear();
+    casters_.clear();
+    for (MeshRenderer* mr : MeshRenderer::all()) {
+        if (!mr->mesh) continue;
+        glm::mat4 model = mr->transform().localToWorldMatrix();
+        Sphere bounds = worldBounds(*mr->mesh, model);
+        MeshInstance inst{model, mr->material.color};
+        if (shadows && mr->castShadows && glm::distance(bounds.centre, shadowFocus) < quality.shadowDistance * 1.5f + bounds.radius)
+            casters_.add(mr->mesh.get(), inst);
+        if (glm::distance(bounds.centre, camPos) - bounds.radius > drawDistance || !frustum.intersects(bounds)) {
+            ++stats_.culled;
+            continue;
+        }
+        visible_.add(mr->mesh.get(), inst);
+    }
+    visible_.finish();
+    casters_.finish();
+
+    if (shadows) {
+        bool soft = light->shadows == LightShadows::Soft && quality.shadows == ShadowMode::Soft;
+        view.shadow.mode = soft ? ShadowMode::Soft : ShadowMode::Hard;
+        view.shadow.mapSize = quality.shadowMapSize;
+        view.shadow.lightViewProj =
+            lightViewProjection(view.lightDirection, shadowFocus, quality.shadowDistance, quality.shadowMapSize);
+        // One texel of the map, in depth units of the light's depth range.
+        view.shadow.depthBias = (2.0f * quality.shadowDistance / static_cast<float>(quality.shadowMapSize)) /
+                                (quality.shadowDistance * 6.0f);
+        device_->renderShadowMap(view.shadow, casters_.batches, casters_.instances, instancing_);
+    }
+    device_->beginView(view);
+    device_->drawMeshes(visible_.batches, visible_.instances, instancing_);
+    stats_.batches += static_cast<int>(visible_.batches.size());
+    stats_.instances += static_cast<int>(visible_.instances.size());
+
+    overlayVertices_.clear();
+    for (const TextLabel3D* label : TextLabel3D::all())
+        if (glm::distance(label->transform().position(), camPos) <= drawDistance)
+            OverlayBuilder::addLabel(*label, camera, overlayVertices_);
+    if (!overlayVertices_.empty()) {
+        Font& font = Font::ui();
+        device_->updateAtlas(font.atlasSize(), font.atlasPixels(), font.atlasVersion());
+        device_->drawOverlay(overlayVertices_, viewProj, true);
+    }
+}
+
+void Renderer::captureIfRequested() {
+    std::optional<std::string> path = Application::takeScreenshotRequest();
+    if (!path) return;
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!device_->readPixels(rgba, w, h)) {
+        Log::error("Screen capture failed: no frame to read");
+        return;
+    }
+    if (ScreenCapture::writePng(*path, w, h, std::move(rgba))) ++capturesWritten_;
+}
+
+} // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// Draws the frame: every enabled camera in depth order (sky, mesh renderers lit by the main
+// light with ambient and fog, shadows and draw distance by quality level, 3D labels), then the
+// overlay passes in the order added, then the end-of-frame screen capture, then shows it.
+#include "engine/core/Subsystem.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/GraphicsDevice.h"
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Engine;
+
+class Renderer : public Subsystem {
+public:
+    // width and height are the screen size in pixels; the quads use the screen's coordinates.
+    using OverlayPass = std::function<void(DrawList2D&, int width, int height)>;
+
+    Renderer(Engine& engine, std::unique_ptr<GraphicsDevice> device);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    static Renderer* current();
+
+    // Returns an id for removeOverlayPass.
+    int addOverlayPass(OverlayPass pass);
+    void removeOverlayPass(int id);
+
+    // Repeated props (same mesh and material) in one draw call each; on by default.
+    void setInstancing(bool on) { instancing_ = on; }
+    bool instancing() const { return instancing_; }
+
+    // Counts of the last rendered frame.
+    const FrameStats& stats() const { return stats_; }
+    // Screen captures written so far.
+    int capturesWritten() const { return capturesWritten_; }
+    GraphicsDevice& device() { return *device_; }
+
+    void render() override;
+
+private:
+    struct BatchKey {
+        const Mesh* mesh;
+        glm::vec4 color;
+        bool operator==(const BatchKey& o) const { return mesh == o.mesh && color == o.color; }
+    };
+    struct BatchKeyHash {
+        std::size_t operator()(const BatchKey& k) const;
+    };
+    // Mesh instances grouped by mesh and material, reused from frame to frame.
+    struct BatchSet {
+        std::unordered_map<BatchKey, std::size_t, BatchKeyHash> index;
+        std::vector<const Mesh*> meshes;
+        std::vector<std::vector<MeshInstance>> groups;
+        std::vector<MeshBatch> batches;
+        std::vector<MeshInstance> instances;
+        void clear();
+        void add(const Mesh* mesh, const MeshInstance& instance);
+        void finish();
+    };
+
+    void renderCamera(const Camera& camera, int width, int height);
+    void captureIfRequested();
+
+    Engine& engine_;
+    std::unique_ptr<GraphicsDevice> device_;
+    std::vector<std::pair<int, OverlayPass>> overlayPasses_;
+    int nextPassId_ = 1;
+    bool instancing_ = true;
+    bool fullScreen_ = false;
+    FrameStats stats_;
+    int capturesWritten_ = 0;
+    BatchSet visible_;
+    BatchSet casters_;
+    DrawList2D overlay_;
+    std::vector<OverlayVertex> overlayVertices_;
+};
+
+} // namespace engine

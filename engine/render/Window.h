@@ -1,0 +1,41 @@
+#pragma once
+// The game window with its GL context: OpenGL ES 3.0 where the driver offers it, else OpenGL 3.3
+// core. Shaders are written once; the context kind only changes their version line.
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Roadside";
+    int width = 1280;
+    int height = 720;
+    bool resizable = true;
+    bool fullScreen = false;
+};
+
+class Window {
+public:
+    // Null when no window or no suitable context can be made (logged).
+    static std::unique_ptr<Window> open(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    glm::ivec2 drawableSize() const;
+    void setFullScreen(bool fullScreen);
+    void swap();
+    bool isGles() const { return gles_; }
+    SDL_Window* sdlWindow() const { return window_; }
+
+private:
+    Window(SDL_Window* w, void* context, bool gles) : window_(w), context_(context), gles_(gles) {}
+    SDL_Window* window_;
+    void* context_;
+    bool gles_;
+};
+
+} // namespace engine
