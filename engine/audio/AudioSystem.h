@@ -7,7 +7,7 @@
 #include "engine/core/Subsystem.h"
 
 #include <cstdint>
-#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 
 namespace engine {

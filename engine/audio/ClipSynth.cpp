@@ -95,15 +95,18 @@ ClipRef ClipSynth::engineHum(float firingHz, float seconds, float amplitude) {
         double mult;
         float gain, phase;
     };
-    const Partial partials[] = {{0.5, 0.25f, 0.0f}, {1.0, 1.0f, 0.3f}, {1.5, 0.2f, 2.2f}, {2.0, 0.55f, 1.3f},
-                                {3.0, 0.3f, 0.4f},  {4.0, 0.16f, 2.1f}, {6.0, 0.08f, 0.9f}};
+    // Strong upper harmonics keep the hum audible on a phone speaker, which drops everything below
+    // about 200 Hz.
+    const Partial partials[] = {{0.5, 0.2f, 0.0f},  {1.0, 0.7f, 0.3f},  {1.5, 0.2f, 2.2f},  {2.0, 0.6f, 1.3f},
+                                {3.0, 0.45f, 0.4f}, {4.0, 0.4f, 2.1f},  {5.0, 0.25f, 1.7f}, {6.0, 0.3f, 0.9f},
+                                {8.0, 0.2f, 2.6f},  {10.0, 0.12f, 0.2f}, {12.0, 0.1f, 1.1f}};
     // Rumble: low-passed noise, generated past the loop end and crossfaded into its start.
     std::size_t fade = std::min<std::size_t>(frames(0.03f), n);
     Noise rng(7);
     std::vector<float> rumble(n + fade);
     float lp = 0.0f;
     for (float& v : rumble) {
-        lp += 0.06f * (rng.next() - lp);
+        lp += 0.12f * (rng.next() - lp);
         v = lp;
     }
     for (std::size_t i = 0; i < fade; ++i) {
@@ -134,11 +137,11 @@ ClipRef ClipSynth::thud(float amplitude, std::uint32_t seed) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         float t = static_cast<float>(i) / kRate;
         // The body drops in pitch as the panel's ring dies away.
-        float f = 45.0f + 75.0f * std::exp(-t / 0.05f);
+        float f = 55.0f + 110.0f * std::exp(-t / 0.04f);
         phase += f / kRate;
         float body = std::sin(kTwoPi * static_cast<float>(phase)) * std::exp(-t / 0.1f);
-        lp += 0.15f * (rng.next() - lp);
-        float knock = 3.0f * lp * std::exp(-t / 0.012f);
+        lp += 0.25f * (rng.next() - lp);
+        float knock = 6.0f * lp * std::exp(-t / 0.015f);
         float attack = std::min(1.0f, t / 0.001f);
         s[i] = std::tanh(1.5f * attack * (body + knock));
     }
@@ -154,7 +157,7 @@ ClipRef ClipSynth::clank(float amplitude, std::uint32_t seed) {
     struct Mode {
         float freq, gain, decay;
     };
-    const Mode modes[] = {{410.0f, 1.0f, 0.22f}, {1132.0f, 0.6f, 0.12f}, {2214.0f, 0.35f, 0.07f}, {3660.0f, 0.2f, 0.04f}};
+    const Mode modes[] = {{410.0f, 1.0f, 0.25f}, {1132.0f, 0.8f, 0.17f}, {2214.0f, 0.55f, 0.1f}, {3660.0f, 0.35f, 0.06f}};
     float prev = 0.0f;
     for (std::size_t i = 0; i < s.size(); ++i) {
         float t = static_cast<float>(i) / kRate;
