@@ -1,0 +1,86 @@
+#include "engine/ui/Text.h"
+
+#include "engine/render/Font.h"
+
+namespace engine {
+namespace {
+
+std::size_t nextCodePoint(const std::string& s, std::size_t i) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+
+// Lead bytes of code points from U+2E80 up (CJK and beyond), where a line may break anywhere.
+bool breaksAnywhere(const std::string& s, std::size_t i) {
+    auto b = static_cast<unsigned char>(s[i]);
+    if (b >= 0xF0) return true;
+    if (b < 0xE0 || i + 1 >= s.size()) return false;
+    unsigned cp = ((b & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6);
+    return cp >= 0x2E80;
+}
+
+void wrapParagraph(Font& font, const std::string& p, float px, float maxWidth, std::vector<std::string>& out) {
+    std::size_t start = 0;
+    while (true) {
+        std::size_t fitEnd = start, lastBreak = std::string::npos;
+        for (std::size_t i = start; i < p.size();) {
+            std::size_t next = nextCodePoint(p, i);
+            if (fitEnd > start && font.measure(std::string_view(p).substr(start, next - start), px).x > maxWidth) break;
+            fitEnd = next;
+            if (p[i] == ' ') lastBreak = i;
+            else if (breaksAnywhere(p, i)) lastBreak = next;
+            i = next;
+        }
+        if (fitEnd >= p.size()) {
+            out.push_back(p.substr(start));
+            return;
+        }
+        std::size_t end = (lastBreak != std::string::npos && lastBreak > start) ? lastBreak : fitEnd;
+        std::size_t trimmed = end;
+        while (trimmed > start && p[trimmed - 1] == ' ') --trimmed;
+        out.push_back(p.substr(start, trimmed - start));
+        start = end;
+        while (start < p.size() && p[start] == ' ') ++start;
+        if (start >= p.size()) return;
+    }
+}
+
+} // namespace
+
+std::vector<std::string> Text::layoutLines(Font& font, const std::string& text, float px, float maxWidth) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (true) {
+        std::size_t nl = text.find('\n', from);
+        std::string para = text.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
+        if (maxWidth > 0.0f && !para.empty()) wrapParagraph(font, para, px, maxWidth, lines);
+        else lines.push_back(para);
+        if (nl == std::string::npos) break;
+        from = nl + 1;
+    }
+    return lines;
+}
+
+void Text::populate(DrawList2D& out, const UiRect& r, float pixelScale, glm::vec4 tint) const {
+    if (text.empty() || fontSize <= 0.0f) return;
+    Font& font = Font::ui();
+    float px = fontSize * pixelScale;
+    std::vector<std::string> lines = layoutLines(font, text, px, wrap ? r.width() : 0.0f);
+    float lineH = font.lineHeight(px) * lineSpacing;
+    float blockH = lineH * static_cast<float>(lines.size());
+    int column = static_cast<int>(alignment) % 3;
+    int row = static_cast<int>(alignment) / 3;
+    float top = row == 0 ? r.max.y : row == 1 ? r.center().y + blockH * 0.5f : r.min.y + blockH;
+    // Each line's glyph band (descent to ascent) is centred in its line box.
+    float firstBaseline = top - lineH * 0.5f - (font.ascent(px) + font.descent(px)) * 0.5f;
+    glm::vec4 c = color * tint;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        float w = font.measure(lines[i], px).x;
+        float x = column == 0 ? r.min.x : column == 1 ? r.center().x - w * 0.5f : r.max.x - w;
+        font.draw(out, lines[i], {x, firstBaseline - lineH * static_cast<float>(i)}, px, c);
+    }
+}
+
+} // namespace engine

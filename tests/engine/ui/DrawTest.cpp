@@ -1,0 +1,163 @@
+#include "UiFixture.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectMask2D.h"
+
+#include <cmath>
+
+using namespace engine;
+using ui_test::UiFixture;
+
+class Draw : public UiFixture {
+protected:
+    std::vector<Quad2D> drawn(int w = 1920, int h = 1080) {
+        DrawList2D list;
+        ui.draw(list, w, h);
+        return list.quads();
+    }
+};
+
+TEST_F(Draw, HierarchyOrderAndWhatIsLeftOut) {
+    auto* a = box("a", nullptr, {0, 0}, {100, 100});
+    a->color = {1, 0, 0, 1};
+    auto* child = box("child", &a->gameObject(), {10, 10}, {20, 20});
+    child->color = {0, 1, 0, 1};
+    auto* b = box("b", nullptr, {200, 0}, {300, 100});
+    b->color = {0, 0, 1, 1};
+    auto q = drawn();
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(q[0].color, a->color);
+    EXPECT_EQ(q[1].color, child->color) << "children draw after (over) their parent";
+    EXPECT_EQ(q[2].color, b->color) << "later siblings draw on top";
+    EXPECT_EQ(q[2].min, glm::vec2(200, 0));
+    EXPECT_EQ(q[2].max, glm::vec2(300, 100));
+
+    a->gameObject().setActive(false);
+    b->setEnabled(false);
+    EXPECT_TRUE(drawn().empty()) << "inactive trees and disabled graphics draw nothing";
+}
+
+TEST_F(Draw, GroupAlphaMultipliesIntoEveryChildAndNests) {
+    auto* panel = box("panel", nullptr, {0, 0}, {400, 400});
+    panel->color = {1, 1, 1, 0.8f};
+    auto* outer = panel->gameObject().addComponent<CanvasGroup>();
+    auto* inner = box("inner", &panel->gameObject(), {10, 10}, {100, 100});
+    auto* innerGroup = inner->gameObject().addComponent<CanvasGroup>();
+    auto* leaf = box("leaf", &inner->gameObject(), {20, 20}, {30, 30});
+    leaf->color = {0.2f, 0.4f, 0.6f, 1.0f};
+    outer->setAlpha(0.5f);
+    innerGroup->setAlpha(0.5f);
+    auto q = drawn();
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_FLOAT_EQ(q[0].color.a, 0.4f);
+    EXPECT_FLOAT_EQ(q[1].color.a, 0.25f);
+    EXPECT_FLOAT_EQ(q[2].color.a, 0.25f);
+    EXPECT_EQ(glm::vec3(q[2].color), glm::vec3(0.2f, 0.4f, 0.6f)) << "only the alpha changes";
+    innerGroup->setEnabled(false);
+    EXPECT_FLOAT_EQ(drawn()[2].color.a, 0.5f) << "a disabled group has no effect";
+    outer->setAlpha(0.0f);
+    EXPECT_TRUE(drawn().empty()) << "a fully faded group draws nothing";
+}
+
+TEST_F(Draw, GroupAlphaClampsAndTheNotificationFadeCounts) {
+    auto* g = box("AchivWindow", nullptr, {0, 0}, {10, 10})->gameObject().addComponent<CanvasGroup>();
+    g->setAlpha(1.7f);
+    EXPECT_EQ(g->alpha(), 1.0f);
+    g->setAlpha(-0.2f);
+    EXPECT_EQ(g->alpha(), 0.0f);
+    // The notification fades in by 0.03 a frame until exactly 1 and out by 0.02 until exactly 0.
+    int in = 0, out = 0;
+    while (g->alpha() != 1.0f) {
+        g->setAlpha(g->alpha() + 0.03f);
+        ++in;
+    }
+    while (g->alpha() != 0.0f) {
+        g->setAlpha(g->alpha() - 0.02f);
+        ++out;
+    }
+    EXPECT_EQ(in, 34);
+    EXPECT_EQ(out, 51);
+}
+
+TEST_F(Draw, OutlineDrawsFourShiftedCopiesBehind) {
+    auto* img = box("field", nullptr, {100, 100}, {200, 200});
+    img->color = {1, 1, 1, 0.5f};
+    auto* outline = img->gameObject().addComponent<Outline>();
+    outline->effectColor = {1, 0, 0, 1};
+    outline->effectDistance = {3, -2};
+    auto q = drawn();
+    ASSERT_EQ(q.size(), 5u);
+    std::vector<glm::vec2> offsets;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(q[i].color, glm::vec4(1, 0, 0, 0.5f)) << "outline colour with the graphic's alpha";
+        offsets.push_back(q[i].min - glm::vec2(100, 100));
+    }
+    EXPECT_EQ(offsets, (std::vector<glm::vec2>{{3, -2}, {3, 2}, {-3, -2}, {-3, 2}}));
+    EXPECT_EQ(q[4].color, img->color) << "the graphic itself on top";
+    outline->setEnabled(false); // the run field hides its outline this way
+    EXPECT_EQ(drawn().size(), 1u);
+}
+
+TEST_F(Draw, ShapesAndScaling) {
+    Application::setScreenSize(960, 540); // canvas scale 0.5
+    auto* rounded = element("rounded", nullptr, {0, 0}, {200, 100})->gameObject().addComponent<Image>();
+    rounded->shape = ImageShape::RoundedRect;
+    rounded->cornerRadius = 20;
+    auto* circle = element("circle", nullptr, {0, 0}, {300, 100})->gameObject().addComponent<Image>();
+    circle->shape = ImageShape::Circle;
+    auto q = drawn(960, 540);
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_FLOAT_EQ(q[0].cornerRadius, 10.0f) << "corner radius in canvas units, scaled to pixels";
+    EXPECT_EQ(q[0].max - q[0].min, glm::vec2(100, 50));
+    EXPECT_EQ(q[1].min, glm::vec2(455, 245)) << "the largest circle centred in the rectangle";
+    EXPECT_EQ(q[1].max, glm::vec2(505, 295));
+    EXPECT_FLOAT_EQ(q[1].cornerRadius, 25.0f);
+
+    // A target at half the screen size (50 % render resolution) gets everything halved.
+    auto half = drawn(480, 270);
+    EXPECT_EQ(half[0].min, q[0].min * 0.5f);
+    EXPECT_EQ(half[1].max, q[1].max * 0.5f);
+    EXPECT_FLOAT_EQ(half[1].cornerRadius, 12.5f);
+}
+
+TEST_F(Draw, RingCoversTheAnnulusWithoutOverlap) {
+    auto* ring = element("base", nullptr, {0, 0}, {200, 200})->gameObject().addComponent<Image>();
+    ring->shape = ImageShape::Ring;
+    ring->ringThickness = 20;
+    ring->color = {1, 1, 1, 0.5f};
+    auto q = drawn();
+    ASSERT_GT(q.size(), 16u);
+    float area = 0.0f;
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        area += (q[i].max.x - q[i].min.x) * (q[i].max.y - q[i].min.y);
+        // Nothing inside the hole: every quad keeps clear of the centre column near the middle.
+        bool middleBand = q[i].min.y < 540 && q[i].max.y > 540;
+        if (middleBand) {
+            EXPECT_TRUE(q[i].max.x <= 960 - 79 || q[i].min.x >= 960 + 79) << i;
+        }
+        for (std::size_t j = i + 1; j < q.size(); ++j) {
+            UiRect overlap = UiRect{q[i].min, q[i].max}.intersect({q[j].min, q[j].max});
+            EXPECT_TRUE(overlap.empty()) << i << " and " << j << " overlap";
+        }
+    }
+    float annulus = 3.14159265f * (100.0f * 100.0f - 80.0f * 80.0f);
+    EXPECT_NEAR(area, annulus, annulus * 0.05f);
+}
+
+TEST_F(Draw, MaskClipsChildrenWithTheirTextureCoordinates) {
+    auto* viewport = box("viewport", nullptr, {0, 0}, {100, 100});
+    viewport->gameObject().addComponent<RectMask2D>();
+    auto* row = box("row", &viewport->gameObject(), {50, 50}, {150, 150});
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = 7;
+    row->sprite = sprite;
+    box("gone", &viewport->gameObject(), {300, 300}, {400, 400});
+    auto q = drawn();
+    ASSERT_EQ(q.size(), 2u) << "the viewport itself and the visible part of the row";
+    EXPECT_EQ(q[1].min, glm::vec2(50, 50));
+    EXPECT_EQ(q[1].max, glm::vec2(100, 100));
+    EXPECT_EQ(q[1].texture, 7);
+    EXPECT_EQ(q[1].uv0, glm::vec2(0, 0));
+    EXPECT_EQ(q[1].uv1, glm::vec2(0.5f, 0.5f));
+}

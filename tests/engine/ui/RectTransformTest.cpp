@@ -1,0 +1,148 @@
+#include "UiFixture.h"
+
+#include "engine/ui/UiLayout.h"
+
+using namespace engine;
+using ui_test::UiFixture;
+
+namespace {
+
+void expectRect(const UiRect& r, glm::vec2 min, glm::vec2 max, const std::string& what) {
+    EXPECT_NEAR(r.min.x, min.x, 1e-3f) << what;
+    EXPECT_NEAR(r.min.y, min.y, 1e-3f) << what;
+    EXPECT_NEAR(r.max.x, max.x, 1e-3f) << what;
+    EXPECT_NEAR(r.max.y, max.y, 1e-3f) << what;
+}
+
+} // namespace
+
+using RectLayout = UiFixture;
+
+TEST_F(RectLayout, AnchorsPivotAndPositionPlaceTheRectangleOnScreen) {
+    struct Case {
+        const char* what;
+        glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        glm::vec2 min, max;
+    } cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {860, 490}, {1060, 590}},
+        {"bottom-left corner, pivot there", {0, 0}, {0, 0}, {0, 0}, {20, 30}, {100, 50}, {20, 30}, {120, 80}},
+        {"top-right corner, pivot there", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {1810, 1020}, {1910, 1070}},
+        {"full stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {20, 10}, {1900, 1070}},
+        {"bottom strip, pivot below", {0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 120}, {0, 5}, {1920, 125}},
+        {"right half, offset", {0.5f, 0}, {1, 1}, {0, 0}, {10, 0}, {0, 0}, {970, 0}, {1930, 1080}},
+    };
+    for (const Case& c : cases) {
+        auto* rt = element(c.what, nullptr, c.anchoredPosition, c.sizeDelta, c.anchorMin, c.anchorMax, c.pivot);
+        expectRect(rt->screenRect(), c.min, c.max, c.what);
+        glm::vec3 pos = rt->transform().position();
+        glm::vec2 pivotOnScreen = c.min + c.pivot * (c.max - c.min);
+        EXPECT_NEAR(pos.x, pivotOnScreen.x, 1e-3f) << c.what << ": the Transform sits at the pivot";
+        EXPECT_NEAR(pos.y, pivotOnScreen.y, 1e-3f) << c.what;
+        EXPECT_NEAR(rt->anchoredPosition().x, c.anchoredPosition.x, 1e-3f) << c.what;
+        EXPECT_NEAR(rt->anchoredPosition().y, c.anchoredPosition.y, 1e-3f) << c.what;
+    }
+}
+
+TEST_F(RectLayout, NestedElementsAnchorInTheirParentsRectangle) {
+    // A 400x300 panel with its pivot at the bottom-left, 100 px in from the screen's corner.
+    auto* panel = element("panel", nullptr, {100, 100}, {400, 300}, {0, 0}, {0, 0}, {0, 0});
+    auto* child = element("child", &panel->gameObject(), {0, 0}, {50, 50}, {1, 1}, {1, 1}, {1, 1});
+    auto* fill = element("fill", &panel->gameObject(), {0, 0}, {-20, -20}, {0, 0}, {1, 1});
+    auto* grand = element("grand", &fill->gameObject(), {0, 0}, {10, 10}, {0, 0}, {0, 0}, {0, 0});
+    expectRect(child->screenRect(), {450, 350}, {500, 400}, "top-right of the panel");
+    expectRect(fill->screenRect(), {110, 110}, {490, 390}, "stretched with a 10 px margin");
+    expectRect(grand->screenRect(), {110, 110}, {120, 120}, "bottom-left of the stretched child");
+    EXPECT_EQ(child->parentRectTransform(), panel);
+}
+
+TEST_F(RectLayout, CanvasScalesFromTheReferenceResolution) {
+    struct Case {
+        int w, h;
+        float match;
+        float scale;
+    } cases[] = {
+        {1920, 1080, 0.5f, 1.0f},
+        {960, 540, 0.5f, 0.5f},
+        {3840, 2160, 0.5f, 2.0f},
+        {2400, 1080, 0.0f, 1.25f},   // match width
+        {2400, 1080, 1.0f, 1.0f},    // match height
+        {2400, 1080, 0.5f, 1.118034f}, // halfway in log space: sqrt(1.25)
+    };
+    for (const Case& c : cases) {
+        Application::setScreenSize(c.w, c.h);
+        canvas->matchWidthOrHeight = c.match;
+        canvas->refresh();
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
+        auto* rt = canvas->gameObject().getComponent<RectTransform>();
+        expectRect(rt->screenRect(), {0, 0}, {float(c.w), float(c.h)}, "the canvas covers the screen");
+    }
+}
+
+TEST_F(RectLayout, ResizingTheWindowReLaysOutByAnchors) {
+    auto* corner = element("corner", nullptr, {-10, -10}, {100, 50}, {1, 1}, {1, 1}, {1, 1});
+    auto* bar = element("bar", nullptr, {0, 0}, {0, 100}, {0, 0}, {1, 0}, {0.5f, 0});
+    auto* centre = element("centre", nullptr, {0, 0}, {100, 100});
+    // A wider screen at the same height (matching the height: scale 1): the canvas gets wider.
+    canvas->matchWidthOrHeight = 1.0f;
+    Application::setScreenSize(2400, 1080);
+    updateUiLayout(engine);
+    expectRect(corner->screenRect(), {2290, 1020}, {2390, 1070}, "corner follows the right edge");
+    expectRect(bar->screenRect(), {0, 0}, {2400, 100}, "stretched bar takes the new width");
+    expectRect(centre->screenRect(), {1150, 490}, {1250, 590}, "centred element stays centred");
+    // Half the size: scale 0.5, margins and sizes shrink with it.
+    Application::setScreenSize(960, 540);
+    updateUiLayout(engine);
+    expectRect(corner->screenRect(), {905, 510}, {955, 535}, "corner at half size");
+    EXPECT_NEAR(corner->anchoredPosition().x, -10.0f, 1e-3f);
+    Application::setScreenSize(1920, 1080);
+    frame(); // the event system lays out at the start of a frame
+    expectRect(corner->screenRect(), {1810, 1020}, {1910, 1070}, "corner back at full size");
+}
+
+TEST_F(RectLayout, MovingTheTransformMovesTheElementAndItsAnchoredPosition) {
+    Application::setScreenSize(960, 540); // scale 0.5: 103 px are 206 canvas units
+    updateUiLayout(engine);
+    auto* window = element("AchivWindow", nullptr, {0, -100}, {600, 200}, {0.5f, 1}, {0.5f, 1}, {0.5f, 1});
+    UiRect before = window->screenRect();
+    window->transform().setPosition(window->transform().position() + glm::vec3(0, 103, 0));
+    UiRect after = window->screenRect();
+    EXPECT_NEAR(after.min.y - before.min.y, 103.0f, 1e-3f);
+    EXPECT_NEAR(window->anchoredPosition().y, -100.0f + 206.0f, 1e-3f);
+    // The moved place holds through a resize: anchors re-lay it out from the new anchored position.
+    Application::setScreenSize(1920, 1080);
+    updateUiLayout(engine);
+    EXPECT_NEAR(window->anchoredPosition().y, 106.0f, 1e-3f);
+    EXPECT_NEAR(window->transform().position().y, 1080.0f + 106.0f, 1e-3f);
+    // And writing the anchored position moves the Transform.
+    window->setAnchoredPosition({30, -50});
+    EXPECT_NEAR(window->transform().position().x, 960.0f + 30.0f, 1e-3f);
+    EXPECT_NEAR(window->transform().position().y, 1080.0f - 50.0f, 1e-3f);
+}
+
+TEST_F(RectLayout, ChangingAParentRectangleKeepsChildrenAnchored) {
+    auto* panel = element("panel", nullptr, {0, 0}, {400, 400});
+    auto* knob = element("knob", &panel->gameObject(), {50, 0}, {20, 20});
+    auto* topBar = element("top", &panel->gameObject(), {0, 0}, {0, 40}, {0, 1}, {1, 1}, {0.5f, 1});
+    panel->setSizeDelta({200, 100});
+    EXPECT_NEAR(knob->anchoredPosition().x, 50.0f, 1e-3f) << "centre-anchored child keeps its offset";
+    expectRect(knob->screenRect(), {1000, 530}, {1020, 550}, "knob");
+    expectRect(topBar->screenRect(), {860, 550}, {1060, 590}, "top bar follows the new top edge and width");
+    panel->setPivot({0, 0});
+    expectRect(panel->screenRect(), {960, 540}, {1160, 640}, "new pivot at the same anchored position");
+    expectRect(knob->screenRect(), {1100, 580}, {1120, 600}, "children follow their parent");
+    knob->setSize({30, 10});
+    EXPECT_EQ(knob->rect().size(), glm::vec2(30, 10));
+}
+
+TEST_F(RectLayout, WorldCornersFollowScaleAndRotation) {
+    auto* rt = element("r", nullptr, {0, 0}, {200, 100});
+    rt->transform().setLocalScale({2, 1, 1});
+    auto c = rt->worldCorners();
+    EXPECT_NEAR(c[0].x, 760.0f, 1e-3f);
+    EXPECT_NEAR(c[2].x, 1160.0f, 1e-3f);
+    rt->transform().setLocalScale({1, 1, 1});
+    rt->transform().setLocalEulerAngles({0, 0, 90});
+    UiRect r = rt->screenRect();
+    EXPECT_NEAR(r.width(), 100.0f, 1e-3f);
+    EXPECT_NEAR(r.height(), 200.0f, 1e-3f);
+}
