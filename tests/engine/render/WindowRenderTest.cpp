@@ -1,0 +1,206 @@
+// The real GL path: SDL's offscreen video driver on Mesa llvmpipe, checked through captured PNGs.
+#include "app/DemoScene.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextLabel3D.h"
+#include "tests/engine/render/PngImage.h"
+#include "tests/support/TempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using engine::Application;
+using engine::Mesh;
+using render_test::PngImage;
+
+namespace {
+
+constexpr int kW = 320, kH = 240;
+const glm::vec4 kBoxColor{0.9f, 0.3f, 0.1f, 1.0f};
+const glm::vec3 kBackground{0.1f, 0.2f, 0.3f};
+
+int channel(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+void expectColor(glm::ivec3 got, glm::vec3 want, int tolerance = 3) {
+    EXPECT_NEAR(got.r, channel(want.r), tolerance);
+    EXPECT_NEAR(got.g, channel(want.g), tolerance);
+    EXPECT_NEAR(got.b, channel(want.b), tolerance);
+}
+
+class WindowRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Application::setScreenSize(kW, kH);
+        Application::setResolution(0, 0, false);
+        Application::setQualityLevel(2);
+        engine::RenderSettings::current() = {};
+        engine::RenderSettings::current().fog = false;
+        engine::RenderSettings::current().ambientLight = glm::vec3(0.2f);
+        engine::WindowOptions options;
+        options.width = kW;
+        options.height = kH;
+        auto device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
+        ASSERT_NE(device, nullptr) << "no GL window";
+        renderer = std::make_unique<engine::Renderer>(engine, std::move(device));
+    }
+    void TearDown() override {
+        renderer.reset();
+        Application::setResolution(0, 0, false);
+        Application::setScreenSize(1280, 720);
+        engine::RenderSettings::current() = {};
+    }
+
+    engine::Camera* addCamera(glm::vec3 pos, glm::vec3 euler) {
+        engine::GameObject* o = engine.createObject("Main Camera");
+        o->setTag("MainCamera");
+        o->transform().setPosition(pos);
+        o->transform().setEulerAngles(euler);
+        auto* cam = o->addComponent<engine::Camera>();
+        cam->clearFlags = engine::CameraClearFlags::SolidColor;
+        cam->backgroundColor = glm::vec4(kBackground, 1.0f);
+        return cam;
+    }
+    engine::Light* addLight(glm::vec3 euler, engine::LightShadows shadows) {
+        engine::GameObject* o = engine.createObject("Sun");
+        o->transform().setEulerAngles(euler);
+        auto* l = o->addComponent<engine::Light>();
+        l->color = glm::vec4(1.0f);
+        l->intensity = 0.8f;
+        l->shadows = shadows;
+        return l;
+    }
+    void addProp(std::shared_ptr<const Mesh> mesh, glm::vec3 pos, glm::vec4 color) {
+        engine::GameObject* o = engine.createObject("prop");
+        o->transform().setPosition(pos);
+        o->addComponent<engine::MeshRenderer>(std::move(mesh), engine::Material{color});
+    }
+    // A 2 m box 4 m in front of the camera, lit head-on along the view.
+    void boxScene() {
+        addCamera({0, 0, 0}, {0, 0, 0});
+        addLight({0, 0, 0}, engine::LightShadows::None);
+        addProp(Mesh::box(glm::vec3(2.0f)), {0, 0, 5}, kBoxColor);
+    }
+    // Renders one frame and reads back its capture.
+    PngImage capture() {
+        std::string path = dir.file("frame.png");
+        std::filesystem::remove(path);
+        Application::captureScreenshot(path);
+        engine.step();
+        PngImage img;
+        EXPECT_TRUE(img.load(path)) << "no capture at " << path;
+        return img;
+    }
+    // Pixels of the rectangle [x0, x1) x [y0, y1) close to the colour.
+    static int countNear(const PngImage& img, glm::ivec4 r, glm::vec3 color, int tolerance) {
+        int n = 0;
+        for (int y = r.y; y < r.w; ++y)
+            for (int x = r.x; x < r.z; ++x) {
+                glm::ivec3 p = img.at(x, y);
+                if (std::abs(p.r - channel(color.r)) <= tolerance && std::abs(p.g - channel(color.g)) <= tolerance &&
+                    std::abs(p.b - channel(color.b)) <= tolerance)
+                    ++n;
+            }
+        return n;
+    }
+
+    testing_support::TempDir dir;
+    engine::Engine engine;
+    std::unique_ptr<engine::Renderer> renderer;
+    engine::LogCapture log;
+};
+
+} // namespace
+
+TEST_F(WindowRenderTest, ColouredBoxUnderTheLight) {
+    boxScene();
+    PngImage img = capture();
+    ASSERT_EQ(img.width, kW);
+    ASSERT_EQ(img.height, kH);
+    // The face towards the camera takes the full light plus the ambient term (0.8 of it for a
+    // side face: faces turned up catch more sky).
+    expectColor(img.at(kW / 2, kH / 2), glm::vec3(kBoxColor) * (0.2f * 0.8f + 0.8f));
+    expectColor(img.at(5, 5), kBackground);
+    expectColor(img.at(kW - 5, kH - 5), kBackground);
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST_F(WindowRenderTest, OverlayAndLabelTextRender) {
+    boxScene();
+    // Overlay text in the top-left corner, over the background: the Chinese text comes from the
+    // fallback font.
+    renderer->addOverlayPass([](engine::DrawList2D& list, int, int h) {
+        engine::Font::ui().draw(list, "已完成", {10, static_cast<float>(h) - 40}, 28, glm::vec4(1));
+        list.rect({kW - 40, 10}, {kW - 10, 40}, glm::vec4(0, 1, 0, 1), 8.0f);
+    });
+    engine::GameObject* o = engine.createObject("label");
+    o->transform().setPosition({0, 1.6f, 5});
+    auto* label = o->addComponent<engine::TextLabel3D>();
+    label->text = "FUEL";
+    label->color = glm::vec4(1, 0.9f, 0.1f, 1);
+    label->characterSize = 0.6f;
+
+    PngImage img = capture();
+    EXPECT_GT(countNear(img, {10, kH - 50, 110, kH - 5}, glm::vec3(1), 10), 40) << "no overlay text";
+    glm::vec3 labelPx = engine::Camera::main()->worldToScreenPoint({0, 1.6f, 5});
+    glm::ivec4 around(static_cast<int>(labelPx.x) - 40, static_cast<int>(labelPx.y) - 15, static_cast<int>(labelPx.x) + 40,
+                      static_cast<int>(labelPx.y) + 15);
+    EXPECT_GT(countNear(img, around, glm::vec3(1, 0.9f, 0.1f), 12), 30) << "no label text";
+    // The rounded square: solid in the middle, background in its very corner.
+    expectColor(img.at(kW - 25, 25), glm::vec3(0, 1, 0));
+    expectColor(img.at(kW - 40, 10), kBackground, 6);
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST_F(WindowRenderTest, HalfResolutionRendersAtHalfSize) {
+    boxScene();
+    Application::setResolution(kW / 2, kH / 2, false);
+    PngImage img = capture();
+    ASSERT_EQ(img.width, kW / 2);
+    ASSERT_EQ(img.height, kH / 2);
+    expectColor(img.at(kW / 4, kH / 4), glm::vec3(kBoxColor) * 0.96f);
+    expectColor(img.at(3, 3), kBackground);
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST_F(WindowRenderTest, ShadowsOnlyAboveLowQuality) {
+    // A box on grey ground; the light falls towards +x, so its shadow lies on the right.
+    engine::Camera* cam = addCamera({0, 4, -7}, {25, 0, 0});
+    addLight({45, 90, 0}, engine::LightShadows::Soft);
+    addProp(Mesh::plane({40, 40}), {0, 0, 0}, glm::vec4(0.7f, 0.7f, 0.7f, 1));
+    addProp(Mesh::box(glm::vec3(2.0f)), {0, 1, 0}, kBoxColor);
+    for (int q = 0; q < 3; ++q) {
+        SCOPED_TRACE(testing::Message() << "quality " << q);
+        Application::setQualityLevel(q);
+        PngImage img = capture();
+        glm::ivec3 shaded = img.at(glm::vec2(cam->worldToScreenPoint({2.2f, 0, 0})));
+        glm::ivec3 lit = img.at(glm::vec2(cam->worldToScreenPoint({-3, 0, 0})));
+        if (q == 0) EXPECT_NEAR(shaded.r, lit.r, 4);
+        else EXPECT_LT(shaded.r, lit.r * 7 / 10);
+    }
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST_F(WindowRenderTest, DemoSceneShowsSkySandAndRoad) {
+    engine::RenderSettings::current() = {};
+    app::buildDemoScene(engine);
+    PngImage img = capture();
+    const engine::RenderSettings& rs = engine::RenderSettings::current();
+    // Near the top the sky, warm sand at the bottom corners, dark asphalt in the middle below.
+    glm::ivec3 sky = img.at(kW / 2, kH - 2);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_NEAR(sky.b, channel(rs.skyTopColor.b), 40);
+    glm::ivec3 sand = img.at(kW - 3, kH / 2 - 30);
+    EXPECT_GT(sand.r, sand.b + 40);
+    glm::ivec3 road = img.at(kW / 2 - 20, 8);
+    EXPECT_LT(road.r, 110);
+    EXPECT_EQ(log.errorCount(), 0);
+}
