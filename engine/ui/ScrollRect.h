@@ -1,0 +1,27 @@
+#pragma once
+// A scrolling view: dragging anywhere inside it moves the content, which stays within range
+// (a shorter content sits at the top). Put a RectMask2D on the viewport to clip the rows.
+#include "engine/core/Component.h"
+#include "engine/core/Weak.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class ScrollRect : public Component, public IDragHandler {
+public:
+    Weak<RectTransform> content;
+    // This element's own rectangle when unset.
+    Weak<RectTransform> viewport;
+    bool horizontal = false;
+    bool vertical = true;
+
+    void onDrag(const PointerEventData& e) override;
+    // Brings the content back into range; the UI does it before every raycast and draw.
+    void clampContent();
+
+private:
+    RectTransform* viewRect() const;
+};
+
+} // namespace engine

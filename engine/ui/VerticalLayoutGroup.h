@@ -1,0 +1,28 @@
+#pragma once
+// Stacks the active children top to bottom inside the padding, spacing apart, each keeping its
+// height; optionally stretches them to the width and sizes itself to the content (a list).
+#include "engine/core/Component.h"
+
+namespace engine {
+
+struct RectOffset {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+};
+
+class VerticalLayoutGroup : public Component {
+public:
+    RectOffset padding;
+    float spacing = 0.0f;
+    // Children span the group's width less the padding; otherwise they keep their width, left-aligned.
+    bool childControlWidth = true;
+    // The group's height becomes that of its content.
+    bool fitHeightToContent = false;
+
+    // Arranges the children now; the UI does it before every raycast and draw.
+    void layout();
+};
+
+} // namespace engine
