@@ -26,10 +26,11 @@ void wrapParagraph(Font& font, const std::string& p, float px, float maxWidth, s
         std::size_t fitEnd = start, lastBreak = std::string::npos;
         for (std::size_t i = start; i < p.size();) {
             std::size_t next = nextCodePoint(p, i);
+            // Everything before a space fits, so a line may end there even if the space does not.
+            if (p[i] == ' ') lastBreak = i;
             if (fitEnd > start && font.measure(std::string_view(p).substr(start, next - start), px).x > maxWidth) break;
             fitEnd = next;
-            if (p[i] == ' ') lastBreak = i;
-            else if (breaksAnywhere(p, i)) lastBreak = next;
+            if (breaksAnywhere(p, i)) lastBreak = next;
             i = next;
         }
         if (fitEnd >= p.size()) {
