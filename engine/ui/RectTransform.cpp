@@ -48,13 +48,37 @@ glm::vec2 RectTransform::anchorReference() const {
     return lo + pivot_ * (hi - lo);
 }
 
+void RectTransform::sync() const {
+    Transform& t = transform();
+    glm::vec3 local = t.localPosition();
+    if (synced_ && t.parent() != syncedParent_ && local == syncedLocal_) {
+        // New parent, local pose kept: keep the anchored position against the new parent.
+        local = glm::vec3(anchorReference() + anchoredPosition_, local.z);
+        t.setLocalPosition(local);
+    } else if (!synced_ || t.parent() != syncedParent_ || local != syncedLocal_) {
+        // Moved through the Transform (or reparented keeping the world position).
+        anchoredPosition_ = glm::vec2(local) - anchorReference();
+    }
+    syncedLocal_ = local;
+    syncedParent_ = t.parent();
+    synced_ = true;
+}
+
+void RectTransform::syncLayout() const {
+    for (const RectTransform* rt = this; rt; rt = rt->parentRectTransform()) rt->sync();
+}
+
 glm::vec2 RectTransform::anchoredPosition() const {
-    return glm::vec2(transform().localPosition()) - anchorReference();
+    sync();
+    return anchoredPosition_;
 }
 
 void RectTransform::setAnchoredPosition(glm::vec2 p) {
-    glm::vec2 local = anchorReference() + p;
-    transform().setLocalPosition(glm::vec3(local, transform().localPosition().z));
+    sync();
+    anchoredPosition_ = p;
+    glm::vec3 local(anchorReference() + p, transform().localPosition().z);
+    if (local != transform().localPosition()) transform().setLocalPosition(local);
+    syncedLocal_ = local;
 }
 
 template <class Change>
@@ -96,6 +120,7 @@ void RectTransform::setSize(glm::vec2 size) {
 }
 
 std::array<glm::vec3, 4> RectTransform::worldCorners() const {
+    syncLayout();
     UiRect r = rect();
     glm::mat4 m = transform().localToWorldMatrix();
     auto at = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };

@@ -2,11 +2,14 @@
 // The rectangle of a UI element, next to its object's Transform: anchors in the parent's
 // rectangle, pivot, anchored position and size, all in canvas units.
 //
-// The Transform is the one source of the element's position: its local position is the pivot's
-// place in the parent, so game code may move an element through the Transform and the anchored
-// position follows (it is read back from the local position). Whenever a rectangle changes
-// (size, anchors, pivot, or the canvas after a window resize) its children are laid out again
-// so that each keeps its anchored position against the new parent rectangle.
+// The Transform's local position is the pivot's place in the parent, so game code may move an
+// element through the Transform: the anchored position is taken back from the local position
+// whenever that has changed. Whenever a rectangle changes (size, anchors, pivot, or the canvas
+// after a window resize) its children are laid out again so that each keeps its anchored
+// position against the new parent rectangle. An element given a new parent with its local pose
+// kept (a template instantiated under a parent) keeps its anchored position, as it does
+// against a resized parent; one reparented keeping its world position keeps its place on screen.
+// Positions settle at the next access to the RectTransform or the next UI layout.
 #include "engine/core/Component.h"
 #include "engine/ui/UiRect.h"
 
@@ -45,6 +48,8 @@ public:
 
     // The RectTransform of the parent object; nullptr at a root or under a plain object.
     RectTransform* parentRectTransform() const;
+    // Settles the positions of this element and of its ancestors after moves and reparenting.
+    void syncLayout() const;
 
 private:
     // The parent's rectangle in the parent's local space (empty at the origin without one).
@@ -54,11 +59,18 @@ private:
     // Applies a change of this rectangle while every descendant keeps its anchored position.
     template <class Change>
     void relayout(Change change);
+    // Brings anchoredPosition and the local position into agreement (see the top).
+    void sync() const;
 
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};
     glm::vec2 pivot_{0.5f};
     glm::vec2 sizeDelta_{100.0f};
+    // What the last sync saw: the anchored position, the local position and the parent.
+    mutable glm::vec2 anchoredPosition_{0.0f};
+    mutable glm::vec3 syncedLocal_{0.0f};
+    mutable const Transform* syncedParent_ = nullptr;
+    mutable bool synced_ = false;
 };
 
 } // namespace engine

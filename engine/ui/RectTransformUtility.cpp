@@ -10,6 +10,7 @@ bool RectTransformUtility::screenPointToLocalPointInRectangle(const RectTransfor
                                                               glm::vec2& localOut) {
     // The overlay canvas looks along +z: follow the ray through the screen point onto the
     // rectangle's plane, then express the hit in the plane's own x and y axes.
+    rect.syncLayout();
     glm::mat4 toWorld = rect.transform().localToWorldMatrix();
     glm::vec3 origin(toWorld[3]);
     glm::vec3 axisX(toWorld[0]);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiWalk.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -15,6 +16,7 @@ void updateUiLayout(Engine& engine) {
     std::vector<VerticalLayoutGroup*> groups;
     std::vector<ScrollRect*> scrolls;
     walkUi(engine, [&](const UiNode& n) {
+        if (n.rect) n.rect->syncLayout();
         for (auto* g : n.object->getComponents<VerticalLayoutGroup>())
             if (g->enabled()) groups.push_back(g);
         for (auto* s : n.object->getComponents<ScrollRect>())

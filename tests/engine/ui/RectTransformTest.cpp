@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/core/Template.h"
 #include "engine/ui/UiLayout.h"
 
 using namespace engine;
@@ -145,4 +146,30 @@ TEST_F(RectLayout, WorldCornersFollowScaleAndRotation) {
     UiRect r = rt->screenRect();
     EXPECT_NEAR(r.width(), 100.0f, 1e-3f);
     EXPECT_NEAR(r.height(), 200.0f, 1e-3f);
+}
+
+TEST_F(RectLayout, ReparentingKeepsTheAnchoredPositionOrTheScreenPlace) {
+    // A HUD template built at the root, then instantiated under the canvas: it lands at its anchors.
+    Template hud{"hud", [](Engine& e) {
+                     auto* rt = RectTransform::create(e, "fuel");
+                     rt->setAnchors({1, 1}, {1, 1});
+                     rt->setPivot({1, 1});
+                     rt->setSizeDelta({100, 50});
+                     rt->setAnchoredPosition({-20, -20});
+                     return &rt->gameObject();
+                 }};
+    GameObject* fuel = engine.instantiate(hud, &canvas->transform());
+    auto* rt = fuel->getComponent<RectTransform>();
+    expectRect(rt->screenRect(), {1800, 1010}, {1900, 1060}, "instantiated under the canvas");
+
+    auto* panel = element("panel", nullptr, {-400, 0}, {400, 400}); // centred at (560, 540)
+    rt->gameObject().setParent(&panel->gameObject(), true);
+    expectRect(rt->screenRect(), {1800, 1010}, {1900, 1060}, "reparented keeping the world position");
+    EXPECT_NEAR(rt->anchoredPosition().x, 1900.0f - 760.0f, 1e-3f);
+
+    rt->gameObject().setParent(&canvas->gameObject(), false);
+    rt->setAnchoredPosition({-20, -20});
+    rt->gameObject().setParent(&panel->gameObject(), false);
+    EXPECT_NEAR(rt->anchoredPosition().x, -20.0f, 1e-3f) << "reparented keeping the local pose";
+    expectRect(rt->screenRect(), {640, 670}, {740, 720}, "at the panel's top-right anchors");
 }
