@@ -1,0 +1,75 @@
+#include "game/player/Joystick.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransformUtility.h"
+
+#include <limits>
+
+glm::vec2 Joystick::InputV{0.0f};
+
+float Joystick::Horizontal() {
+    return InputV.x != 0.0f ? InputV.x : engine::Input::getAxis("Horizontal");
+}
+
+float Joystick::Vertical() {
+    return InputV.y != 0.0f ? InputV.y : engine::Input::getAxis("Vertical");
+}
+
+void Joystick::start() {
+    mainColor = glm::vec4(1.0f);
+    if (joystick) {
+        background = joystick->gameObject().getComponent<engine::RectTransform>();
+        StartJostick = glm::vec2(joystick->transform().position());
+    }
+    ChangeJoystickAlpha(0.0f);
+}
+
+void Joystick::update() {
+    if (doFade) FadingJoystick();
+}
+
+void Joystick::onPointerDown(const engine::PointerEventData& e) {
+    doFade = false;
+    onDrag(e);
+    ChangeJoystickAlpha(1.0f);
+}
+
+void Joystick::onDrag(const engine::PointerEventData& e) {
+    if (!background) return;
+    glm::vec2 local;
+    if (!engine::RectTransformUtility::screenPointToLocalPointInRectangle(*background, e.position, local)) return;
+    engine::UiRect r = background->rect();
+    InputV = glm::vec2(local.x / r.width() * 2.0f, local.y / r.height() * 2.0f);
+    if (glm::length(InputV) > 1.0f) InputV = glm::normalize(InputV);
+    if (handle)
+        if (auto* knob = handle->gameObject().getComponent<engine::RectTransform>())
+            knob->setAnchoredPosition(glm::vec2(InputV.x * r.width() * 0.5f, InputV.y * r.height() * 0.5f));
+}
+
+void Joystick::onPointerUp(const engine::PointerEventData&) {
+    InputV = glm::vec2(0.0f);
+    if (handle)
+        if (auto* knob = handle->gameObject().getComponent<engine::RectTransform>())
+            knob->setAnchoredPosition(glm::vec2(0.0f));
+    doFade = true;
+}
+
+void Joystick::FadingJoystick() {
+    if (!joystick) return;
+    if (joystick->color.a > 0.01f) {
+        mainColor.a = engine::math::smoothDamp(mainColor.a, 0.0f, current_color_alpha, timeToFadeIn,
+                                               std::numeric_limits<float>::infinity(), engine::Time::deltaTime());
+        ChangeJoystickAlpha(mainColor.a);
+    } else {
+        joystick->transform().setPosition(glm::vec3(StartJostick.x, StartJostick.y, 0.0f));
+    }
+}
+
+void Joystick::ChangeJoystickAlpha(float alpha) {
+    mainColor.a = alpha;
+    if (joystick) joystick->color = glm::vec4(glm::vec3(mainColor), alpha);
+    if (handle) handle->color = mainColor;
+}
