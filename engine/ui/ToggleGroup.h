@@ -18,7 +18,6 @@ public:
     std::vector<Toggle*> activeToggles() const;
     // Turns every toggle of the group off, notifying; allowed whatever allowSwitchOff says.
     void setAllTogglesOff(bool notify = true);
-    const std::vector<Weak<Toggle>>& toggles() const { return toggles_; }
 
 protected:
     void onDestroy() override;

@@ -21,7 +21,6 @@ public:
         std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
     }
     void removeAllListeners() { listeners_.clear(); }
-    std::size_t listenerCount() const { return listeners_.size(); }
 
     void invoke(Args... args) const {
         auto snapshot = listeners_;
