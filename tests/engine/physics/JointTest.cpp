@@ -1,0 +1,2 @@
+#include "tests/engine/physics/PhysicsScene.h"
+#include <gtest/gtest.h>
