@@ -69,7 +69,7 @@ std::shared_ptr<Mesh> carMesh() {
 
 std::shared_ptr<Mesh> signMesh() {
     MeshBuilder b;
-    b.add(*Mesh::cylinder(0.05f, 2.2f, 6), vec3(0, 1.1f, 0), vec4(0.6f, 0.6f, 0.62f, 1));
+    b.add(*Mesh::cylinder(0.05f, 2.2f, 6), vec3(0, 1.1f, -0.09f), vec4(0.6f, 0.6f, 0.62f, 1));   // behind the board
     b.add(*Mesh::box({1.6f, 0.7f, 0.06f}), vec3(0, 2.1f, 0), kCream);
     return b.build();
 }
@@ -111,11 +111,11 @@ void buildDemoScene(engine::Engine& e) {
     }
     engine::GameObject* sign = place(e, "Sign", signMesh(), vec4(1.0f), {-4.6f, 0, 10.0f}, {0, 180, 0});
     engine::GameObject* label = e.createObject("Sign Label", sign);
-    label->transform().setLocalPosition({0, 2.1f, 0.06f});   // just in front of the board
+    label->transform().setLocalPosition({0, 2.1f, 0.5f});   // in front of the board, clear of it when seen at an angle
     auto* text = label->addComponent<engine::TextLabel3D>();
     text->text = "Fuel 12 km";
     text->color = kDark;
-    text->characterSize = 0.32f;
+    text->characterSize = 0.26f;
 }
 
 void buildPropField(engine::Engine& e, int count) {

@@ -8,6 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/virtual_input/VirtualInput.h"
 
 #include <chrono>
@@ -38,6 +40,9 @@ int runWindowed(const WindowedOptions& options) {
         return 1;
     }
     engine::Renderer renderer(engine, std::move(device));
+    engine::EventSystem events(engine);   // after the input, so it routes this frame's pointers
+    engine::UiSystem ui(engine);
+    renderer.addOverlayPass([&ui](engine::DrawList2D& list, int w, int h) { ui.draw(list, w, h); });
 
     // The audio system is created here, next to the renderer, once engine/audio provides it.
 

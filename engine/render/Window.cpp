@@ -33,6 +33,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
         {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, "OpenGL 3.3 core"},
     };
     for (const ContextKind& k : kinds) {
+        if (k.gles && !options.allowGles) continue;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, k.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, k.major);

@@ -15,6 +15,8 @@ struct WindowOptions {
     int height = 720;
     bool resizable = true;
     bool fullScreen = false;
+    // False skips OpenGL ES and asks for OpenGL 3.3 core straight away.
+    bool allowGles = true;
 };
 
 class Window {

@@ -37,6 +37,7 @@ void expectColor(glm::ivec3 got, glm::vec3 want, int tolerance = 3) {
 
 class WindowRenderTest : public ::testing::Test {
 protected:
+    virtual bool allowGles() const { return true; }
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         Application::setScreenSize(kW, kH);
@@ -48,6 +49,7 @@ protected:
         engine::WindowOptions options;
         options.width = kW;
         options.height = kH;
+        options.allowGles = allowGles();
         auto device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
         ASSERT_NE(device, nullptr) << "no GL window";
         renderer = std::make_unique<engine::Renderer>(engine, std::move(device));
@@ -130,6 +132,27 @@ TEST_F(WindowRenderTest, ColouredBoxUnderTheLight) {
     expectColor(img.at(kW / 2, kH / 2), glm::vec3(kBoxColor) * (0.2f * 0.8f + 0.8f));
     expectColor(img.at(5, 5), kBackground);
     expectColor(img.at(kW - 5, kH - 5), kBackground);
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+// The same shader sources on the desktop context.
+class CoreProfileRenderTest : public WindowRenderTest {
+protected:
+    bool allowGles() const override { return false; }
+};
+
+TEST_F(CoreProfileRenderTest, ColouredBoxAndShadowsOnOpenGL33Core) {
+    engine::Camera* cam = addCamera({0, 4, -7}, {25, 0, 0});
+    addLight({45, 90, 0}, engine::LightShadows::Soft);
+    addProp(Mesh::plane({40, 40}), {0, 0, 0}, glm::vec4(0.7f, 0.7f, 0.7f, 1));
+    addProp(Mesh::box(glm::vec3(2.0f)), {0, 1, 0}, kBoxColor);
+    PngImage img = capture();
+    ASSERT_EQ(img.width, kW);
+    glm::ivec3 shaded = img.at(glm::vec2(cam->worldToScreenPoint({2.2f, 0, 0})));
+    glm::ivec3 lit = img.at(glm::vec2(cam->worldToScreenPoint({-3, 0, 0})));
+    EXPECT_LT(shaded.r, lit.r * 7 / 10);
+    EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(),
+                            [](const engine::LogLine& l) { return l.text.starts_with("Graphics: OpenGL 3.3 core"); }));
     EXPECT_EQ(log.errorCount(), 0);
 }
 
