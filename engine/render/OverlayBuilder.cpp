@@ -6,11 +6,10 @@
 #include "engine/render/TextLabel3D.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
-
-constexpr float kLabelRasterPx = 48.0f;
 
 void addQuad(const Quad2D& q, const glm::vec3 corners[4], std::vector<OverlayVertex>& out) {
     glm::vec2 half = (q.max - q.min) * 0.5f;
@@ -39,15 +38,18 @@ bool OverlayBuilder::usesAtlas(const DrawList2D& list) {
                        [](const Quad2D& q) { return q.texture == Font::kAtlasTexture; });
 }
 
-void OverlayBuilder::addLabel(const TextLabel3D& label, const Camera& camera, std::vector<OverlayVertex>& out) {
+void OverlayBuilder::addLabel(const TextLabel3D& label, const Camera& camera, float pixelsPerUnit,
+                              std::vector<OverlayVertex>& out) {
     if (label.text.empty()) return;
+    const Transform& t = label.transform();
+    float worldHeight = label.characterSize * t.lossyScale().y;
+    float px = std::clamp(std::round(worldHeight * pixelsPerUnit), 8.0f, 64.0f);
     Font& font = Font::ui();
     DrawList2D glyphs;
-    glm::vec2 size = font.measure(label.text, kLabelRasterPx);
-    float baseline = -(font.ascent(kLabelRasterPx) + font.descent(kLabelRasterPx)) * 0.5f;
-    font.draw(glyphs, label.text, {-size.x * 0.5f, baseline}, kLabelRasterPx, label.color);
-    const Transform& t = label.transform();
-    float scale = label.characterSize * t.lossyScale().y / kLabelRasterPx;
+    glm::vec2 size = font.measure(label.text, px);
+    float baseline = -(font.ascent(px) + font.descent(px)) * 0.5f;
+    font.draw(glyphs, label.text, {-size.x * 0.5f, baseline}, px, label.color);
+    float scale = worldHeight / px;
     glm::vec3 right = camera.transform().right() * scale;
     glm::vec3 up = camera.transform().up() * scale;
     glm::vec3 origin = t.position();

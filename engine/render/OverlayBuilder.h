@@ -16,7 +16,10 @@ public:
     // atlas; any other texture id draws plain colour.
     static void addQuads(const DrawList2D& list, std::vector<OverlayVertex>& out);
     // The label's text centred on its object, in the plane facing the camera, in world units.
-    static void addLabel(const TextLabel3D& label, const Camera& camera, std::vector<OverlayVertex>& out);
+    // pixelsPerUnit is the on-screen size of one world unit at the label, so the glyphs are
+    // rasterised near the size they show at.
+    static void addLabel(const TextLabel3D& label, const Camera& camera, float pixelsPerUnit,
+                         std::vector<OverlayVertex>& out);
     // Whether any quad needs the font atlas.
     static bool usesAtlas(const DrawList2D& list);
 };

@@ -246,9 +246,12 @@ void Renderer::renderCamera(const Camera& camera, int width, int height) {
     stats_.instances += static_cast<int>(visible_.instances.size());
 
     overlayVertices_.clear();
-    for (const TextLabel3D* label : TextLabel3D::all())
-        if (glm::distance(label->transform().position(), camPos) <= drawDistance)
-            OverlayBuilder::addLabel(*label, camera, overlayVertices_);
+    float pixelsAtUnitDistance = static_cast<float>(view.viewport.w) * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    for (const TextLabel3D* label : TextLabel3D::all()) {
+        float ahead = glm::dot(label->transform().position() - camPos, ct.forward());
+        if (ahead <= nearP || ahead > drawDistance) continue;
+        OverlayBuilder::addLabel(*label, camera, pixelsAtUnitDistance / ahead, overlayVertices_);
+    }
     if (!overlayVertices_.empty()) {
         Font& font = Font::ui();
         device_->updateAtlas(font.atlasSize(), font.atlasPixels(), font.atlasVersion());
