@@ -1,0 +1,37 @@
+#pragma once
+// Climbing a ladder: takes the body over from walking, slides it onto the standing point in
+// front of the ladder, faces it, moves it up and down by the joystick's forward axis, lets it
+// look 60 degrees either way, and hands it back at the top, at the bottom, or when it stops at
+// the height where it grabbed the ladder. Off until a ladder is touched.
+#include "engine/core/Component.h"
+#include "engine/core/Weak.h"
+#include "game/player/StriderMovement.h"
+
+#include <glm/glm.hpp>
+
+class StriderLadderMovement : public engine::Component {
+public:
+    float normalizationSpeed = 0.0f;  // slide onto the standing point, fractions of the way per second
+    float climbSpeed = 0.0f;          // units per second at full joystick deflection
+    float clingPlayerRotation = 0.0f; // world yaw facing the ladder, degrees
+    engine::Weak<StriderMovement> controller;
+    glm::vec3 moveDiraction{0.0f};
+    glm::vec3 endLadderPosition{0.0f};    // top (its height is used)
+    glm::vec3 begginLadderPosition{0.0f}; // bottom (its height is used)
+    glm::vec3 playerLadderPosition{0.0f}; // the standing point (its x and z are used)
+    glm::vec3 oldPlayerPosition{0.0f};
+    glm::vec2 rotateAngle{0.0f};          // y: look yaw relative to the ladder, -60 to 60
+    float t = 0.0f;
+
+    void Cling(engine::Transform& ladderTransform, glm::vec3 begginLadderPosition, glm::vec3 endLadderPosition);
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    void climb();
+    void turn();
+    void ClimbDown();
+};
