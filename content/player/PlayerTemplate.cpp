@@ -1,24 +1,46 @@
 #include "content/player/PlayerTemplate.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/ClipLibrary.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/player/JoystickWithRunField.h"
 #include "game/player/RunField.h"
+#include "game/player/Settings.h"
+#include "game/player/StriderCameraAnimation.h"
+#include "game/player/StriderCameraRotation.h"
+#include "game/player/StriderJump.h"
+#include "game/player/StriderLadderMovement.h"
+#include "game/player/StriderMovement.h"
+#include "game/player/StriderPushObject.h"
+#include "game/player/StriderSit.h"
 #include "game/player/TouchField.h"
 #include "platform/virtual_input/VirtualInput.h"
+
+#include <memory>
 
 namespace content {
 namespace {
 
 using glm::vec2;
+using glm::vec3;
 using glm::vec4;
 
-// An element anchored at a corner (or stretched) of its parent, its pivot at its centre.
+const vec4 kPanel{0.08f, 0.09f, 0.10f, 0.82f};
+const vec4 kButton{1.0f, 1.0f, 1.0f, 0.28f};
+const vec4 kAccent{1.0f, 0.85f, 0.3f, 0.9f};
+
+// An element anchored at a point of its parent, its pivot at its centre.
 engine::RectTransform* element(engine::Engine& e, const char* name, engine::GameObject* parent, vec2 anchor,
                                vec2 position, vec2 size) {
     auto* rt = engine::RectTransform::create(e, name, parent);
@@ -28,11 +50,58 @@ engine::RectTransform* element(engine::Engine& e, const char* name, engine::Game
     return rt;
 }
 
+engine::RectTransform* stretched(engine::Engine& e, const char* name, engine::GameObject* parent) {
+    auto* rt = engine::RectTransform::create(e, name, parent);
+    rt->setAnchors(vec2(0.0f), vec2(1.0f));
+    rt->setSizeDelta(vec2(0.0f));
+    return rt;
+}
+
 engine::Image* image(engine::RectTransform* rt, engine::ImageShape shape, vec4 color) {
     auto* img = rt->gameObject().addComponent<engine::Image>();
     img->shape = shape;
     img->color = color;
     return img;
+}
+
+engine::Text* label(engine::Engine& e, engine::GameObject* parent, const char* text, float size,
+                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+    auto* t = stretched(e, "Label", parent)->gameObject().addComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->alignment = align;
+    t->wrap = false;
+    return t;
+}
+
+engine::Button* roundButton(engine::Engine& e, const char* name, engine::GameObject* parent, vec2 anchor, vec2 position,
+                            float size, const char* text) {
+    auto* rt = element(e, name, parent, anchor, position, vec2(size));
+    auto* img = image(rt, engine::ImageShape::Circle, kButton);
+    label(e, &rt->gameObject(), text, size * 0.22f);
+    auto* b = rt->gameObject().addComponent<engine::Button>();
+    b->targetGraphic = img;
+    b->normalColor = vec4(1.0f);
+    return b;
+}
+
+// One row of the settings panel: a caption over a slider.
+engine::Slider* sliderRow(engine::Engine& e, engine::GameObject* panel, const char* caption, float y) {
+    auto* row = element(e, caption, panel, vec2(0.5f, 1.0f), vec2(0, y), vec2(520, 90));
+    auto* text = element(e, "Caption", &row->gameObject(), vec2(0.5f, 1.0f), vec2(0, -18), vec2(520, 36));
+    label(e, &text->gameObject(), caption, 26.0f, engine::TextAnchor::MiddleLeft);
+    auto* track = element(e, "Slider", &row->gameObject(), vec2(0.5f, 0.0f), vec2(0, 24), vec2(500, 28));
+    image(track, engine::ImageShape::RoundedRect, vec4(1, 1, 1, 0.25f))->cornerRadius = 14.0f;
+    auto* fillArea = stretched(e, "Fill Area", &track->gameObject());
+    auto* fill = stretched(e, "Fill", &fillArea->gameObject());
+    image(fill, engine::ImageShape::RoundedRect, kAccent)->cornerRadius = 14.0f;
+    auto* handleArea = stretched(e, "Handle Slide Area", &track->gameObject());
+    auto* handle = element(e, "Handle", &handleArea->gameObject(), vec2(0.0f, 0.5f), vec2(0.0f), vec2(44, 44));
+    image(handle, engine::ImageShape::Circle, vec4(1.0f));
+    auto* s = track->gameObject().addComponent<engine::Slider>();
+    s->fillRect = fill;
+    s->handleRect = handle;
+    return s;
 }
 
 // One look axis: the look area's drag as a share of the screen width, per second, so that a
@@ -44,25 +113,20 @@ float lookAxis(float dragPixels) {
     return dragPixels / width * kLookDegreesPerScreen / dt;
 }
 
-} // namespace
-
-WalkingControls buildWalkingControls(engine::Engine& e) {
+WalkingControls buildControls(engine::Engine& e) {
     WalkingControls out;
-    engine::Engine::BuildScope scope(e);
     out.canvas = engine::Canvas::create(e, "WalkingControls");
     engine::GameObject* root = &out.canvas->gameObject();
 
     // The look area first, so that everything else lies on top of it.
-    auto* look = engine::RectTransform::create(e, "LookArea", root);
-    look->setAnchors(vec2(0.0f), vec2(1.0f));
-    look->setSizeDelta(vec2(0.0f));
+    auto* look = stretched(e, "LookArea", root);
     image(look, engine::ImageShape::Rect, vec4(0.0f));
     out.touchField = look->gameObject().addComponent<TouchField>();
 
     auto* field = element(e, "RunField", root, vec2(0.0f), vec2(260, 640), vec2(220, 170));
     image(field, engine::ImageShape::RoundedRect, vec4(1.0f))->cornerRadius = 24.0f;
     auto* outline = field->gameObject().addComponent<engine::Outline>();
-    outline->effectColor = vec4(1.0f, 0.85f, 0.3f, 0.9f);
+    outline->effectColor = kAccent;
     outline->effectDistance = vec2(5.0f, -5.0f);
     outline->setEnabled(false);
     out.runField = field->gameObject().addComponent<RunField>();
@@ -78,9 +142,121 @@ WalkingControls buildWalkingControls(engine::Engine& e) {
     out.joystick->handle = knobImage;
     out.joystick->runField = out.runField;
 
+    out.jumpButton = roundButton(e, "JumpButton", root, vec2(1.0f, 0.0f), vec2(-190, 210), 190, "Jump");
+    out.crouchButton = roundButton(e, "CrouchButton", root, vec2(1.0f, 0.0f), vec2(-410, 130), 150, "Crouch");
+    out.settingsButton = roundButton(e, "ControlsButton", root, vec2(0.0f, 1.0f), vec2(80, -80), 100, "Look");
+
+    auto* panel = element(e, "ControlsPanel", root, vec2(0.5f), vec2(0.0f), vec2(600, 400));
+    image(panel, engine::ImageShape::RoundedRect, kPanel)->cornerRadius = 20.0f;
+    out.settings = panel->gameObject().addComponent<Settings>();
+    out.settings->settingsField = &panel->gameObject();
+    out.settings->sensivity = sliderRow(e, &panel->gameObject(), "Look sensitivity", -70);
+    out.settings->cameraSpeedSmoothX = sliderRow(e, &panel->gameObject(), "Turn smoothing", -180);
+    out.settings->cameraSpeedSmoothY = sliderRow(e, &panel->gameObject(), "Look up and down smoothing", -290);
+    out.settings->joysticks.push_back(out.joystick);
+    panel->gameObject().setActive(false);
+    return out;
+}
+
+std::shared_ptr<engine::AnimationClip> standClip() {
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = "Stand";
+    clip->loop = true;
+    return clip;
+}
+
+void addCameraStates(engine::Animator& a) {
+    a.addParameter("Move", 0.0f);
+    engine::AnimatorState move;
+    move.name = "Locomotion";
+    move.blendParameter = "Move";
+    move.motions = {{0.0f, standClip()},
+                    {0.5f, engine::ClipLibrary::bob("Walk", 1.0f, 0.035f, 0.02f, 0.6f)},
+                    {1.0f, engine::ClipLibrary::bob("Run", 0.62f, 0.07f, 0.035f, 1.2f)}};
+    a.addState(move);
+    a.addState({"Jump", {{0.0f, engine::ClipLibrary::dip("Jump", 0.35f, 0.06f, 2.0f)}}, "", 1.0f, "Locomotion"});
+    a.addState({"Fell", {{0.0f, engine::ClipLibrary::dip("Fell", 0.55f, 0.22f, 6.0f)}}, "", 1.0f, "Locomotion"});
+}
+
+} // namespace
+
+PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
+    PlayerRig rig;
+    // One scope: the movement finds the joystick and the run field at its creation step.
+    engine::Engine::BuildScope scope(e);
+    rig.controls = buildControls(e);
+
+    rig.body = e.createObject("Player");
+    rig.body->setTag("Player");
+    auto* cc = rig.body->addComponent<engine::CharacterController>();
+    cc->setHeight(kPlayerHeight);
+    cc->setRadius(kPlayerRadius);
+    // The capsule rests its skin width above the ground.
+    rig.body->transform().setPosition(feet + vec3(0.0f, kPlayerHeight * 0.5f + cc->skinWidth, 0.0f));
+    rig.body->transform().setEulerAngles(vec3(0.0f, yawDegrees, 0.0f));
+
+    rig.movement = rig.body->addComponent<StriderMovement>();
+    rig.movement->sensivity = 8.0f;
+    rig.movement->rotateSpeedSmooth = 18.0f;
+    rig.movement->gravity = 20.0f;
+    rig.movement->walkSpeed = 3.2f;
+    rig.movement->runSpeed = 6.5f;
+
+    rig.jump = rig.body->addComponent<StriderJump>();
+    rig.jump->jumpForce = 5.5f;
+    rig.body->addComponent<StriderPushObject>()->forcePush = 0.3f;
+
+    rig.sit = rig.body->addComponent<StriderSit>();
+    rig.sit->sitHeight = 1.0f;
+    rig.sit->changeSitSpeed = 3.0f;
+    rig.sit->rayLength = 0.85f;
+    rig.sit->sitSpeed = 1.5f;
+
+    rig.ladder = rig.body->addComponent<StriderLadderMovement>();
+    rig.ladder->normalizationSpeed = 4.0f;
+    rig.ladder->climbSpeed = 2.4f;
+
+    rig.camera = e.createObject("ViewCamera", rig.body);
+    rig.camera->setTag("MainCamera");
+    auto* camera = rig.camera->addComponent<engine::Camera>();
+    camera->nearClipPlane = 0.05f;
+    camera->fieldOfView = 65.0f;
+    rig.camera->transform().setLocalPosition(vec3(0.0f, kPlayerHeight * 0.5f, 0.0f));
+    rig.cameraRotation = rig.camera->addComponent<StriderCameraRotation>();
+    rig.cameraRotation->controller = rig.movement;
+    rig.cameraRotation->rotateSpeedSmooth = 18.0f;
+    addCameraStates(*rig.camera->addComponent<engine::Animator>());
+    rig.cameraAnimation = rig.camera->addComponent<StriderCameraAnimation>();
+    rig.cameraAnimation->controller = rig.movement;
+    rig.cameraAnimation->changeAnimationSpeed = 3.0f;
+    rig.cameraAnimation->timeToFallAnimation = 0.6f;
+
+    WalkingControls& c = rig.controls;
+    c.settings->controller = rig.movement;
+    c.settings->cameraRotation = rig.cameraRotation;
+    c.jumpButton->onClick.addListener([jump = engine::Weak<StriderJump>(rig.jump)] {
+        if (jump) jump->Jump();
+    });
+    c.crouchButton->onClick.addListener([sit = engine::Weak<StriderSit>(rig.sit)] {
+        if (sit) sit->Sit();
+    });
+    engine::Weak<Settings> settings(c.settings);
+    c.settingsButton->onClick.addListener([settings] {
+        if (settings) settings->EnableSettings();
+    });
+    c.settings->sensivity->onValueChanged.addListener([settings](float) {
+        if (settings) settings->ChangeSensivity();
+    });
+    c.settings->cameraSpeedSmoothX->onValueChanged.addListener([settings](float) {
+        if (settings) settings->ChangeCameraSpeedSmoothX();
+    });
+    c.settings->cameraSpeedSmoothY->onValueChanged.addListener([settings](float) {
+        if (settings) settings->ChangeCameraSpeedSmoothY();
+    });
+
     platform::VirtualInput::setAxisSource("MX", [] { return lookAxis(TouchField::GetTouchDist().x); });
     platform::VirtualInput::setAxisSource("MY", [] { return lookAxis(TouchField::GetTouchDist().y); });
-    return out;
+    return rig;
 }
 
 } // namespace content
