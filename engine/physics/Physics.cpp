@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace engine {
@@ -66,6 +67,8 @@ bool Physics::raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, fl
         }
     };
     Callback cb(*w, origin, mask, triggers, ignore);
+    // The default sub-simplex cast loses centimetres on large boxes (a road slab); GJK does not.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     w->world_->rayTest(from, to, cb);
     if (!cb.found) return false;
     hit.collider = cb.found;

@@ -129,7 +129,13 @@ glm::mat3 Rigidbody::inverseInertiaWorld() const {
 void Rigidbody::applyImpulseAt(glm::vec3 impulse, glm::vec3 worldPoint) {
     if (!simulating()) return;
     body_->applyImpulse(bt::vec(impulse), bt::vec(worldPoint - worldCenterOfMass()));
-    body_->activate(true);
+    wake();
+}
+
+// Only a sleeping body is woken: re-activating an awake one would restart its rest timer, and a
+// body pushed by small forces every step (a parked car on its springs) could never sleep.
+void Rigidbody::wake() {
+    if (!body_->isActive()) body_->activate(true);
 }
 
 void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
@@ -144,7 +150,7 @@ void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
     case ForceMode::Impulse: body_->applyCentralImpulse(bt::vec(force)); break;
     case ForceMode::VelocityChange: body_->applyCentralImpulse(bt::vec(force * mass_)); break;
     }
-    body_->activate(true);
+    wake();
 }
 
 void Rigidbody::addForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceMode mode) {
@@ -160,7 +166,7 @@ void Rigidbody::addForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceM
     case ForceMode::Impulse: body_->applyImpulse(bt::vec(force), rel); break;
     case ForceMode::VelocityChange: body_->applyImpulse(bt::vec(force * mass_), rel); break;
     }
-    body_->activate(true);
+    wake();
 }
 
 void Rigidbody::addTorque(glm::vec3 torque, ForceMode mode) {
@@ -177,7 +183,7 @@ void Rigidbody::addTorque(glm::vec3 torque, ForceMode mode) {
     case ForceMode::Impulse: body_->applyTorqueImpulse(bt::vec(torque)); break;
     case ForceMode::VelocityChange: body_->applyTorqueImpulse(bt::vec(inertia * torque)); break;
     }
-    body_->activate(true);
+    wake();
 }
 
 void Rigidbody::sleep() {

@@ -86,6 +86,7 @@ private:
 
     bool simulating() const; // in a world, dynamic and not faulted
     void applyImpulseAt(glm::vec3 impulse, glm::vec3 worldPoint);
+    void wake();
     glm::mat3 inverseInertiaWorld() const;
     float inverseMass() const;
     Pose objectPose() const; // the object's pose from the Bullet body

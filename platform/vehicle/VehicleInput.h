@@ -1,0 +1,17 @@
+#pragma once
+// The driving controls that on-screen buttons hold down. The vehicle controller of the car under
+// the player's control combines them with the keyboard (W/S or arrows, A/D, Space).
+
+namespace platform {
+
+struct VehicleInput {
+    static inline bool throttle = false;
+    static inline bool brake = false; // brakes, and reverses once stopped
+    static inline bool steerLeft = false;
+    static inline bool steerRight = false;
+    static inline bool handbrake = false;
+
+    static void releaseAll() { throttle = brake = steerLeft = steerRight = handbrake = false; }
+};
+
+} // namespace platform

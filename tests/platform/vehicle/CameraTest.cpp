@@ -1,0 +1,2 @@
+#include "tests/platform/vehicle/CarScene.h"
+#include <gtest/gtest.h>
