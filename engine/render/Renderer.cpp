@@ -8,7 +8,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OverlayBuilder.h"
-#include "engine/render/Quality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/TextLabel3D.h"
@@ -150,7 +149,7 @@ void Renderer::render() {
 
     stats_ = {};
     device_->beginFrame(width, height, quality.samples);
-    for (Camera* camera : Camera::allCameras()) renderCamera(*camera, width, height);
+    for (Camera* camera : Camera::allCameras()) renderCamera(*camera, quality, width, height);
 
     overlay_.clear();
     int screenW = Application::screenWidth(), screenH = Application::screenHeight();
@@ -170,8 +169,7 @@ void Renderer::render() {
     device_->present();
 }
 
-void Renderer::renderCamera(const Camera& camera, int width, int height) {
-    QualitySettings quality = QualitySettings::forLevel(Application::qualityLevel());
+void Renderer::renderCamera(const Camera& camera, const QualitySettings& quality, int width, int height) {
     const RenderSettings& rs = RenderSettings::current();
     const Transform& ct = camera.transform();
     glm::vec3 camPos = ct.position();

@@ -5,6 +5,7 @@
 #include "engine/core/Subsystem.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/Quality.h"
 
 #include <functional>
 #include <memory>
@@ -64,7 +65,7 @@ private:
         void finish();
     };
 
-    void renderCamera(const Camera& camera, int width, int height);
+    void renderCamera(const Camera& camera, const QualitySettings& quality, int width, int height);
     void captureIfRequested();
 
     Engine& engine_;

@@ -10,6 +10,11 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel3D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/engine/render/PngImage.h"
 #include "tests/support/TempDir.h"
 
@@ -196,6 +201,38 @@ TEST_F(WindowRenderTest, HalfResolutionRendersAtHalfSize) {
     ASSERT_EQ(img.height, kH / 2);
     expectColor(img.at(kW / 4, kH / 4), glm::vec3(kBoxColor) * 0.96f);
     expectColor(img.at(3, 3), kBackground);
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST_F(WindowRenderTest, UiKeepsItsScreenPlaceAtHalfResolution) {
+    boxScene();
+    engine::Canvas* canvas = engine::Canvas::create(engine, "Canvas");
+    canvas->referenceResolution = {kW, kH};
+    engine::RectTransform* panel = engine::RectTransform::create(engine, "Panel", &canvas->gameObject());
+    panel->setAnchors({1, 1}, {1, 1});
+    panel->setPivot({1, 1});
+    panel->setSize({60, 40});
+    panel->setAnchoredPosition({-10, -10});
+    panel->gameObject().addComponent<engine::Image>()->color = glm::vec4(0, 1, 0, 1);
+    engine::RectTransform* caption = engine::RectTransform::create(engine, "Caption", &canvas->gameObject());
+    caption->setAnchors({0, 0}, {0, 0});
+    caption->setPivot({0, 0});
+    caption->setSize({120, 40});
+    caption->setAnchoredPosition({5, 5});
+    auto* text = caption->gameObject().addComponent<engine::Text>();
+    text->text = "已完成";
+    text->fontSize = 30;
+    engine::UiSystem ui(engine);
+    renderer->addOverlayPass([&ui](engine::DrawList2D& list, int w, int h) { ui.draw(list, w, h); });
+    Application::setResolution(kW / 2, kH / 2, false);
+
+    PngImage img = capture();
+    ASSERT_EQ(img.width, kW / 2);
+    // The panel covers screen pixels x 250..310, y 190..230: half of that in the picture.
+    expectColor(img.at(140, 105), glm::vec3(0, 1, 0));
+    expectColor(img.at(122, 105), kBackground);
+    expectColor(img.at(158, 105), kBackground);
+    EXPECT_GT(countNear(img, {2, 2, 65, 25}, glm::vec3(1), 20), 15) << "no caption";
     EXPECT_EQ(log.errorCount(), 0);
 }
 
