@@ -116,6 +116,8 @@ float lookAxis(float dragPixels) {
 WalkingControls buildControls(engine::Engine& e) {
     WalkingControls out;
     out.canvas = engine::Canvas::create(e, "WalkingControls");
+    // Under the HUD: its buttons stay on top of the look area.
+    out.canvas->sortingOrder = -1;
     engine::GameObject* root = &out.canvas->gameObject();
 
     // The look area first, so that everything else lies on top of it.

@@ -29,8 +29,7 @@ Engine::Engine() : scenes_(*this) {
 }
 
 Engine::~Engine() {
-    std::vector<GameObject*> roots = rootObjects();
-    destroyNow(roots);
+    destroyAllObjects();
     routines_.stopEverything();
     if (g_current == this) g_current = nullptr;
 }
@@ -250,6 +249,15 @@ void Engine::unloadScene() {
     destroyQueue_.clear();
     destroyNow(std::move(roots));
     routines_.compact();
+}
+
+void Engine::destroyAllObjects() {
+    destroyQueue_.clear();
+    destroyComponentQueue_.clear();
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects_)
+        if (!o->transform().parent()) roots.push_back(o.get());
+    destroyNow(std::move(roots));
 }
 
 // --- templates

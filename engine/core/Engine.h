@@ -102,6 +102,8 @@ public:
 
     // Scene change: destroys every object not marked to survive, at once.
     void unloadScene();
+    // Shutdown: destroys every object at once, while the subsystems they use still exist.
+    void destroyAllObjects();
 
 private:
     friend class GameObject;

@@ -1,0 +1,75 @@
+#include "game/achievements/AchievementSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/ads/AnalyticsManager.h"
+#include "game/flow/GameModeManager.h"
+#include "game/persistence/StoreKeys.h"
+#include "platform/hud_kit/Odometer.h"
+#include "platform/secure_prefs/SecurePrefs.h"
+
+AchievementSystem* AchievementSystem::instance = nullptr;
+
+void AchievementSystem::awake() {
+    if (instance) return;
+    instance = this;
+    gameObject().dontDestroyOnLoad();
+}
+
+void AchievementSystem::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void AchievementSystem::start() {
+    platform::SecurePrefs& secure = platform::SecurePrefs::shared();
+    for (Achievement& a : Achievemnts)
+        if (secure.hasKey(StoreKeys::achievement(a.nameAchievement))) a.isCompleted = true;
+}
+
+void AchievementSystem::complete(Achievement& a) {
+    a.isCompleted = true;
+    platform::SecurePrefs& secure = platform::SecurePrefs::shared();
+    secure.setBool(StoreKeys::achievement(a.nameAchievement), true);
+    secure.save();
+}
+
+void AchievementSystem::CompleteAchievement(const std::string& nameAchievement) {
+    for (Achievement& a : Achievemnts)
+        if (a.nameAchievement == nameAchievement) {
+            complete(a);
+            return;
+        }
+}
+
+void AchievementSystem::CompleteAchievement(int index) {
+    if (index < 0 || index >= static_cast<int>(Achievemnts.size())) return;
+    complete(Achievemnts[static_cast<std::size_t>(index)]);
+}
+
+void AchievementSystem::ClearAllSaves() {
+    engine::SettingsStore& store = engine::SettingsStore::shared();
+    platform::SecurePrefs& secure = platform::SecurePrefs::shared();
+
+    float kept = 0.0f;
+    if (engine().scenes().activeBuildIndex() == 1) kept = store.getFloat(StoreKeys::Odometr, 0.0f);
+    else if (GameModeManager::instance && GameModeManager::instance->odometr)
+        kept = GameModeManager::instance->odometr->rawValue;
+
+    std::vector<std::string> keys;
+    for (const Achievement& a : Achievemnts) {
+        std::string key = StoreKeys::achievement(a.nameAchievement);
+        if (secure.hasKey(key)) keys.push_back(key);
+    }
+
+    // Each store is wiped and refilled in memory and written by one save, so a process killed
+    // at any moment leaves either the old contents or the reset ones: the kept achievements and
+    // odometer are never on disk only in memory.
+    secure.deleteAll();
+    for (const std::string& key : keys) secure.setBool(key, true);
+    secure.save();
+    store.deleteAll();
+    store.setFloat(StoreKeys::Odometr, kept);
+    store.save();
+
+    if (AnalyticsManager::instance) AnalyticsManager::instance->ReportEvent("StartedNewGame");
+}

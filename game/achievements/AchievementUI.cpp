@@ -1,0 +1,17 @@
+#include "game/achievements/AchievementUI.h"
+
+#include "engine/core/Engine.h"
+#include "game/achievements/AchievementSystem.h"
+#include "game/achievements/AchievementUIElement.h"
+
+void AchievementUI::start() {
+    if (!AchievementSystem::instance || !prefabUIElement) return;
+    engine::Transform* list = prefabUIElement->transform().parent();
+    const auto& all = AchievementSystem::instance->Achievemnts;
+    for (const AchievementSystem::Achievement& a : all) {
+        engine::GameObject* row = engine().clone(*prefabUIElement, list);
+        if (!row) return;
+        row->setActive(true);
+        if (auto* element = row->getComponent<AchievementUIElement>()) element->SetInfo(a.iconAchievement, a.isCompleted, this);
+    }
+}

@@ -1,0 +1,15 @@
+#include "game/achievements/AchievementUIElement.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/achievements/AchievementUI.h"
+
+void AchievementUIElement::SetInfo(engine::SpriteRef spriteAchievement, bool isCompleted, AchievementUI* achievementUI) {
+    if (iconAchievement) iconAchievement->sprite = std::move(spriteAchievement);
+    if (labelText) labelText->text = isCompleted ? "已完成" : "在进行中";
+    _achievementUI = achievementUI;
+    if (!achievementUI) return;
+    if (labelText) labelText->color = isCompleted ? achievementUI->completedColorText : achievementUI->otherColorText;
+    if (iconAchievement && iconAchievement->sprite)
+        iconAchievement->color = isCompleted ? achievementUI->completedColorIcon : achievementUI->otherColorIcon;
+}

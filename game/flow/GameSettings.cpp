@@ -1,0 +1,137 @@
+#include "game/flow/GameSettings.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/achievements/AchievementSystem.h"
+#include "game/persistence/StoreKeys.h"
+#include "platform/build_settings/BuildSettings.h"
+#include "platform/hud_kit/Odometer.h"
+
+#include <cmath>
+
+namespace {
+void activate(engine::GameObject* o) {
+    if (o) o->setActive(true);
+}
+void setOn(engine::Toggle* t, bool on) {
+    if (t) t->setIsOnWithoutNotify(on);
+}
+void setValue(engine::Slider* s, float v) {
+    if (s) s->setValueWithoutNotify(v);
+}
+bool on(const engine::Toggle* t) { return t && t->isOn(); }
+} // namespace
+
+void GameSettings::start() {
+    engine::SettingsStore& store = engine::SettingsStore::shared();
+    if (version) version->text = "v " + engine::Application::version();
+    if (store.hasKey(StoreKeys::PlayerPos)) {
+        activate(ContinueButton);
+        activate(NewGame);
+    } else {
+        activate(PlayButton);
+    }
+    if (odometr) odometr->rawValue = store.getFloat(StoreKeys::Odometr, 0.0f);
+    prevScreenWidth = engine::Application::screenWidth();
+    prevScreenHeight = engine::Application::screenHeight();
+    LoadSettings();
+    UpdateUI();
+    if (muteToggle) muteToggle->onValueChanged.addListener([this](bool v) { OnMuteToggleChanged(v); });
+    if (soundSlider) soundSlider->onValueChanged.addListener([this](float v) { OnSoundSliderChanged(v); });
+    for (engine::Toggle* t : {resolution100Toggle, resolution75Toggle, resolution50Toggle})
+        if (t) t->onValueChanged.addListener([this](bool v) { OnResolutionValueChanged(v); });
+    for (engine::Toggle* t : {lowQualityToggle, mediumQualityToggle, highQualityToggle})
+        if (t) t->onValueChanged.addListener([this](bool v) { OnQualityToggleChanged(v); });
+    if (sensitivitySlider) sensitivitySlider->onValueChanged.addListener([this](float v) { OnSensitivitySliderChanged(v); });
+}
+
+void GameSettings::StartGame() { engine().scenes().loadScene(2); }
+
+void GameSettings::StartNewGame() {
+    if (AchievementSystem::instance) AchievementSystem::instance->ClearAllSaves();
+    engine().scenes().loadScene(2);
+}
+
+void GameSettings::OpenTG() { engine::Application::openURL(platform::BuildSettings::current().communityLink); }
+
+void GameSettings::LoadSettings() {
+    engine::SettingsStore& store = engine::SettingsStore::shared();
+    if (store.hasKey(StoreKeys::SoundVolume)) setValue(soundSlider, store.getFloat(StoreKeys::SoundVolume));
+    if (store.hasKey(StoreKeys::QualityLevel)) {
+        int q = store.getInt(StoreKeys::QualityLevel);
+        setOn(lowQualityToggle, q == 0);
+        setOn(mediumQualityToggle, q == 1);
+        setOn(highQualityToggle, q == 2);
+    }
+    if (store.hasKey(StoreKeys::MuteToggle)) setOn(muteToggle, store.getInt(StoreKeys::MuteToggle) == 1);
+    if (store.hasKey(StoreKeys::Resolution100Toggle)) setOn(resolution100Toggle, store.getInt(StoreKeys::Resolution100Toggle) == 1);
+    if (store.hasKey(StoreKeys::Resolution75Toggle)) setOn(resolution75Toggle, store.getInt(StoreKeys::Resolution75Toggle) == 1);
+    if (store.hasKey(StoreKeys::Resolution50Toggle)) setOn(resolution50Toggle, store.getInt(StoreKeys::Resolution50Toggle) == 1);
+    if (store.hasKey(StoreKeys::SensitivitySetting)) setValue(sensitivitySlider, store.getFloat(StoreKeys::SensitivitySetting));
+}
+
+void GameSettings::UpdateUI() {
+    engine::SettingsStore& store = engine::SettingsStore::shared();
+    setValue(soundSlider, store.getFloat(StoreKeys::SoundVolume, 1.0f));
+    int q = store.getInt(StoreKeys::QualityLevel, 2);
+    setOn(lowQualityToggle, q == 0);
+    setOn(mediumQualityToggle, q == 1);
+    setOn(highQualityToggle, q == 2);
+    setOn(muteToggle, store.getInt(StoreKeys::MuteToggle, 0) == 1);
+    setOn(resolution100Toggle, store.getInt(StoreKeys::Resolution100Toggle, 1) == 1);
+    setOn(resolution75Toggle, store.getInt(StoreKeys::Resolution75Toggle, 0) == 1);
+    setOn(resolution50Toggle, store.getInt(StoreKeys::Resolution50Toggle, 0) == 1);
+    setValue(sensitivitySlider, store.getFloat(StoreKeys::SensitivitySetting, 8.0f));
+}
+
+void GameSettings::SaveSettings() {
+    engine::SettingsStore& store = engine::SettingsStore::shared();
+    if (soundSlider) store.setFloat(StoreKeys::SoundVolume, soundSlider->value());
+    if (on(lowQualityToggle)) store.setInt(StoreKeys::QualityLevel, 0);
+    else if (on(mediumQualityToggle)) store.setInt(StoreKeys::QualityLevel, 1);
+    else if (on(highQualityToggle)) store.setInt(StoreKeys::QualityLevel, 2);
+    store.setInt(StoreKeys::MuteToggle, on(muteToggle) ? 1 : 0);
+    store.setInt(StoreKeys::Resolution100Toggle, on(resolution100Toggle) ? 1 : 0);
+    store.setInt(StoreKeys::Resolution75Toggle, on(resolution75Toggle) ? 1 : 0);
+    store.setInt(StoreKeys::Resolution50Toggle, on(resolution50Toggle) ? 1 : 0);
+    if (sensitivitySlider) store.setFloat(StoreKeys::SensitivitySetting, sensitivitySlider->value());
+    store.save();
+}
+
+void GameSettings::SetResolution(int resolutionPercentage) {
+    float f = static_cast<float>(resolutionPercentage) / 100.0f;
+    // Single precision, nearest with halves to even.
+    int w = static_cast<int>(std::nearbyint(f * static_cast<float>(prevScreenWidth)));
+    int h = static_cast<int>(std::nearbyint(f * static_cast<float>(prevScreenHeight)));
+    engine::Application::setResolution(w, h, true);
+}
+
+void GameSettings::OnSoundSliderChanged(float) {
+    if (soundSlider) engine::AudioSystem::setMasterVolume(soundSlider->value());
+    SaveSettings();
+}
+
+void GameSettings::OnMuteToggleChanged(bool) {
+    engine::AudioSystem::setPause(on(muteToggle));
+    SaveSettings();
+}
+
+void GameSettings::OnQualityToggleChanged(bool) {
+    if (on(lowQualityToggle)) engine::Application::setQualityLevel(0);
+    else if (on(mediumQualityToggle)) engine::Application::setQualityLevel(1);
+    else if (on(highQualityToggle)) engine::Application::setQualityLevel(2);
+    SaveSettings();
+}
+
+void GameSettings::OnResolutionValueChanged(bool) {
+    int count = (on(resolution100Toggle) ? 1 : 0) + (on(resolution75Toggle) ? 1 : 0) + (on(resolution50Toggle) ? 1 : 0);
+    if (count == 1) SetResolution(on(resolution100Toggle) ? 100 : on(resolution75Toggle) ? 75 : 50);
+    SaveSettings();
+}
+
+void GameSettings::OnSensitivitySliderChanged(float) { SaveSettings(); }

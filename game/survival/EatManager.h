@@ -1,0 +1,18 @@
+#pragma once
+// The survival manager of the game scene. The meters, eating, game over and revive arrive with
+// the survival code; the two ways back to the menu work already.
+#include "engine/core/Component.h"
+
+class EatManager : public engine::Component {
+public:
+    static EatManager* instance;
+
+    // Saves the world, leaves the car (saving again when driving) and loads the menu.
+    void BackToMenuScene();
+    // The new-game reset, time scale back to 1, and the menu.
+    void BackToMenuClear();
+
+protected:
+    void awake() override;
+    void onDestroy() override;
+};
