@@ -66,8 +66,8 @@ void ConstraintJoint::prepareStep(float) {
     }
     btRigidBody& ra = *a->body_;
     btRigidBody& rb = b ? *b->body_ : btTypedConstraint::getFixedBody();
-    btTransform frameA(bt::quat(basisA_), bt::vec(anchor() * transform().lossyScale() - a->com_));
-    btTransform frameB(bt::quat(basisB_), bt::vec(pivotB_ - (b ? b->com_ : glm::vec3(0.0f))));
+    btTransform frameA(bt::quat(basisA_), bt::vec(anchor() * transform().lossyScale() - a->builtCom_));
+    btTransform frameB(bt::quat(basisB_), bt::vec(pivotB_ - (b ? b->builtCom_ : glm::vec3(0.0f))));
     constraint_ = makeConstraint(ra, rb, frameA, frameB);
     applyLimits(*constraint_);
     world_->world_->addConstraint(constraint_.get(), true);

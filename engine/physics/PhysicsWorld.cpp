@@ -202,9 +202,9 @@ void PhysicsWorld::retire(std::unique_ptr<btCollisionShape> shape) {
 
 // --- sync
 
-void PhysicsWorld::syncTransforms() { sync(false); }
+void PhysicsWorld::syncTransforms() { sync(); }
 
-void PhysicsWorld::sync(bool stepping) {
+void PhysicsWorld::sync() {
     if (filterDirty_) {
         // The layer matrix changed: every pair is judged afresh.
         filterDirty_ = false;
@@ -218,7 +218,7 @@ void PhysicsWorld::sync(bool stepping) {
         rebuildBodies();
         for (Collider* c : colliders_) refreshOwnObject(c);
     }
-    for (Rigidbody* b : bodies_) syncBody(b, stepping);
+    for (Rigidbody* b : bodies_) syncBody(b);
     for (Collider* c : colliders_) {
         if (!c->owner_ && c->object_) placeOwnObject(c);
         if (c->object_ && c->builtLayer_ != c->gameObject().layer()) dirty_ = true;
@@ -402,8 +402,20 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
         compound->addChildShape(btTransform(bt::quat(c->localRot_), bt::vec(c->localPos_ - b->com_)), c->shape_.get());
         c->childIndex_ = static_cast<int>(i);
     }
-    r.setCollisionShape(b->solids_.empty() ? static_cast<btCollisionShape*>(b->empty_.get()) : compound.get());
+    // One convex collider centred on the centre of mass is used as it is: cheaper, and Bullet's
+    // continuous detection only sweeps convex bodies.
+    b->direct_ = false;
+    if (b->solids_.size() == 1) {
+        Collider* c = b->solids_[0];
+        b->direct_ = c->shape_->isConvex() && glm::length(c->localPos_ - b->com_) < 1e-5f &&
+                     std::abs(std::abs(c->localRot_.w) - 1.0f) < 1e-6f;
+    }
+    btCollisionShape* shape = b->solids_.empty() ? static_cast<btCollisionShape*>(b->empty_.get())
+                              : b->direct_        ? b->solids_[0]->shape_.get()
+                                                  : compound.get();
+    r.setCollisionShape(shape);
     b->compound_ = std::move(compound);
+    b->builtCom_ = b->com_;
     btTransform world = bt::pose(pose.position + pose.rotation * b->com_, pose.rotation);
     r.setWorldTransform(world);
     r.setInterpolationWorldTransform(world);
@@ -435,7 +447,7 @@ void PhysicsWorld::applyBodyFlags(Rigidbody* b) {
     r.setFriction(0.6f);
     if (b->ccdMode_ != CollisionDetectionMode::Discrete && !b->solids_.empty()) {
         btVector3 lo, hi;
-        b->compound_->getAabb(btTransform::getIdentity(), lo, hi);
+        r.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 ext = (hi - lo) * 0.5f;
         float smallest = std::min(ext.x(), std::min(ext.y(), ext.z()));
         r.setCcdMotionThreshold(smallest * 0.5f);
@@ -473,7 +485,7 @@ void PhysicsWorld::dropConstraintsOf(Rigidbody* b) {
         if (j->uses(b)) j->dropConstraint();
 }
 
-void PhysicsWorld::syncBody(Rigidbody* b, bool stepping) {
+void PhysicsWorld::syncBody(Rigidbody* b) {
     if (b->flagsDirty_ || b->builtLayer_ != b->gameObject().layer()) applyBodyFlags(b);
     btRigidBody& r = *b->body_;
     Transform& t = b->transform();
@@ -496,9 +508,12 @@ void PhysicsWorld::syncBody(Rigidbody* b, bool stepping) {
             b->poseBad_ = false;
             applyBodyFlags(b);
         }
-        btTransform world = bt::pose(p.position + p.rotation * b->com_, p.rotation);
+        btTransform world = bt::pose(p.position + p.rotation * b->builtCom_, p.rotation);
+        // Bullet gives a kinematic body the speed from its pose at the last step to this one; a
+        // jump (a road relocation moving the hand with the player) is a placement with no speed.
+        bool jumped = glm::length(p.position - b->lastGood_.position) > kTeleportDistance || b->lastChange_ == ~0u;
         r.setWorldTransform(world);
-        r.setInterpolationWorldTransform(world);
+        if (!b->kinematic_ || jumped) r.setInterpolationWorldTransform(world);
         if (!b->kinematic_) {
             r.activate(true);
             b->hasHistory_ = false;
@@ -506,25 +521,6 @@ void PhysicsWorld::syncBody(Rigidbody* b, bool stepping) {
         if (b->inWorld_) world_->updateSingleAabb(&r);
         b->lastGood_ = {p.position, p.rotation};
         b->lastChange_ = cc;
-    }
-    if (stepping && b->kinematic_ && !b->isFaulted()) {
-        // A kinematic body moves at the speed it was moved since the last step, so what it
-        // pushes and what is jointed to it see that speed.
-        glm::vec3 v(0.0f), w(0.0f);
-        if (b->hasHistory_ && glm::length(b->lastGood_.position - b->prev_.position) < kTeleportDistance) {
-            const float dt = TimeState::kFixedNs * 1e-9f;
-            v = (b->lastGood_.position - b->prev_.position) / dt;
-            glm::quat dq = b->lastGood_.rotation * glm::inverse(b->prev_.rotation);
-            if (dq.w < 0.0f) dq = -dq;
-            float angle = 2.0f * std::acos(std::min(1.0f, dq.w));
-            glm::vec3 axis(dq.x, dq.y, dq.z);
-            float len = glm::length(axis);
-            if (len > 1e-6f) w = axis / len * (angle / dt);
-        }
-        r.setLinearVelocity(bt::vec(v));
-        r.setAngularVelocity(bt::vec(w));
-        b->prev_ = b->lastGood_;
-        b->hasHistory_ = true;
     }
     updateChildren(b, moved);
 }
@@ -551,12 +547,18 @@ void PhysicsWorld::updateChildren(Rigidbody* b, bool bodyMoved) {
     for (std::size_t i = 0; i < b->solids_.size(); ++i) {
         Collider* c = b->solids_[i];
         if (!relocal(c)) continue;
+        if (b->direct_) {
+            // The collider moved off the centre: it needs the compound now.
+            b->compoundDirty_ = true;
+            dirty_ = true;
+            continue;
+        }
         b->compound_->updateChildTransform(static_cast<int>(i),
-                                           btTransform(bt::quat(c->localRot_), bt::vec(c->localPos_ - b->com_)), false);
+                                           btTransform(bt::quat(c->localRot_), bt::vec(c->localPos_ - b->builtCom_)), false);
         childMoved = true;
     }
     btRigidBody& r = *b->body_;
-    if (childMoved) {
+    if (childMoved && !b->direct_) {
         b->compound_->recalculateLocalAabb();
         if (!b->kinematic_) r.activate(true);
         if (b->inWorld_) world_->updateSingleAabb(&r);
@@ -582,7 +584,7 @@ void PhysicsWorld::frameBegin() {
 }
 
 void PhysicsWorld::physicsStep(float dt) {
-    sync(true);
+    sync();
     std::vector<Joint*> joints = joints_;
     for (Joint* j : joints) j->prepareStep(dt);
     world_->stepSimulation(dt, 0, dt);
@@ -644,6 +646,7 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* o, int childIndex) c
     if (o->getUserIndex() == kColliderObject) return static_cast<Collider*>(o->getUserPointer());
     if (o->getUserIndex() == kBodyObject) {
         auto* b = static_cast<Rigidbody*>(o->getUserPointer());
+        if (b->direct_ && !b->solids_.empty()) return b->solids_[0];
         if (childIndex >= 0 && childIndex < static_cast<int>(b->solids_.size()))
             return b->solids_[static_cast<std::size_t>(childIndex)];
     }

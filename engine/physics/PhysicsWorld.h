@@ -78,7 +78,7 @@ private:
     void ownersChangedUnder(Rigidbody* b);
 
     // Sync steps.
-    void sync(bool stepping);
+    void sync();
     void syncCollider(Collider* c);
     void refreshOwnObject(Collider* c);
     void removeOwnObject(Collider* c);
@@ -86,7 +86,7 @@ private:
     void rebuildBodies();
     void rebuildBody(Rigidbody* b);
     void applyBodyFlags(Rigidbody* b);
-    void syncBody(Rigidbody* b, bool stepping);
+    void syncBody(Rigidbody* b);
     void updateChildren(Rigidbody* b, bool force);
     void addBodyToWorld(Rigidbody* b);
     void removeBodyFromWorld(Rigidbody* b);

@@ -109,7 +109,7 @@ Rigidbody::Pose Rigidbody::objectPose() const {
     if (lastChange_ == ~0u) return {transform().position(), transform().rotation()};
     const btTransform& t = body_->getWorldTransform();
     glm::quat q = bt::quat(t.getRotation());
-    return {bt::vec(t.getOrigin()) - q * com_, q};
+    return {bt::vec(t.getOrigin()) - q * builtCom_, q};
 }
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {

@@ -97,6 +97,7 @@ private:
     RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
     CollisionDetectionMode ccdMode_ = CollisionDetectionMode::Discrete;
     glm::vec3 com_{0.0f};
+    glm::vec3 builtCom_{0.0f}; // the centre the Bullet body was built around
     bool comSet_ = false;
     glm::vec3 inertia_{1.0f}; // diagonal, for a unit mass
     bool massBad_ = false;
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btEmptyShape> empty_;
     std::vector<Collider*> solids_;   // compound children in order
+    bool direct_ = false;             // the one solid's shape is the body's shape
     std::vector<Collider*> triggers_; // attached triggers
     bool compoundDirty_ = true;
     bool flagsDirty_ = true;

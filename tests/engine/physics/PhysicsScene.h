@@ -62,6 +62,11 @@ struct PhysicsScene {
         return o;
     }
     void seconds(double s) { engine.stepFrames(static_cast<int>(s * 60.0 + 0.5)); }
+    // Frames until exactly one more physics step has run.
+    void oneStep() {
+        std::int64_t n = engine.time().physicsSteps;
+        while (engine.time().physicsSteps == n) engine.step();
+    }
 };
 
 } // namespace testing_support
