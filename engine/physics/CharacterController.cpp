@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -135,7 +136,20 @@ void CharacterController::record(const SweepHit& hit, glm::vec3 centre, glm::vec
     hits_.push_back({this, hit.collider, hit.point, hit.normal, dir, travelled});
 }
 
-glm::vec3 CharacterController::pass(glm::vec3 centre, glm::vec3 motion, Pass kind, int& flags) {
+bool CharacterController::onFlatEdge(const SweepHit& hit, glm::vec3 centre, float cosSlope) const {
+    // The capsule touches an edge with its round bottom, so the contact normal leans; what
+    // counts is the surface just beyond the contact.
+    glm::vec3 out(hit.point.x - centre.x, 0.0f, hit.point.z - centre.z);
+    if (glm::length(out) < 1e-4f) return false;
+    glm::vec3 origin = hit.point + glm::normalize(out) * 0.02f + glm::vec3(0.0f, 0.1f, 0.0f);
+    RaycastHit below;
+    if (!Physics::raycast(origin, {0.0f, -1.0f, 0.0f}, below, 0.2f, Layers::kAll, QueryTriggerInteraction::Ignore))
+        return false;
+    return below.normal.y >= cosSlope && std::abs(below.point.y - hit.point.y) < 0.05f;
+}
+
+glm::vec3 CharacterController::pass(glm::vec3 centre, glm::vec3 motion, Pass kind, float edgeLimit, int& flags,
+                                    bool& steep) {
     const float cosSlope = std::cos(slopeLimit * 0.017453292f);
     glm::vec3 remaining = motion;
     glm::vec3 first = glm::normalize(motion);
@@ -148,13 +162,22 @@ glm::vec3 CharacterController::pass(glm::vec3 centre, glm::vec3 motion, Pass kin
             centre += remaining;
             break;
         }
-        float travel = std::clamp(hit.distance - skinWidth, 0.0f, dist);
+        // Stop where the gap to the surface, measured along its normal, is the skin width.
+        float facing = std::max(0.1f, -glm::dot(dir, hit.normal));
+        float travel = std::clamp(hit.distance - skinWidth / facing, 0.0f, dist);
         centre += dir * travel;
         record(hit, centre, dir, travel, flags);
         remaining = dir * (dist - travel);
         glm::vec3 n = hit.normal;
         if (kind == Pass::Up) break;
-        if (kind == Pass::Down && n.y > 1e-3f) break; // landed
+        if (kind == Pass::Down) {
+            // Walkable ground, or the edge of a step no higher than the step offset.
+            if (n.y >= cosSlope || (n.y > 0.0f && hit.point.y <= edgeLimit && onFlatEdge(hit, centre, cosSlope))) {
+                steep = false;
+                break; // landed on walkable ground
+            }
+            steep = true; // an edge or a steep slope: slide off it
+        }
         if (kind == Pass::Side && n.y < cosSlope) n = flatten(n); // walls and steep slopes block
         if (n == glm::vec3(0.0f)) break;
         float into = glm::dot(remaining, n);
@@ -162,6 +185,23 @@ glm::vec3 CharacterController::pass(glm::vec3 centre, glm::vec3 motion, Pass kin
         // Sliding must not turn the move back on itself (corners).
         if (glm::dot(remaining, first) <= 0.0f) break;
     }
+    return centre;
+}
+
+glm::vec3 CharacterController::attempt(glm::vec3 centre, glm::vec3 motion, float lift, int& flags, bool& steep) {
+    float half = std::max(height_, 2.0f * radius_) * 0.5f;
+    float edgeLimit = centre.y - half + stepOffset + skinWidth;
+    hits_.clear();
+    flags = None;
+    steep = false;
+    glm::vec3 horizontal(motion.x, 0.0f, motion.z);
+    float rise = std::max(0.0f, motion.y);
+    float before = centre.y;
+    if (rise + lift > 0.0f) centre = pass(centre, glm::vec3(0.0f, rise + lift, 0.0f), Pass::Up, edgeLimit, flags, steep);
+    float lifted = std::max(0.0f, centre.y - before - rise);
+    if (glm::length(horizontal) > 0.0f) centre = pass(centre, horizontal, Pass::Side, edgeLimit, flags, steep);
+    float drop = std::max(0.0f, -motion.y) + lifted;
+    if (drop > 0.0f) centre = pass(centre, glm::vec3(0.0f, -drop, 0.0f), Pass::Down, edgeLimit, flags, steep);
     return centre;
 }
 
@@ -179,20 +219,14 @@ int CharacterController::move(glm::vec3 motion) {
 
     Transform& t = transform();
     glm::vec3 start = t.position() + center_;
-    glm::vec3 centre = depenetrate(start);
-    hits_.clear();
+    glm::vec3 from = depenetrate(start);
     int flags = None;
-    glm::vec3 horizontal(motion.x, 0.0f, motion.z);
-    bool walking = isGrounded() && glm::length(horizontal) > 1e-6f && motion.y <= 0.0f;
-    float rise = std::max(0.0f, motion.y);
-    float lift = walking ? stepOffset : 0.0f;
-
-    float before = centre.y;
-    if (rise + lift > 0.0f) centre = pass(centre, glm::vec3(0.0f, rise + lift, 0.0f), Pass::Up, flags);
-    float lifted = std::max(0.0f, centre.y - before - rise);
-    if (glm::length(horizontal) > 0.0f) centre = pass(centre, horizontal, Pass::Side, flags);
-    float drop = std::max(0.0f, -motion.y) + lifted;
-    if (drop > 0.0f) centre = pass(centre, glm::vec3(0.0f, -drop, 0.0f), Pass::Down, flags);
+    bool steep = false;
+    // Walking lifts by the step offset first; a step that ends on an edge or a steep slope is
+    // taken back and the move made flat.
+    bool walking = isGrounded() && glm::length(glm::vec2(motion.x, motion.z)) > 1e-6f && motion.y <= 0.0f;
+    glm::vec3 centre = attempt(from, motion, walking ? stepOffset : 0.0f, flags, steep);
+    if (walking && steep) centre = attempt(from, motion, 0.0f, flags, steep);
     // A step up and back down on flat ground leaves the height exactly as it was.
     if (std::abs(centre.y - start.y) < 1e-4f && std::abs(motion.y) < 1e-2f) centre.y = start.y;
 

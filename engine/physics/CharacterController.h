@@ -60,7 +60,9 @@ private:
     bool accepts(const Collider* other) const;
     bool sweep(glm::vec3 from, glm::vec3 dir, float length, SweepHit& hit) const;
     glm::vec3 depenetrate(glm::vec3 centre) const;
-    glm::vec3 pass(glm::vec3 centre, glm::vec3 motion, Pass kind, int& flags);
+    glm::vec3 pass(glm::vec3 centre, glm::vec3 motion, Pass kind, float edgeLimit, int& flags, bool& steep);
+    bool onFlatEdge(const SweepHit& hit, glm::vec3 centre, float cosSlope) const;
+    glm::vec3 attempt(glm::vec3 centre, glm::vec3 motion, float lift, int& flags, bool& steep);
     void record(const SweepHit& hit, glm::vec3 centre, glm::vec3 dir, float travelled, int& flags);
     void placeObject(glm::vec3 centre) const;
 
