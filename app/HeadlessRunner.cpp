@@ -1,12 +1,6 @@
 #include "app/HeadlessRunner.h"
 
-#include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/input/Input.h"
-#include "engine/render/Renderer.h"
-#include "platform/virtual_input/VirtualInput.h"
+#include "app/GameRuntime.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,14 +10,14 @@
 namespace app {
 
 RunSummary runHeadless(const RunOptions& options) {
-    if (!options.dataDir.empty()) engine::Application::setDataPath(options.dataDir);
-    engine::Log::openFile(engine::Application::dataPath() + "/roadside.log");
-    engine::Random::seed(options.seed);
-
-    engine::Engine engine;
-    engine::Input input(engine);
-    platform::VirtualInput virtualInput(engine);
-    engine::Renderer renderer(engine, engine::createGraphicsDevice(engine::GraphicsBackend::Null));
+    RuntimeOptions ro;
+    ro.headless = true;
+    ro.dataDir = options.dataDir;
+    ro.seed = options.seed;
+    ro.buildSettingsPath = options.buildSettingsPath;
+    GameRuntime runtime(ro, nullptr);
+    engine::Engine& engine = runtime.engine;
+    if (options.scene >= 0) engine.scenes().loadScene(options.scene);
 
     std::vector<double> costs;
     costs.reserve(static_cast<std::size_t>(std::max(0, options.frames)));
@@ -42,7 +36,6 @@ RunSummary runHeadless(const RunOptions& options) {
         s.medianMs = costs[costs.size() / 2];
         s.p99Ms = costs[std::min(costs.size() - 1, costs.size() * 99 / 100)];
     }
-    engine::Log::closeFile();
     return s;
 }
 

@@ -10,6 +10,9 @@ struct RunOptions {
     int frames = 600;
     std::uint64_t seed = 1;
     std::string dataDir;
+    std::string buildSettingsPath;
+    // Build index to start in; -1 starts at the loading scene like a player.
+    int scene = -1;
 };
 
 struct RunSummary {

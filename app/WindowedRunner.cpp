@@ -1,16 +1,10 @@
 #include "app/WindowedRunner.h"
 
-#include "app/DemoScene.h"
+#include "app/GameRuntime.h"
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UiSystem.h"
-#include "platform/virtual_input/VirtualInput.h"
 
 #include <chrono>
 #include <fmt/format.h>
@@ -20,15 +14,7 @@ namespace app {
 
 int runWindowed(const WindowedOptions& options) {
     using Clock = std::chrono::steady_clock;
-    if (!options.dataDir.empty()) engine::Application::setDataPath(options.dataDir);
-    engine::Log::openFile(engine::Application::dataPath() + "/roadside.log");
-    engine::Random::seed(options.seed);
     engine::Application::setScreenSize(options.width, options.height);
-
-    engine::Engine engine;
-    engine::Input input(engine);
-    engine::SdlInput sdlInput(input);
-    platform::VirtualInput virtualInput(engine);
 
     engine::WindowOptions window;
     window.width = options.width;
@@ -36,17 +22,18 @@ int runWindowed(const WindowedOptions& options) {
     auto device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, window);
     if (!device) {
         engine::Log::error("The game window cannot be opened");
-        engine::Log::closeFile();
         return 1;
     }
-    engine::Renderer renderer(engine, std::move(device));
-    engine::EventSystem events(engine);   // after the input, so it routes this frame's pointers
-    engine::UiSystem ui(engine);
-    renderer.addOverlayPass([&ui](engine::DrawList2D& list, int w, int h) { ui.draw(list, w, h); });
-
-    // The audio system is created here, next to the renderer, once engine/audio provides it.
-
-    buildDemoScene(engine);
+    RuntimeOptions ro;
+    ro.headless = false;
+    ro.dataDir = options.dataDir;
+    ro.seed = options.seed;
+    ro.buildSettingsPath = options.buildSettingsPath;
+    GameRuntime runtime(ro, std::move(device));
+    engine::Engine& engine = runtime.engine;
+    engine::Renderer& renderer = *runtime.renderer;
+    engine::SdlInput sdlInput(runtime.input);
+    if (options.scene >= 0) engine.scenes().loadScene(options.scene);
 
     int exitCode = 0;
     Clock::time_point last = Clock::now();
@@ -70,7 +57,6 @@ int runWindowed(const WindowedOptions& options) {
         frameTime = std::chrono::duration<double>(now - last).count();
         last = now;
     }
-    engine::Log::closeFile();
     return exitCode;
 }
 

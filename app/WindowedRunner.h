@@ -13,6 +13,8 @@ struct WindowedOptions {
     std::string dataDir;
     int screenshotFrame = 0;   // 1 or more: capture that frame to screenshotPath, then exit
     std::string screenshotPath;
+    std::string buildSettingsPath;
+    int scene = -1;            // build index to start in; -1: the loading scene
 };
 
 // The process exit code: 0 after a normal quit or a written capture, 1 when the window cannot be

@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", options.frames, "Frames to run (headless)")->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Random seed");
     cli.add_option("--data-dir", options.dataDir, "Folder for stores, logs and screenshots");
+    cli.add_option("--scene", options.scene, "Start in this scene (0 loading, 1 menu, 2 game)")->check(CLI::Range(0, 2));
+    cli.add_option("--settings", options.buildSettingsPath, "Build settings file (default: next to the game)");
     cli.add_option("--width", windowed.width, "Window width")->check(CLI::Range(64, 8192));
     cli.add_option("--height", windowed.height, "Window height")->check(CLI::Range(64, 8192));
     auto* shot = cli.add_option("--screenshot-after", screenshot, "Capture frame N to the PNG file PATH, then exit")
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
     if (!headless) {
         windowed.seed = options.seed;
         windowed.dataDir = options.dataDir;
+        windowed.scene = options.scene;
+        windowed.buildSettingsPath = options.buildSettingsPath;
         if (shot->count() > 0) {
             if (screenshot.first < 1) {
                 std::fputs("roadside: --screenshot-after needs a frame number of 1 or more\n", stderr);

@@ -29,7 +29,8 @@ const Table& table() {
           {"Community", "Community channel"},
           {"Achievements", "Found cars"},
           {"Menu", "Menu"},
-          {"Loading", "Loading"}}},
+          {"Loading", "Loading"},
+          {"Odometer", "Odometer, ×100 m"}}},
         {"ru",
          {{"FoundCar", "Найдена новая машина! Модель"},
           {"WarningAboutEngineStop", "Двигатель работает и после выхода из машины. Нажмите I, чтобы заглушить его и сберечь топливо."},
@@ -48,7 +49,8 @@ const Table& table() {
           {"Community", "Канал сообщества"},
           {"Achievements", "Найденные машины"},
           {"Menu", "Меню"},
-          {"Loading", "Загрузка"}}},
+          {"Loading", "Загрузка"},
+          {"Odometer", "Пробег, ×100 м"}}},
     };
     return t;
 }

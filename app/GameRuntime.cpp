@@ -1,0 +1,51 @@
+#include "app/GameRuntime.h"
+
+#include "content/scenes/Scenes.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "platform/analytics/AnalyticsReporter.h"
+#include "platform/build_settings/BuildSettings.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace app {
+
+std::string defaultBuildSettingsPath() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (ec ? std::filesystem::path(".") : exe.parent_path()) / "build_settings.toml";
+}
+
+GameRuntime::GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::GraphicsDevice> device) {
+    if (!options.dataDir.empty()) engine::Application::setDataPath(options.dataDir);
+    engine::Log::openFile(engine::Application::dataPath() + "/roadside.log");
+    engine::Random::seed(options.seed);
+
+    platform::BuildSettings settings = platform::BuildSettings::load(
+        options.buildSettingsPath.empty() ? defaultBuildSettingsPath() : options.buildSettingsPath);
+    engine::Application::setVersion(settings.version);
+    platform::AnalyticsReporter::activate(settings.analyticsKey, engine::Application::dataPath() + "/analytics.db");
+    platform::BuildSettings::setCurrent(std::move(settings));
+
+    if (!device) device = engine::createGraphicsDevice(engine::GraphicsBackend::Null);
+    renderer = std::make_unique<engine::Renderer>(engine, std::move(device));
+    events = std::make_unique<engine::EventSystem>(engine); // after the input: routes this frame's pointers
+    ui = std::make_unique<engine::UiSystem>(engine);
+    renderer->addOverlayPass([this](engine::DrawList2D& list, int w, int h) { ui->draw(list, w, h); });
+    audio = std::make_unique<engine::AudioSystem>(engine, options.headless ? engine::AudioBackend::Null
+                                                                            : engine::AudioBackend::OpenAL);
+
+    content::registerGame(engine);
+    engine.scenes().loadScene(content::kLoadingScene);
+}
+
+GameRuntime::~GameRuntime() {
+    // Scene objects go before the systems they talk to.
+    engine.destroyAllObjects();
+    platform::AnalyticsReporter::deactivate();
+    engine::Log::closeFile();
+}
+
+} // namespace app

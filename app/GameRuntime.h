@@ -1,0 +1,48 @@
+#pragma once
+// Everything a run of the game needs, made in one place: input, virtual input, physics, the
+// renderer (GL or null), the UI event system and drawing, audio (OpenAL or null), the build
+// settings with analytics, and the game's scenes. Both the windowed game and the headless
+// runner (and the integration tests) start the game through it.
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/virtual_input/VirtualInput.h"
+
+#include <memory>
+#include <string>
+
+namespace app {
+
+struct RuntimeOptions {
+    bool headless = true;
+    std::string buildSettingsPath; // empty: the file next to the executable
+    std::string dataDir;
+    std::uint64_t seed = 1;
+};
+
+class GameRuntime {
+public:
+    // device: the renderer's device (null device when empty).
+    GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::GraphicsDevice> device);
+    ~GameRuntime();
+    GameRuntime(const GameRuntime&) = delete;
+    GameRuntime& operator=(const GameRuntime&) = delete;
+
+    engine::Engine engine;
+    engine::Input input{engine};
+    platform::VirtualInput virtualInput{engine};
+    engine::PhysicsWorld physics{engine};
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::EventSystem> events;
+    std::unique_ptr<engine::UiSystem> ui;
+    std::unique_ptr<engine::AudioSystem> audio;
+};
+
+// The build settings file shipped next to the executable.
+std::string defaultBuildSettingsPath();
+
+} // namespace app

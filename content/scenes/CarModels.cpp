@@ -1,0 +1,32 @@
+#include "content/scenes/CarModels.h"
+
+#include "content/scenes/Scenes.h"
+
+#include "engine/core/Engine.h"
+#include "game/achievements/AchievementElement.h"
+#include "game/persistence/SaveCarParam.h"
+#include "platform/vehicle/FixtureCar.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace content {
+
+const std::vector<CarModel>& carModels() {
+    static const std::vector<CarModel> models = {{"1_j_car", 0}, {"2_v_car", 1}, {"3_n_car", 2}};
+    return models;
+}
+
+void registerAssets(engine::Engine& engine) {
+    for (const CarModel& model : carModels()) {
+        engine::Template car{model.name, [model](engine::Engine& e) {
+                                 engine::GameObject* root = e.instantiate(platform::fixtureCarTemplate());
+                                 root->setName(model.name);
+                                 dressCar(root, model.variant);
+                                 root->addComponent<SaveCarParam>()->CarNameInPrefs = model.name;
+                                 root->addComponent<AchievementElement>()->nameAchievement = model.name;
+                                 return root;
+                             }};
+        engine.assets().add("Cars/" + model.name, std::move(car));
+    }
+}
+
+} // namespace content

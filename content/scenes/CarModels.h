@@ -1,0 +1,16 @@
+#pragma once
+// The car models of the game: one template in the asset folder "Cars/" and one found-car
+// achievement each. The first one is the player's first car.
+#include <string>
+#include <vector>
+
+namespace content {
+
+struct CarModel {
+    std::string name;     // template name, saved name and achievement name
+    int variant;          // body and paint variant of the art
+};
+
+const std::vector<CarModel>& carModels();
+
+} // namespace content

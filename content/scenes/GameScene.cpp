@@ -1,0 +1,85 @@
+// Build index 2: the play-through. The managers under "GamesManagers", the HUD, the endless
+// road, the first car, the player and the vehicle camera.
+#include "content/player/Climbables.h"
+#include "content/player/PlayerTemplate.h"
+#include "engine/ui/Canvas.h"
+#include "content/scenes/CarModels.h"
+#include "content/scenes/Hud.h"
+#include "content/scenes/Scenes.h"
+#include "content/scenes/ShownWith.h"
+#include "content/scenes/World.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "game/flow/GameModeManager.h"
+#include "game/flow/ScreenshotController.h"
+#include "game/flow/UI_Manager.h"
+#include "game/handling/DraggableRigidbodyController.h"
+#include "game/persistence/SaveItemManager.h"
+#include "game/player/StriderMovement.h"
+#include "game/survival/EatManager.h"
+#include "game/world/SpawnItemsManager.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace content {
+namespace {
+
+platform::VehicleCamera* buildVehicleCamera(engine::Engine& e) {
+    engine::GameObject* rig = e.createObject("VehicleCamera");
+    auto* vcam = rig->addComponent<platform::VehicleCamera>();
+    engine::GameObject* camObject = &vcam->cameraTransform().gameObject();
+    auto* camera = camObject->addComponent<engine::Camera>();
+    camera->fieldOfView = 65.0f;
+    camera->nearClipPlane = 0.1f;
+    camObject->setTag("MainCamera");
+    camObject->addComponent<engine::AudioListener>();
+    rig->setActive(false);
+    return vcam;
+}
+
+} // namespace
+
+void buildGameScene(engine::Engine& e) {
+    World world = buildWorld(e);
+
+    engine::GameObject* managers = e.createObject("GamesManagers");
+    auto* gm = managers->addComponent<GameModeManager>();
+    auto* spawner = managers->addComponent<SpawnItemsManager>();
+    managers->addComponent<SaveItemManager>();
+    managers->addComponent<EatManager>();
+    managers->addComponent<ScreenshotController>();
+    gm->dragController = managers->addComponent<Grabbex::DraggableRigidbodyController>();
+
+    Hud hud = buildHud(e);
+    gm->odometr = hud.odometer;
+    gm->startEndlees = world.startMarker;
+    gm->endEndlees = world.endMarker;
+    gm->distEndlees = world.shift;
+
+    // The first car stands where the spawner places the first car of a new world.
+    engine::GameObject* spot = e.createObject("SpawnFirst");
+    spot->transform().setPosition(world.firstCarSpot);
+    spawner->spawnFirst = &spot->transform();
+    spawner->firstNameCar = carModels().front().name;
+    for (const CarModel& m : carModels()) {
+        SpawnCarPrefab record;
+        record.prefabNameResources = m.name;
+        spawner->CarsToSpawn.push_back(record);
+    }
+    if (const engine::Template* first = e.assets().load("Cars/" + spawner->firstNameCar)) {
+        engine::GameObject* car = e.instantiate(*first, world.firstCarSpot, engine::math::euler(0, world.firstCarYaw, 0));
+        spawner->CarsToSpawn.front().spawnedPrefab = car;
+    }
+
+    PlayerRig rig = buildPlayer(e, world.playerStart, world.playerYaw);
+    gm->player = rig.body;
+    // The view with the walking camera; the on-screen walking controls follow the HUD's panel.
+    gm->player_controller = rig.camera;
+    hud.manager->playerControllPanel->addComponent<ShownWith>()->target = &rig.controls.canvas->gameObject();
+    gm->dragController->m_camera = rig.camera->getComponent<engine::Camera>();
+    gm->vehicleCamera = buildVehicleCamera(e);
+}
+
+} // namespace content

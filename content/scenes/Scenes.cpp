@@ -1,0 +1,14 @@
+#include "content/scenes/Scenes.h"
+
+#include "engine/core/Engine.h"
+
+namespace content {
+
+void registerGame(engine::Engine& engine) {
+    registerAssets(engine);
+    engine.scenes().addScene("Loading", buildLoadingScene);
+    engine.scenes().addScene("Menu", buildMenuScene);
+    engine.scenes().addScene("Game", buildGameScene);
+}
+
+} // namespace content

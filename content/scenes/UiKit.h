@@ -1,0 +1,56 @@
+#pragma once
+// Small builders for the game's HUD and menus, in one look: dark rounded panels, warm accents,
+// light text. Sizes and positions are canvas units (reference 1920x1080).
+#include "engine/ui/RectTransform.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Slider;
+class Text;
+class Toggle;
+class ToggleGroup;
+enum class TextAnchor;
+} // namespace engine
+
+namespace content::ui {
+
+inline const glm::vec4 kPanel{0.10f, 0.09f, 0.08f, 0.78f};
+inline const glm::vec4 kButton{0.86f, 0.55f, 0.22f, 1.0f};
+inline const glm::vec4 kButtonDark{0.22f, 0.20f, 0.18f, 0.92f};
+inline const glm::vec4 kTextLight{0.97f, 0.94f, 0.88f, 1.0f};
+inline const glm::vec4 kAccent{0.95f, 0.70f, 0.30f, 1.0f};
+
+struct Place {
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 position{0.0f};
+    glm::vec2 size{100.0f};
+};
+// Anchored at one point of the parent (0..1 each way), pivot there too.
+Place at(glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+// Stretched over the parent with margins.
+Place fill(float margin = 0.0f);
+
+engine::RectTransform* rect(engine::GameObject* parent, const std::string& name, const Place& p);
+engine::Image* panel(engine::GameObject* parent, const std::string& name, const Place& p, glm::vec4 color = kPanel);
+engine::Text* label(engine::GameObject* parent, const std::string& name, const Place& p, const std::string& text,
+                    float fontSize, engine::TextAnchor alignment, glm::vec4 color = kTextLight);
+engine::Button* button(engine::GameObject* parent, const std::string& name, const Place& p, const std::string& text,
+                       std::function<void()> onClick, glm::vec4 color = kButton, float fontSize = 40.0f);
+// A round button, e.g. for the driving and walking controls.
+engine::Button* roundButton(engine::GameObject* parent, const std::string& name, const Place& p,
+                            const std::string& text, glm::vec4 color, float fontSize = 34.0f);
+// A horizontal slider with a track, a fill and a round handle.
+engine::Slider* slider(engine::GameObject* parent, const std::string& name, const Place& p, float min, float max,
+                       glm::vec4 fillColor = kAccent);
+// A check box with a label to its right.
+engine::Toggle* toggle(engine::GameObject* parent, const std::string& name, const Place& p, const std::string& text,
+                       engine::ToggleGroup* group = nullptr);
+
+} // namespace content::ui

@@ -1,0 +1,87 @@
+// The real game, headless: from the loading scene through the menu's play button into the game
+// scene, then across both ends of the road.
+#include "app/GameRuntime.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/GameModeManager.h"
+#include "platform/hud_kit/Odometer.h"
+#include "platform/secure_prefs/SecurePrefs.h"
+#include "platform/vehicle/VehicleController.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GameFlowTest : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    std::unique_ptr<app::GameRuntime> game;
+
+    void SetUp() override {
+        engine::Log::setStderrEnabled(false);
+        engine::SettingsStore::resetShared();
+        platform::SecurePrefs::resetShared();
+        app::RuntimeOptions o;
+        o.dataDir = dir.path();
+        o.buildSettingsPath = dir.file("none.toml");
+        engine::Application::setScreenSize(1280, 720);
+        game = std::make_unique<app::GameRuntime>(o, nullptr);
+    }
+    void TearDown() override {
+        game.reset();
+        engine::SettingsStore::resetShared();
+        platform::SecurePrefs::resetShared();
+        engine::Log::setStderrEnabled(true);
+    }
+    engine::Engine& e() { return game->engine; }
+
+    // Presses and releases the mouse on the centre of a named UI element.
+    void click(const std::string& name) {
+        engine::GameObject* o = e().find(name);
+        ASSERT_NE(o, nullptr) << name;
+        glm::vec2 at = o->getComponent<engine::RectTransform>()->screenRect().center();
+        game->input.mouseMove(at);
+        game->input.mouseDown(0);
+        e().step();
+        game->input.mouseUp(0);
+        e().step();
+    }
+};
+
+} // namespace
+
+TEST_F(GameFlowTest, LoadingMenuPlayAndTheEndlessRoad) {
+    ASSERT_TRUE(e().stepUntil([&] { return e().scenes().activeBuildIndex() == 1; }, 200)) << "the menu loads";
+    e().stepFrames(2);
+    ASSERT_NE(e().find("PlayButton"), nullptr) << "a fresh install offers play";
+    EXPECT_EQ(e().find("ContinueButton"), nullptr);
+    click("PlayButton");
+    ASSERT_TRUE(e().stepUntil([&] { return e().scenes().activeBuildIndex() == 2; }, 10));
+    e().stepFrames(30);
+
+    GameModeManager* gm = GameModeManager::instance;
+    ASSERT_NE(gm, nullptr);
+    engine::GameObject* car = e().find("1_j_car");
+    ASSERT_NE(car, nullptr);
+    engine::GameObject* spot = e().find("SpawnFirst");
+    EXPECT_LT(glm::distance(car->transform().position(), spot->transform().position()), 0.5f)
+        << "the first car stands at its spot: " << car->transform().position().x << " " << car->transform().position().y
+        << " " << car->transform().position().z;
+    engine::Transform& player = gm->player->transform();
+    EXPECT_TRUE(gm->player->activeSelf());
+
+    float odometer = gm->odometr->rawValue;
+    glm::vec3 p = player.position();
+    player.setPosition({gm->endEndlees->position().x + 0.5f, p.y, p.z});
+    e().stepFrames(3);
+    EXPECT_NEAR(player.position().x, gm->endEndlees->position().x + 0.5f - gm->distEndlees, 0.2f);
+    p = player.position();
+    player.setPosition({gm->startEndlees->position().x - 0.5f, p.y, p.z});
+    e().stepFrames(3);
+    EXPECT_NEAR(player.position().x, gm->startEndlees->position().x - 0.5f + gm->distEndlees, 0.2f);
+    EXPECT_NEAR(gm->odometr->rawValue, odometer, 0.05f) << "relocations add nothing to the odometer";
+}
