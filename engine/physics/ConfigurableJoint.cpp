@@ -104,23 +104,37 @@ void ConfigurableJoint::limitLinear(Rigidbody& a, Rigidbody* b, float dt) {
     glm::mat3 mass = pointMass(glm::vec3(a.inverseMass()), a.inverseInertiaWorld(), pa - a.worldCenterOfMass());
     bool bDynamic = b && b->simulating();
     if (bDynamic) mass += pointMass(glm::vec3(b->inverseMass()), b->inverseInertiaWorld(), pb - b->worldCenterOfMass());
-    auto relVelocity = [&] { return a.getPointVelocity(pa) - (b ? b->getPointVelocity(pb) : glm::vec3(0.0f)); };
-    auto push = [&](glm::vec3 dir, float distance, float bound) {
-        // Velocity along dir that lands on the bound at the end of the step; a joint already
-        // past it is brought back over a few steps rather than in one jolt.
-        float v = glm::dot(relVelocity(), dir);
-        if (distance + v * dt <= bound) return;
-        float target = (bound - distance) / dt * (distance > bound ? 0.8f : 1.0f);
-        float lambda = (target - v) / std::max(1e-9f, glm::dot(dir, mass * dir));
+    // The velocity at the end of the step as far as we can tell now: gravity still comes.
+    auto gravity = [](Rigidbody& r) { return r.simulating() ? bt::vec(r.body_->getGravity()) : glm::vec3(0.0f); };
+    glm::vec3 fall = (gravity(a) - (b ? gravity(*b) : glm::vec3(0.0f))) * dt;
+    auto relVelocity = [&] { return a.getPointVelocity(pa) - (b ? b->getPointVelocity(pb) : glm::vec3(0.0f)) + fall; };
+    auto apply = [&](glm::vec3 dir, float vNow, float vTarget) {
+        float lambda = (vTarget - vNow) / std::max(1e-9f, glm::dot(dir, mass * dir));
         if (lambda >= 0.0f) return;
         a.applyImpulseAt(lambda * dir, pa);
         if (bDynamic) b->applyImpulseAt(-lambda * dir, pb);
     };
+    // One bound along dir: the velocity along it that lands on the bound at the end of the step;
+    // a joint already past it is brought back over a few steps rather than in one jolt.
+    auto push = [&](glm::vec3 dir, float distance, float bound) {
+        float v = glm::dot(relVelocity(), dir);
+        if (distance + v * dt <= bound) return;
+        apply(dir, v, (bound - distance) / dt * (distance > bound ? 0.8f : 1.0f));
+    };
     float r = std::max(0.0f, linearLimit.limit);
     bool sphere = motions[0] == JointMotion::Limited && motions[1] == JointMotion::Limited && motions[2] == JointMotion::Limited;
     if (sphere) {
+        // Sideways motion carries the point outwards too (it moves on a chord), so the radial
+        // target leaves room for it.
         float d = glm::length(e);
-        if (d > 1e-6f) push(e / d, d, r);
+        if (d < 1e-6f) return;
+        glm::vec3 n = e / d;
+        glm::vec3 v = relVelocity();
+        if (glm::length(e + v * dt) <= r) return;
+        float vn = glm::dot(v, n);
+        float side = glm::length(v - vn * n) * dt;
+        float reach = side < r ? std::sqrt(r * r - side * side) : 0.0f;
+        apply(n, vn, (reach - d) / dt * (d > r ? 0.8f : 1.0f));
         return;
     }
     glm::mat3 rot = glm::mat3_cast(a.objectPose().rotation);

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+ConstraintJoint::ConstraintJoint() = default;
 ConstraintJoint::~ConstraintJoint() { dropConstraint(); }
 
 void ConstraintJoint::setAxis(glm::vec3 local) {

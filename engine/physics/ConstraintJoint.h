@@ -14,6 +14,7 @@ namespace engine {
 
 class ConstraintJoint : public Joint {
 public:
+    ConstraintJoint();
     ~ConstraintJoint() override;
 
     // The joint's axis in this object's local space; default x.

@@ -26,6 +26,8 @@ void SliderJoint::applyLimits(btTypedConstraint& c) const {
     }
     s.setLowerAngLimit(0.0f);
     s.setUpperAngLimit(0.0f);
+    // A drawer stops dead at its end instead of bouncing back.
+    s.setRestitutionLimLin(0.0f);
 }
 
 } // namespace engine

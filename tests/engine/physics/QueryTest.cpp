@@ -1,2 +1,122 @@
 #include "tests/engine/physics/PhysicsScene.h"
+
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+
 #include <gtest/gtest.h>
+
+using namespace engine;
+using testing_support::PhysicsScene;
+
+namespace {
+
+std::vector<std::string> names(const std::vector<Collider*>& cs) {
+    std::vector<std::string> out;
+    for (Collider* c : cs) out.push_back(c->gameObject().name());
+    return out;
+}
+
+// A row of boxes along z, one per layer setting, for masks.
+struct Row {
+    PhysicsScene s;
+    Row() {
+        s.staticBox("Near", {0, 0, 2}, glm::vec3(1.0f))->setLayer(Layers::kIgnoreRaycast);
+        s.trigger("Zone", {0, 0, 4}, glm::vec3(1.0f));
+        s.staticBox("Car", {0, 0, 6}, glm::vec3(1.0f))->setLayer(8);
+        s.staticBox("Wall", {0, 0, 8}, glm::vec3(1.0f));
+    }
+};
+
+} // namespace
+
+TEST(Query, RayGivesTheNearestHitWithPointNormalAndDistance) {
+    PhysicsScene s;
+    s.staticBox("Far", {0, 0, 10}, glm::vec3(2.0f));
+    Rigidbody* crate = s.box("Crate", {0, 0, 5});
+    crate->setUseGravity(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 2}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Crate");
+    EXPECT_EQ(hit.rigidbody(), crate);
+    EXPECT_EQ(hit.transform(), &crate->transform());
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 4.4f)) << "beyond the maximum distance";
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 1, 0}));
+
+    // Moved by code in this frame, found where it now is.
+    crate->transform().setPosition({0, 0, 2});
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+}
+
+TEST(Query, RayMasksIgnoreRaycastAndTriggers) {
+    struct Case {
+        const char* what;
+        LayerMask mask;
+        QueryTriggerInteraction triggers;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"default mask skips Ignore Raycast", Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Collide, "Zone"},
+        {"every layer", Layers::kAll, QueryTriggerInteraction::Collide, "Near"},
+        {"triggers ignored", Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore, "Car"},
+        {"car layer only", Layers::mask(8), QueryTriggerInteraction::Collide, "Car"},
+        {"default layer only, no triggers", Layers::mask(0), QueryTriggerInteraction::Ignore, "Wall"},
+    };
+    Row row;
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, c.mask, c.triggers)) << c.what;
+        EXPECT_EQ(hit.collider->gameObject().name(), c.first) << c.what;
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, Layers::mask(5))) << "nothing on that layer";
+}
+
+TEST(Query, SphereOverlapFindsEveryColliderInCreationOrderByMask) {
+    Row row;
+    Rigidbody* crate = row.s.box("Crate", {0.0f, 1.2f, 5.0f}, 1.0f, glm::vec3(0.5f));
+    crate->setUseGravity(false);
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 5}, 1.6f)), (std::vector<std::string>{"Zone", "Car", "Crate"}));
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 4}, 10.0f)),
+              (std::vector<std::string>{"Near", "Zone", "Car", "Wall", "Crate"}))
+        << "the default mask is every layer, Ignore Raycast included";
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 4}, 10.0f, Layers::mask(8))), std::vector<std::string>{"Car"});
+    EXPECT_EQ(names(Physics::overlapSphere({0, 0, 4}, 10.0f, Layers::kAll, QueryTriggerInteraction::Ignore)),
+              (std::vector<std::string>{"Near", "Car", "Wall", "Crate"}));
+    EXPECT_TRUE(Physics::overlapSphere({0, 0, 20}, 1.0f).empty());
+    EXPECT_TRUE(Physics::overlapSphere({0, 0, 4}, 0.0f).empty());
+}
+
+TEST(Query, ChildCollidersAreMaskedByTheirOwnLayer) {
+    PhysicsScene s;
+    Rigidbody* car = s.box("Car", {0, 0, 5}, 1000.0f, {2.0f, 1.0f, 2.0f});
+    car->setUseGravity(false);
+    car->gameObject().setLayer(8);
+    GameObject* slot = s.object("Slot", {0, 0, 3.5f}, &car->gameObject());
+    slot->setLayer(Layers::kIgnoreRaycast);
+    slot->addComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Car") << "the slot on Ignore Raycast is skipped";
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, Layers::kAll));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Slot");
+    EXPECT_EQ(hit.rigidbody(), car);
+}
+
+TEST(Query, ARayFromInsideACharacterControllerDoesNotHitIt) {
+    PhysicsScene s;
+    s.ground();
+    GameObject* player = s.object("Player", {0, 1.08f, 0});
+    auto* cc = player->addComponent<CharacterController>();
+    glm::vec3 head(0.0f, cc->bounds().max().y, 0.0f);
+    EXPECT_FALSE(Physics::raycast(head, {0, 1, 0}, 1.0f)) << "the head-clearance ray sees nothing above";
+    s.staticBox("Ceiling", {0, 2.6f, 0}, {2.0f, 0.2f, 2.0f});
+    EXPECT_TRUE(Physics::raycast(head, {0, 1, 0}, 1.0f));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 1, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, cc) << "from outside, the capsule is hit";
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
