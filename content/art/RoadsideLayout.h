@@ -1,0 +1,27 @@
+#pragma once
+// The numbers the endless road is laid out by, shared by the world art and the game scene.
+// The road runs along x. The world repeats exactly every distEndlees metres, so a relocation by
+// that distance shows the same view; the markers sit one shift either side of the origin, so a
+// shift past either lands the player between them.
+namespace content {
+
+struct RoadsideLayout {
+    float startX = -300.0f;      // the "startEndlees" marker
+    float endX = 300.0f;         // the "endEndlees" marker
+    float distEndlees = 300.0f;  // the relocation shift and the period of the world
+    // Tiles of the world either side of the one centred on the origin: with 3, copies centred
+    // at -900 ... +900 cover x in [-1050, 1050].
+    int tilesEachSide = 3;
+};
+
+// The carriageway: two lanes on z in [-kRoadHalfWidth, kRoadHalfWidth], its top at kRoadTop.
+constexpr float kRoadHalfWidth = 3.6f;
+constexpr float kRoadTop = 0.06f;
+// Gravel shoulders out to this distance from the road's centre line.
+constexpr float kShoulderEdge = 5.2f;
+// The ground is flat (y = 0) out to this distance from the road; dunes rise beyond it.
+constexpr float kFlatGroundEdge = 55.0f;
+// Free height under the crouch obstacle: a standing player does not fit, a crouching one does.
+constexpr float kCrouchClearance = 1.35f;
+
+} // namespace content
