@@ -113,7 +113,7 @@ Blueprint shedRuin() {
     const float run = std::sqrt((hz + 0.2f) * (hz + 0.2f) + 1.44f);
     for (float s : {-1.0f, 1.0f})
         b.box(vec3(-1.85f, wall + 0.6f + 0.04f, s * (hz + 0.2f) * 0.5f), vec3(4.7f, 0.07f, run), pal::kRoofTin, true,
-              vec3(-s * slope, 0, 0));
+              vec3(s * slope, 0, 0));
     auto unit = Mesh::box(vec3(1.0f));
     b.part(*unit, beam(vec3(0.5f, wall + 1.2f, 0), vec3(hx - 0.2f, wall + 0.85f, 0), 0.14f), pal::kWood);
     for (float x : {1.4f, 2.6f})

@@ -43,7 +43,7 @@ vec4 faceColor(TileRandom& rng, float absZ, float height) {
     float r = rng.unit();
     if (absZ < kFlatGroundEdge) {
         // Dry grass grows in patches near the road where the run-off water goes.
-        float grass = absZ < 32.0f ? 0.30f : 0.14f;
+        float grass = absZ < 32.0f ? 0.22f : 0.10f;
         if (r < grass * 0.5f) return pal::kDryGrassDark;
         if (r < grass) return pal::kDryGrass;
         if (r < grass + 0.22f) return pal::kSandDark;

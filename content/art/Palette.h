@@ -6,14 +6,14 @@
 namespace content::palette {
 
 inline const glm::vec4 kSand{0.86f, 0.70f, 0.47f, 1.0f};
-inline const glm::vec4 kSandLight{0.91f, 0.78f, 0.56f, 1.0f};
-inline const glm::vec4 kSandDark{0.78f, 0.61f, 0.40f, 1.0f};
-inline const glm::vec4 kDryGrass{0.70f, 0.66f, 0.38f, 1.0f};
-inline const glm::vec4 kDryGrassDark{0.58f, 0.56f, 0.32f, 1.0f};
+inline const glm::vec4 kSandLight{0.89f, 0.75f, 0.53f, 1.0f};
+inline const glm::vec4 kSandDark{0.82f, 0.65f, 0.44f, 1.0f};
+inline const glm::vec4 kDryGrass{0.76f, 0.68f, 0.42f, 1.0f};
+inline const glm::vec4 kDryGrassDark{0.68f, 0.62f, 0.37f, 1.0f};
 inline const glm::vec4 kGravel{0.66f, 0.60f, 0.52f, 1.0f};
 inline const glm::vec4 kAsphalt{0.27f, 0.26f, 0.26f, 1.0f};
 inline const glm::vec4 kAsphaltPatch{0.21f, 0.20f, 0.20f, 1.0f};
-inline const glm::vec4 kAsphaltWorn{0.34f, 0.33f, 0.31f, 1.0f};
+inline const glm::vec4 kAsphaltWorn{0.30f, 0.29f, 0.28f, 1.0f};
 inline const glm::vec4 kLinePaint{0.93f, 0.90f, 0.80f, 1.0f};
 inline const glm::vec4 kPaint{0.96f, 0.84f, 0.42f, 1.0f};
 inline const glm::vec4 kRust{0.70f, 0.36f, 0.20f, 1.0f};

@@ -158,6 +158,14 @@ Blueprint kilometrePost() {
     return b;
 }
 
+Blueprint delineatorPost() {
+    Blueprint b;
+    b.box(vec3(0, 0.5f, 0), vec3(0.1f, 1.0f, 0.1f), pal::kWhitewash, false);
+    b.box(vec3(0, 0.82f, 0), vec3(0.105f, 0.2f, 0.105f), pal::kDark, false);
+    b.box(vec3(0, 0.82f, -0.055f), vec3(0.05f, 0.12f, 0.01f), pal::kSignRed, false);
+    return b;
+}
+
 Blueprint warningSign() {
     Blueprint b;
     b.part(*Mesh::cylinder(0.04f, 2.3f, 6), vec3(0, 1.15f, 0.05f), pal::kSteel);

@@ -21,6 +21,8 @@ Blueprint barrel();
 Blueprint crate();
 // Roadside signs, their faces turned to local -z: a kilometre post and a warning triangle.
 Blueprint kilometrePost();
+// A white roadside marker post with a black band and a reflector on the side facing -z.
+Blueprint delineatorPost();
 Blueprint warningSign();
 
 } // namespace content

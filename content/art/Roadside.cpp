@@ -26,10 +26,10 @@ namespace pal = palette;
 // Every prop kind of the tile; the plan refers to them by index.
 enum Kind {
     kPole, kAcacia, kDead, kRock0, kRock1, kRock2, kBush0, kBush1, kBush2, kFence, kFenceBroken, kBarrel, kCrate,
-    kKmPost, kWarning, kTower, kShed, kShelter, kBillboard, kPipe, kKindCount
+    kKmPost, kDelineator, kWarning, kTower, kShed, kShelter, kBillboard, kPipe, kKindCount
 };
 const char* const kNames[kKindCount] = {"TelegraphPole", "Tree", "DeadTree", "Rock", "Rock", "Rock", "Bush", "Bush",
-                                        "Bush", "Fence", "Fence", "Barrel", "Crate", "KmPost", "WarningSign",
+                                        "Bush", "Fence", "Fence", "Barrel", "Crate", "KmPost", "MarkerPost", "WarningSign",
                                         "WaterTower", "ShedRuin", "BusShelter", "Billboard", "GasPipe"};
 
 constexpr float kPoleSpan = 50.0f;
@@ -84,6 +84,13 @@ std::vector<Placement> tilePlan(float period) {
     float span = period / static_cast<float>(poles);
     for (int i = 0; i < poles; ++i) plan.push_back({kPole, vec3(-half + span * (static_cast<float>(i) + 0.5f), 0, 10.5f)});
 
+    // Marker posts along both verges, every 25 m, staggered.
+    int markers = std::max(1, static_cast<int>(std::lround(period / 25.0f)));
+    for (int i = 0; i < markers; ++i) {
+        float u = -half + period * (static_cast<float>(i) + 0.25f) / static_cast<float>(markers);
+        plan.push_back({kDelineator, vec3(u, 0, -5.7f), 0.0f});
+        plan.push_back({kDelineator, vec3(u + period * 0.5f / static_cast<float>(markers), 0, 5.7f), 180.0f});
+    }
     plan.push_back({kTower, vec3(kTowerU, 0, kTowerZ)});
     plan.push_back({kPipe, vec3(kPipeU, 0, kPipeZ)});
     plan.push_back({kShed, vec3(100.0f, 0, -24.0f), 180.0f});
@@ -158,6 +165,7 @@ std::array<Blueprint, kKindCount> makeKit(float poleSpan) {
     kit[kBarrel] = barrel();
     kit[kCrate] = crate();
     kit[kKmPost] = kilometrePost();
+    kit[kDelineator] = delineatorPost();
     kit[kWarning] = warningSign();
     kit[kTower] = waterTower();
     kit[kShed] = shedRuin();

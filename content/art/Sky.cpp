@@ -8,7 +8,7 @@ namespace content {
 
 engine::GameObject* buildSky(engine::Engine& e) {
     engine::RenderSettings& rs = engine::RenderSettings::current();
-    rs.ambientLight = {0.46f, 0.42f, 0.38f};
+    rs.ambientLight = {0.48f, 0.45f, 0.41f};
     rs.skyTopColor = {0.34f, 0.55f, 0.80f};
     rs.skyHorizonColor = {0.90f, 0.80f, 0.64f};
     rs.skyGroundColor = {0.70f, 0.58f, 0.42f};
@@ -20,10 +20,12 @@ engine::GameObject* buildSky(engine::Engine& e) {
     rs.fogEndDistance = 270.0f;
 
     engine::GameObject* sun = e.createObject("Sun");
-    sun->transform().setEulerAngles({38.0f, -50.0f, 0.0f});
+    // High in the afternoon and a little behind a driver heading along +x, so what lies ahead
+    // is lit on the faces turned to them and the far side of the road is not in its own shade.
+    sun->transform().setEulerAngles({42.0f, 110.0f, 0.0f});
     auto* light = sun->addComponent<engine::Light>();
     light->color = {1.0f, 0.90f, 0.72f, 1.0f};
-    light->intensity = 1.05f;
+    light->intensity = 0.85f;
     light->shadows = engine::LightShadows::Soft;
     return sun;
 }

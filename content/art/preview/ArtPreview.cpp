@@ -64,17 +64,9 @@ int main(int argc, char** argv) {
 
     content::buildSky(e);
     content::RoadsideWorld world = content::buildRoadside(e);
-    // Two parked cars on the verge, settled on their springs.
-    for (int variant : {0, 2}) {
-        float x = variant == 0 ? 14.0f : 22.0f;
-        engine::GameObject* car = e.instantiate(platform::fixtureCarTemplate(), {x, 0.5f, 6.6f},
-                                                engine::math::euler(0, variant == 0 ? 80.0f : -95.0f, 0));
-        content::dressOldCar(car, variant);
-    }
     engine::GameObject* camObj = e.createObject("Main Camera");
     camObj->setTag("MainCamera");
     camObj->addComponent<engine::Camera>();
-    e.stepFrames(90);
 
     const float ladderX = world.ladders.empty() ? 0.0f : world.ladders[world.ladders.size() / 2].foot.x;
     const std::vector<Shot> shots = {
@@ -88,7 +80,7 @@ int main(int argc, char** argv) {
         {"cars", {18.0f, kEye, 1.0f}, {12, 10, 0}},
         {"verge_far", {-70.0f, kEye + 3.0f, -25.0f}, {2, 60, 0}},
     };
-    for (const Shot& s : shots) {
+    auto shoot = [&](const Shot& s) {
         camObj->transform().setPosition(s.position);
         camObj->transform().setEulerAngles(s.euler);
         std::string path = (std::filesystem::path(out) / (s.name + ".png")).string();
@@ -97,7 +89,20 @@ int main(int argc, char** argv) {
         const engine::FrameStats& st = renderer.stats();
         std::printf("%-12s draw calls %d, batches %d, instances %d, culled %d -> %s\n", s.name.c_str(), st.drawCalls, st.batches,
                     st.instances, st.culled, path.c_str());
+    };
+    // The repeat pair first, on the bare world: one relocation apart, the same view.
+    shoot(shots[1]);
+    shoot(shots[2]);
+    // Then two parked cars on the verge, settled on their springs.
+    for (int variant : {0, 2}) {
+        float x = variant == 0 ? 14.0f : 22.0f;
+        engine::GameObject* car = e.instantiate(platform::fixtureCarTemplate(), {x, 0.5f, 6.6f},
+                                                engine::math::euler(0, variant == 0 ? 80.0f : -95.0f, 0));
+        content::dressOldCar(car, variant);
     }
+    e.stepFrames(90);
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        if (i != 1 && i != 2) shoot(shots[i]);
 
     camObj->transform().setPosition(shots[0].position);
     camObj->transform().setEulerAngles(shots[0].euler);
