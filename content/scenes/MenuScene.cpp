@@ -1,4 +1,6 @@
 // Build index 1, "Menu": the start and settings screen over a view of the road.
+#include "content/art/Roadside.h"
+#include "content/art/Sky.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/UiKit.h"
 
@@ -29,7 +31,7 @@ using ui::at;
 void buildStartPanel(engine::GameObject* root, GameSettings* s) {
     engine::GameObject* left = &ui::panel(root, "StartPanel", {{0, 0}, {0, 1}, {0, 0.5f}, {60, 0}, {640, -120}})->gameObject();
     ui::label(left, "Title", at({0.5f, 1}, {0, -90}, {600, 140}), "ROADSIDE", 110.0f, engine::TextAnchor::MiddleCenter, ui::kAccent);
-    s->version = ui::label(left, "Version", at({0.5f, 1}, {0, -185}, {600, 40}), "", 30.0f, engine::TextAnchor::MiddleCenter,
+    s->version = ui::label(left, "Version", at({0.5f, 1}, {0, -200}, {600, 40}), "", 30.0f, engine::TextAnchor::MiddleCenter,
                            {0.8f, 0.75f, 0.65f, 1});
 
     ui::label(left, "OdometerCaption", at({0.5f, 1}, {0, -260}, {600, 40}), Localization::term("Odometer"), 28.0f,
@@ -103,9 +105,9 @@ engine::Template achievementRow() {
 
 void buildAchievementPanel(engine::GameObject* root) {
     engine::GameObject* p = &ui::panel(root, "AchievementsPanel", {{1, 0}, {1, 0}, {1, 0}, {-60, 60}, {620, 300}})->gameObject();
-    ui::label(p, "Caption", at({0.5f, 1}, {0, -36}, {560, 50}), Localization::term("Achievements"), 36.0f,
+    ui::label(p, "Caption", at({0.5f, 1}, {0, -40}, {560, 50}), Localization::term("Achievements"), 36.0f,
               engine::TextAnchor::MiddleCenter, ui::kAccent);
-    engine::RectTransform* viewport = ui::rect(p, "Viewport", {{0, 0}, {1, 1}, {0.5f, 1}, {0, -70}, {-40, -90}});
+    engine::RectTransform* viewport = ui::rect(p, "Viewport", {{0, 0}, {1, 1}, {0.5f, 1}, {0, -84}, {-40, -104}});
     viewport->gameObject().addComponent<engine::RectMask2D>();
     auto* hit = viewport->gameObject().addComponent<engine::Image>();
     hit->color = {0, 0, 0, 0};
@@ -126,11 +128,14 @@ void buildAchievementPanel(engine::GameObject* root) {
 } // namespace
 
 void buildMenuScene(engine::Engine& e) {
+    // Behind the panels: the road in the afternoon sun.
+    buildSky(e);
+    buildRoadside(e);
     engine::GameObject* cam = e.createObject("Main Camera");
     cam->setTag("MainCamera");
-    auto* camera = cam->addComponent<engine::Camera>();
-    camera->clearFlags = engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = {0.16f, 0.13f, 0.11f, 1.0f};
+    cam->transform().setPosition({-6.0f, 2.6f, -9.0f});
+    cam->transform().setEulerAngles({6.0f, 62.0f, 0.0f});
+    cam->addComponent<engine::Camera>()->fieldOfView = 55.0f;
 
     engine::Canvas* canvas = engine::Canvas::create(e, "Canvas");
     engine::GameObject* root = &canvas->gameObject();

@@ -1,53 +1,35 @@
 #include "content/scenes/World.h"
 
-#include "content/player/Climbables.h"
+#include "content/art/Roadside.h"
+#include "content/art/Sky.h"
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
+#include "game/player/LadderArea.h"
 
 namespace content {
-namespace {
-
-constexpr float kShift = 300.0f;
-
-engine::Transform* marker(engine::Engine& e, const char* name, float x) {
-    engine::GameObject* o = e.createObject(name);
-    o->transform().setPosition({x, 0, 0});
-    return &o->transform();
-}
-
-} // namespace
 
 World buildWorld(engine::Engine& e) {
-    World w;
-    engine::GameObject* sun = e.createObject("Sun");
-    sun->transform().setEulerAngles({48, -30, 0});
-    sun->addComponent<engine::Light>();
-
-    engine::GameObject* ground = e.createObject("Ground");
-    ground->transform().setPosition({0, -0.5f, 0});
-    ground->addComponent<engine::BoxCollider>()->setSize({4 * kShift + 600, 1, 600});
-    engine::GameObject* sand = e.createObject("Sand");
-    sand->addComponent<engine::MeshRenderer>(engine::Mesh::plane({4 * kShift + 600, 600}),
-                                            engine::Material{{0.86f, 0.70f, 0.47f, 1}});
-    engine::GameObject* road = e.createObject("Road");
-    road->transform().setPosition({0, 0.01f, 0});
-    road->addComponent<engine::MeshRenderer>(engine::Mesh::plane({4 * kShift + 600, 8}),
-                                            engine::Material{{0.27f, 0.26f, 0.26f, 1}});
-
-    w.startMarker = marker(e, "startEndlees", -kShift);
-    w.endMarker = marker(e, "endEndlees", kShift);
-    w.shift = kShift;
-    for (int tile = -3; tile <= 3; ++tile) {
-        float x0 = tile * kShift;
-        buildWaterTower(e, {x0 + 30, 0, 14}, 0.0f);
-        buildLowBillboard(e, {x0 + 45, 0, -9}, 0.0f);
+    buildSky(e);
+    RoadsideLayout layout;
+    RoadsideWorld road = buildRoadside(e, layout);
+    // Every tile's water tower ladder can be climbed.
+    for (const LadderSpot& ladder : road.ladders) {
+        auto* area = ladder.object->addComponent<engine::BoxCollider>();
+        area->setTrigger(true);
+        area->setCenter(ladder.triggerCenter);
+        area->setSize(ladder.triggerSize);
+        ladder.object->addComponent<LadderArea>();
     }
-    w.playerStart = {0, 0, -6};
+
+    World w;
+    w.startMarker = &road.startEndlees->transform();
+    w.endMarker = &road.endEndlees->transform();
+    w.shift = layout.distEndlees;
+    // On the near verge, looking down the road with the first car ahead on the other lane.
+    w.playerStart = {0, 0, -kShoulderEdge + 0.5f};
     w.playerYaw = 90.0f;
-    w.firstCarSpot = {14, 0.3f, 2.5f};
+    w.firstCarSpot = {14, kRoadTop + 0.3f, 1.8f};
     w.firstCarYaw = 90.0f;
     return w;
 }
