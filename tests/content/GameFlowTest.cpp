@@ -71,6 +71,9 @@ TEST_F(GameFlowTest, LoadingMenuPlayAndTheEndlessRoad) {
     EXPECT_LT(glm::distance(car->transform().position(), spot->transform().position()), 0.5f)
         << "the first car stands at its spot: " << car->transform().position().x << " " << car->transform().position().y
         << " " << car->transform().position().z;
+    e().stepFrames(120);
+    EXPECT_GT(car->transform().up().y, 0.98f) << "the car stands on its wheels";
+    EXPECT_LT(glm::distance(car->transform().position(), spot->transform().position()), 0.5f) << "and stays";
     engine::Transform& player = gm->player->transform();
     EXPECT_TRUE(gm->player->activeSelf());
 

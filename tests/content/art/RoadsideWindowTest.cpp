@@ -1,0 +1,116 @@
+// The repeat through the real GL path: views one relocation apart render the same picture.
+#include "content/art/Roadside.h"
+#include "content/art/Sky.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "tests/support/TempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <vector>
+
+// Mesa's GL driver leaks a little for every context, past the reach of suppressions.
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+
+namespace {
+
+using engine::Application;
+using glm::vec3;
+
+constexpr int kW = 480, kH = 270;
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    glm::ivec3 at(int x, int y) const {
+        const unsigned char* p = &rgb[static_cast<std::size_t>((y * w + x) * 3)];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+class RoadsideWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Application::setScreenSize(kW, kH);
+        Application::setResolution(0, 0, false);
+        Application::setQualityLevel(2);
+        engine::WindowOptions options;
+        options.width = kW;
+        options.height = kH;
+        auto device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
+        ASSERT_NE(device, nullptr) << "no GL window";
+        renderer = std::make_unique<engine::Renderer>(e, std::move(device));
+        content::buildSky(e);
+        content::buildRoadside(e);
+        camera = e.createObject("Main Camera");
+        camera->setTag("MainCamera");
+        camera->addComponent<engine::Camera>();
+    }
+    void TearDown() override {
+        renderer.reset();
+        Application::setScreenSize(1280, 720);
+        engine::RenderSettings::current() = {};
+    }
+    Image view(vec3 eye, float yaw) {
+        camera->transform().setPosition(eye);
+        camera->transform().setEulerAngles({3.0f, yaw, 0.0f});
+        std::string path = dir.file("view.png");
+        std::filesystem::remove(path);
+        Application::captureScreenshot(path);
+        e.step();
+        Image img;
+        int n = 0;
+        unsigned char* data = stbi_load(path.c_str(), &img.w, &img.h, &n, 3);
+        EXPECT_NE(data, nullptr) << "no capture";
+        if (data) {
+            img.rgb.assign(data, data + static_cast<std::size_t>(img.w * img.h * 3));
+            stbi_image_free(data);
+        }
+        return img;
+    }
+
+    testing_support::TempDir dir;
+    engine::Engine e;
+    std::unique_ptr<engine::Renderer> renderer;
+    engine::GameObject* camera = nullptr;
+    engine::LogCapture log;
+};
+
+TEST_F(RoadsideWindow, ViewsOneRelocationApartMatch) {
+    struct Pair {
+        float x;   // the view at x and at x + 300
+        float yaw; // 90 looks along +x, 270 back along -x
+    };
+    const Pair pairs[] = {{-1.0f, 90.0f}, {-1.0f, 270.0f}, {-299.0f, 90.0f}, {-150.0f, 120.0f}, {-60.0f, 20.0f}};
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(testing::Message() << "x " << p.x << " yaw " << p.yaw);
+        Image a = view(vec3(p.x, 1.75f, -1.8f), p.yaw);
+        Image b = view(vec3(p.x + 300.0f, 1.75f, -1.8f), p.yaw);
+        ASSERT_EQ(a.w, kW);
+        ASSERT_EQ(b.w, kW);
+        int differing = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                glm::ivec3 d = glm::abs(a.at(x, y) - b.at(x, y));
+                if (std::max({d.r, d.g, d.b}) > 24) ++differing;
+            }
+        // Only a few shadow-edge pixels may differ (the shadow map follows the camera).
+        EXPECT_LT(differing, kW * kH / 200);
+    }
+    // The picture is the world, not an empty frame: the sky is bluer above than the ground below.
+    Image img = view(vec3(0.0f, 1.75f, -1.8f), 90.0f);
+    glm::ivec3 sky = img.at(kW / 2, 5), ground = img.at(kW - 10, kH - 60), road = img.at(kW / 2, kH - 5);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(ground.r, ground.b + 40);
+    EXPECT_LT(road.r, 110);
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+} // namespace
