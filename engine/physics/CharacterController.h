@@ -43,6 +43,7 @@ public:
     glm::vec3 velocity() const { return velocity_; }
     // The capsule's world box (without the skin).
     Bounds bounds() const;
+    bool isController() const override { return true; }
 
 protected:
     std::unique_ptr<btCollisionShape> buildShape(glm::vec3 scale, bool forDynamicBody) const override;
@@ -56,7 +57,6 @@ private:
         glm::vec3 point{0.0f}, normal{0.0f};
     };
 
-    bool isController() const override { return true; }
     bool accepts(const Collider* other) const;
     bool sweep(glm::vec3 from, glm::vec3 dir, float length, SweepHit& hit) const;
     glm::vec3 depenetrate(glm::vec3 centre) const;

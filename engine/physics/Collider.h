@@ -28,6 +28,9 @@ public:
     // The body this collider moves with, or null when static (or not in a world).
     Rigidbody* attachedRigidbody() const;
 
+    // The character controller's capsule is a collider too.
+    virtual bool isController() const { return false; }
+
     // Unique for the run; queries and trigger pairs are ordered by it.
     std::uint64_t id() const { return id_; }
 
@@ -49,8 +52,6 @@ private:
     friend class PhysicsWorld;
     friend class Physics;
     friend class CharacterController;
-
-    virtual bool isController() const { return false; }
 
     std::uint64_t id_;
     bool trigger_ = false;

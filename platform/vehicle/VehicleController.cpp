@@ -29,6 +29,7 @@ constexpr float kEngineBrake = 60.0f;     // N m per driven wheel with the pedal
 constexpr float kAntiRoll = 20000.0f;     // N per metre of compression difference
 constexpr float kAirDrag = 0.45f;         // N per (m/s)^2
 constexpr float kSteerRate = 2.5f;        // full lock in 0.4 s
+constexpr float kCorneringGrip = 0.8f;    // share of the tyres' grip that full lock asks for
 
 // Share of the peak torque the engine gives at a share of the redline: an old engine with a
 // broad, flat curve.
@@ -52,16 +53,25 @@ void VehicleController::start() {
     if (wheels_.empty()) refreshWheels();
 }
 
-void VehicleController::refreshWheels() { wheels_ = gameObject().getComponentsInChildren<WheelCollider>(true); }
+void VehicleController::refreshWheels() {
+    wheels_ = gameObject().getComponentsInChildren<WheelCollider>(true);
+    // Where each hub sits on the car does not change: front or rear, left or right, wheelbase.
+    placement_.clear();
+    float front = -1e9f, rear = 1e9f;
+    for (WheelCollider* w : wheels_) {
+        glm::vec3 p = transform().inverseTransformPoint(w->transform().position());
+        placement_.push_back({p.z > 0.0f, p.x < 0.0f});
+        front = std::max(front, p.z);
+        rear = std::min(rear, p.z);
+    }
+    wheelbase_ = wheels_.size() > 1 ? front - rear : 0.0f;
+}
 
 engine::Transform& VehicleController::seatAnchor() const {
     engine::Transform* seat = transform().find("SeatAnchor");
     return seat ? *seat : transform();
 }
 
-bool VehicleController::isFront(const WheelCollider& w) const {
-    return transform().inverseTransformPoint(w.transform().position()).z > 0.0f;
-}
 
 float VehicleController::forwardSpeed() const {
     return body_ ? glm::dot(body_->velocity(), transform().forward()) : 0.0f;
@@ -111,9 +121,9 @@ void VehicleController::runEngine(const Controls& c, float speed, float dt) {
 
     float wheelRpm = 0.0f;
     int driven = 0;
-    for (WheelCollider* w : wheels_)
-        if (!isFront(*w)) {
-            wheelRpm += std::abs(w->rpm());
+    for (std::size_t i = 0; i < wheels_.size(); ++i)
+        if (!placement_[i].front) {
+            wheelRpm += std::abs(wheels_[i]->rpm());
             ++driven;
         }
     if (driven > 0) wheelRpm /= static_cast<float>(driven);
@@ -157,12 +167,18 @@ void VehicleController::fixedUpdate() {
     bool parked = !canControl;
 
     steer_ = engine::math::moveTowards(steer_, c.steer, kSteerRate * dt);
-    float steerAngle = steer_ * maxSteerAngle / (1.0f + std::abs(speed) / 20.0f);
+    // Full lock turns the car as tightly as the tyres can hold at this speed, so a held key
+    // makes a wide, steady curve at speed instead of scrubbing the car to a stop.
+    float lock = maxSteerAngle;
+    if (wheelbase_ > 0.0f && std::abs(speed) > 0.1f)
+        lock = std::min(lock, std::atan(wheelbase_ * kCorneringGrip * 9.81f / (speed * speed)) * engine::math::kRad2Deg);
+    float steerAngle = steer_ * lock;
 
     int rear = 0;
-    for (WheelCollider* w : wheels_) rear += !isFront(*w);
-    for (WheelCollider* w : wheels_) {
-        bool front = isFront(*w);
+    for (const Placement& p : placement_) rear += !p.front;
+    for (std::size_t i = 0; i < wheels_.size(); ++i) {
+        WheelCollider* w = wheels_[i];
+        bool front = placement_[i].front;
         w->steerAngle = front ? steerAngle : 0.0f;
         w->motorTorque = front || rear == 0 ? 0.0f : torque / static_cast<float>(rear);
         float b = brake;
@@ -172,24 +188,27 @@ void VehicleController::fixedUpdate() {
         w->brakeTorque = b;
     }
 
-    // A car at rest with nobody driving stays asleep.
-    if (body_->isSleeping() && torque == 0.0f && c.drive == 0.0f && c.steer == 0.0f) return;
+    // A car at rest with nobody driving stays asleep, unless a wheel was changed under it.
+    if (body_->isSleeping()) {
+        bool changed = std::any_of(wheels_.begin(), wheels_.end(), [](const WheelCollider* w) { return w->radiusChanged(); });
+        if (torque == 0.0f && c.drive == 0.0f && c.steer == 0.0f && !changed) return;
+        body_->wakeUp();
+    }
 
     for (WheelCollider* w : wheels_) w->updateSuspension(*body_);
-    // Anti-roll bars: the more compressed side of an axle is pushed up, the other down.
+    // Anti-roll bars: the more compressed side of an axle is pushed up, the other down. With a
+    // wheel off the ground the bar only moves that wheel, so it does nothing to the body.
     glm::vec3 up = transform().up();
     for (bool front : {true, false}) {
         WheelCollider* left = nullptr;
         WheelCollider* right = nullptr;
-        for (WheelCollider* w : wheels_) {
-            if (isFront(*w) != front) continue;
-            float x = transform().inverseTransformPoint(w->transform().position()).x;
-            (x < 0.0f ? left : right) = w;
-        }
-        if (!left || !right) continue;
-        float f = (left->compression() - right->compression()) * kAntiRoll;
-        if (left->isGrounded()) body_->addForceAtPosition(up * f, left->transform().position());
-        if (right->isGrounded()) body_->addForceAtPosition(-up * f, right->transform().position());
+        for (std::size_t i = 0; i < wheels_.size(); ++i)
+            if (placement_[i].front == front) (placement_[i].left ? left : right) = wheels_[i];
+        if (!left || !right || !left->isGrounded() || !right->isGrounded()) continue;
+        // The bar moves load from one wheel to the other; no wheel is pulled against the road.
+        float f = std::clamp((left->compression() - right->compression()) * kAntiRoll, -left->load(), right->load());
+        body_->addForceAtPosition(up * f, left->transform().position());
+        body_->addForceAtPosition(-up * f, right->transform().position());
     }
     for (WheelCollider* w : wheels_) w->applyForces(*body_, dt);
     glm::vec3 v = body_->velocity();

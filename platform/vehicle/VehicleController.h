@@ -62,10 +62,14 @@ private:
     };
     Controls readControls() const;
     void runEngine(const Controls& c, float speed, float dt);
-    bool isFront(const WheelCollider& w) const;
 
     engine::Rigidbody* body_ = nullptr;
+    struct Placement {
+        bool front, left;
+    };
     std::vector<WheelCollider*> wheels_;
+    std::vector<Placement> placement_; // per wheel, in the order of wheels_
+    float wheelbase_ = 0.0f;
     bool running_ = false;
     float rpm_ = 0.0f;
     int gear_ = 1;

@@ -16,8 +16,6 @@ constexpr float kTwoPi = 6.2831853f;
 constexpr float kBumpStop = 8.0f;
 // Share of a wheel's sideways slip cancelled in one step: firm grip without ringing.
 constexpr float kSideRelax = 0.5f;
-// Share of the roll moment that the tyre forces keep; the rest acts at the centre of mass height.
-constexpr float kRollInfluence = 0.3f;
 constexpr float kRollingResistance = 0.015f;
 } // namespace
 
@@ -26,6 +24,7 @@ float WheelCollider::worldRadius() const {
 }
 
 void WheelCollider::updateSuspension(engine::Rigidbody& car) {
+    simulatedRadius_ = radius;
     const engine::Transform& hub = transform();
     glm::vec3 up = car.transform().up();
     glm::vec3 origin = hub.position();
@@ -89,12 +88,8 @@ void WheelCollider::applyForces(engine::Rigidbody& car, float dt) {
         lateral *= limit / total;
         longitudinal *= limit / total;
     }
-    // Suspension at the hub's contact, tyre forces raised towards the centre of mass so the car
-    // rolls less than a real one would.
-    car.addForceAtPosition(up * load_, contact_);
-    glm::vec3 com = car.worldCenterOfMass();
-    glm::vec3 at = contact_ + up * (glm::dot(com - contact_, up) * (1.0f - kRollInfluence));
-    car.addForceAtPosition(fwd * longitudinal + side * lateral, at);
+    // The ground pushes back along its normal and grips along its plane, at the contact.
+    car.addForceAtPosition(n * load_ + fwd * longitudinal + side * lateral, contact_);
 
     float w = vLong / r;
     rpm_ = w * 60.0f / kTwoPi;

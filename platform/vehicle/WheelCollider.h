@@ -37,6 +37,9 @@ public:
     // The wheel centre and its rotation (steer and spin), for visuals.
     void getWorldPose(glm::vec3& position, glm::quat& rotation) const;
 
+    // The radius changed since the wheel last ran (a wheel fitted or taken off).
+    bool radiusChanged() const { return radius != simulatedRadius_; }
+
     // One physics step, in two halves so that the controller can add anti-roll forces between.
     void updateSuspension(engine::Rigidbody& car);
     void applyForces(engine::Rigidbody& car, float dt);
@@ -50,6 +53,7 @@ private:
     float rpm_ = 0.0f;
     float spin_ = 0.0f; // radians, for the visual pose
     float travel_ = 0.0f; // hub to wheel centre
+    float simulatedRadius_ = 0.0f;
     glm::vec3 contact_{0.0f}, normal_{0.0f, 1.0f, 0.0f};
 };
 
