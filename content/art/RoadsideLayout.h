@@ -21,7 +21,8 @@ constexpr float kRoadTop = 0.06f;
 constexpr float kShoulderEdge = 5.2f;
 // The ground is flat (y = 0) out to this distance from the road; dunes rise beyond it.
 constexpr float kFlatGroundEdge = 55.0f;
-// Free height under the crouch obstacle: a standing player does not fit, a crouching one does.
-constexpr float kCrouchClearance = 1.35f;
+// Free height under the crouch obstacle: a standing player does not fit, a crouching one does
+// (the crouched capsule with its skin and step lift needs about 1.3 m).
+constexpr float kCrouchClearance = 1.4f;
 
 } // namespace content
