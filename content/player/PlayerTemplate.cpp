@@ -147,6 +147,8 @@ WalkingControls buildControls(engine::Engine& e) {
     out.jumpButton = roundButton(e, "JumpButton", root, vec2(1.0f, 0.0f), vec2(-190, 210), 190, "Jump");
     out.crouchButton = roundButton(e, "CrouchButton", root, vec2(1.0f, 0.0f), vec2(-410, 130), 150, "Crouch");
     out.settingsButton = roundButton(e, "ControlsButton", root, vec2(0.0f, 1.0f), vec2(80, -80), 100, "⚙");
+    // The gear glyph is small within its em: draw it larger than the other captions.
+    if (auto* gear = out.settingsButton->gameObject().getComponentInChildren<engine::Text>()) gear->fontSize = 60.0f;
 
     auto* panel = element(e, "ControlsPanel", root, vec2(0.5f), vec2(0.0f), vec2(600, 400));
     image(panel, engine::ImageShape::RoundedRect, kPanel)->cornerRadius = 20.0f;

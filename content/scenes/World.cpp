@@ -26,10 +26,10 @@ World buildWorld(engine::Engine& e) {
     w.startMarker = &road.startEndlees->transform();
     w.endMarker = &road.endEndlees->transform();
     w.shift = layout.distEndlees;
-    // On the near verge, looking down the road with the first car ahead on the other lane.
+    // On the verge, looking down the road at the first car parked ahead in the right-hand lane.
     w.playerStart = {0, 0, -kShoulderEdge + 0.5f};
     w.playerYaw = 90.0f;
-    w.firstCarSpot = {14, kRoadTop + 0.3f, 1.8f};
+    w.firstCarSpot = {14, kRoadTop + 0.3f, -1.8f};
     w.firstCarYaw = 90.0f;
     return w;
 }
