@@ -214,7 +214,7 @@ int CharacterController::move(glm::vec3 motion) {
         Log::error("CharacterController on '" + gameObject().name() + "' was asked to move by a motion that is not a number; ignored");
         return flags_;
     }
-    world_->syncTransforms();
+    PhysicsWorld::QueryBatch batch; // one sync for all the sweeps and probes of this move
     if (!object_ || glm::length(motion) < minMoveDistance) return flags_;
 
     Transform& t = transform();

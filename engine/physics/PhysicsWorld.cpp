@@ -202,7 +202,19 @@ void PhysicsWorld::retire(std::unique_ptr<btCollisionShape> shape) {
 
 // --- sync
 
-void PhysicsWorld::syncTransforms() { sync(); }
+void PhysicsWorld::syncTransforms() {
+    if (batchDepth_ == 0) sync();
+}
+
+PhysicsWorld::QueryBatch::QueryBatch() : world_(PhysicsWorld::current()) {
+    if (!world_) return;
+    world_->syncTransforms();
+    ++world_->batchDepth_;
+}
+
+PhysicsWorld::QueryBatch::~QueryBatch() {
+    if (world_ && g_world == world_) --world_->batchDepth_;
+}
 
 void PhysicsWorld::sync() {
     if (filterDirty_) {
@@ -419,6 +431,8 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
     btTransform world = bt::pose(pose.position + pose.rotation * b->com_, pose.rotation);
     r.setWorldTransform(world);
     r.setInterpolationWorldTransform(world);
+    // A body whose one collider sits on its own object, centred, has nothing to follow.
+    b->selfOnly_ = b->direct_ && b->triggers_.empty() && &b->solids_[0]->gameObject() == &b->gameObject();
     b->compoundDirty_ = false;
     b->flagsDirty_ = true;
 }
@@ -521,11 +535,16 @@ void PhysicsWorld::syncBody(Rigidbody* b) {
         if (b->inWorld_) world_->updateSingleAabb(&r);
         b->lastGood_ = {p.position, p.rotation};
         b->lastChange_ = cc;
+        if (b->selfOnly_ && t.lossyScale() != b->solids_[0]->builtScale_) {
+            b->solids_[0]->shapeDirty_ = true; // rescaled: its shape is rebuilt at the next sync
+            dirty_ = true;
+        }
     }
     updateChildren(b, moved);
 }
 
 void PhysicsWorld::updateChildren(Rigidbody* b, bool bodyMoved) {
+    if (b->selfOnly_) return;
     const Transform& bt0 = b->transform();
     unsigned bc = bt0.changeCount();
     bool childMoved = false;

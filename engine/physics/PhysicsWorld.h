@@ -48,8 +48,25 @@ public:
     // character controller call it; the physics step does it first.
     void syncTransforms();
 
+    // Several queries with nothing moved in between (a car's wheel rays): the scope syncs once
+    // and the queries inside it do not sync again.
+    class QueryBatch {
+    public:
+        QueryBatch();
+        ~QueryBatch();
+        QueryBatch(const QueryBatch&) = delete;
+        QueryBatch& operator=(const QueryBatch&) = delete;
+
+    private:
+        PhysicsWorld* world_;
+    };
+
     void frameBegin() override;
     void physicsStep(float dt) override;
+
+    // The Bullet world itself, for benchmarks and tools. Objects are added and removed only by
+    // the components.
+    btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
 
 private:
     friend class Collider;
@@ -109,6 +126,7 @@ private:
     std::array<std::uint32_t, 32> layerMatrix_;
     bool dirty_ = true;
     bool filterDirty_ = false;
+    int batchDepth_ = 0;
 
     std::unique_ptr<btCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

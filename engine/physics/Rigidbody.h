@@ -110,6 +110,7 @@ private:
     std::unique_ptr<btEmptyShape> empty_;
     std::vector<Collider*> solids_;   // compound children in order
     bool direct_ = false;             // the one solid's shape is the body's shape
+    bool selfOnly_ = false;           // ... and it sits on the body's own object: no children
     std::vector<Collider*> triggers_; // attached triggers
     bool compoundDirty_ = true;
     bool flagsDirty_ = true;

@@ -5,6 +5,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleInput.h"
 #include "platform/vehicle/WheelCollider.h"
@@ -195,7 +196,10 @@ void VehicleController::fixedUpdate() {
         body_->wakeUp();
     }
 
-    for (WheelCollider* w : wheels_) w->updateSuspension(*body_);
+    {
+        engine::PhysicsWorld::QueryBatch batch; // the wheel rays see one sync
+        for (WheelCollider* w : wheels_) w->updateSuspension(*body_);
+    }
     // Anti-roll bars: the more compressed side of an axle is pushed up, the other down. With a
     // wheel off the ground the bar only moves that wheel, so it does nothing to the body.
     glm::vec3 up = transform().up();
