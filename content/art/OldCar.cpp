@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <array>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace content {
@@ -67,7 +68,7 @@ std::shared_ptr<const Mesh> bodyMesh(const Look& look) {
     const vec4 paint = look.paint;
     const vec4 paintShade = paint * vec4(0.9f, 0.9f, 0.9f, 1.0f);
     const float w = 1.72f, hw = w * 0.5f;
-    const float sill = 0.12f, arch = 0.62f, belt = 0.92f, roof = 1.42f;
+    const float sill = 0.12f, arch = 0.62f, belt = 0.92f, roof = 1.47f;
     const float front = 2.05f, rear = -2.05f;
     // Lower body between and beyond the wheel arches (front wheel at z 1.3, rear at -1.25).
     b.box(vec3(0, (sill + arch) * 0.5f, 0.02f), vec3(w, arch - sill, 1.74f), paint);
@@ -132,9 +133,18 @@ std::shared_ptr<const Mesh> bodyMesh(const Look& look) {
     // The cockpit seen from the driver's seat: dashboard, steering wheel, seat backs.
     b.box(vec3(0, belt + 0.08f, 0.6f), vec3(1.5f, 0.16f, 0.3f), kVinyl);
     b.box(vec3(-0.35f, belt + 0.17f, 0.62f), vec3(0.3f, 0.04f, 0.12f), pal::kDark);
-    b.mesh(*Mesh::cylinder(0.19f, 0.03f, 12),
-           glm::translate(glm::mat4(1.0f), vec3(-0.35f, 1.12f, 0.38f)) * glm::mat4_cast(engine::math::euler(65, 0, 0)), pal::kDark);
-    b.beam(vec3(-0.35f, 1.12f, 0.38f), vec3(-0.35f, belt + 0.05f, 0.62f), 0.05f, pal::kDark);
+    // A thin-rimmed wheel with three spokes, tilted back towards the driver.
+    const vec3 hub(-0.35f, 1.08f, 0.4f);
+    const glm::quat tilt = engine::math::euler(-25, 0, 0);
+    const float rim = 0.19f;
+    for (int i = 0; i < 12; ++i) {
+        float a0 = static_cast<float>(i) * 0.5235988f, a1 = static_cast<float>(i + 1) * 0.5235988f;
+        b.beam(hub + tilt * vec3(rim * std::cos(a0), rim * std::sin(a0), 0), hub + tilt * vec3(rim * std::cos(a1), rim * std::sin(a1), 0),
+               0.025f, pal::kDark);
+    }
+    for (float a : {0.0f, 3.1415927f, 4.712389f})
+        b.beam(hub, hub + tilt * vec3(rim * std::cos(a), rim * std::sin(a), 0), 0.02f, pal::kDark);
+    b.beam(hub, vec3(-0.35f, belt + 0.05f, 0.62f), 0.05f, pal::kDark);
     for (float x : {-0.38f, 0.38f}) b.box(vec3(x, belt + 0.25f, -0.55f), vec3(0.6f, 0.5f, 0.1f), kVinyl);
     b.box(vec3(0, belt + 0.22f, -1.35f), vec3(1.45f, 0.44f, 0.1f), kVinyl);
     return b.build();

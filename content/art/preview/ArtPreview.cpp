@@ -1,6 +1,7 @@
 // Renders the roadside world from the player's eye at a few places and writes PNG shots, then
 // times the frame at the first view: roadside_art_preview --out DIR [--frames N].
 // Runs on SDL's offscreen driver (Mesa llvmpipe) unless SDL_VIDEODRIVER says otherwise.
+#include "content/art/Buildings.h"
 #include "content/art/OldCar.h"
 #include "content/art/Roadside.h"
 #include "content/art/Sky.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
         {"shed", {96.0f, kEye, -4.0f}, {6, 160, 0}},
         {"cars", {18.0f, kEye, 1.0f}, {12, 10, 0}},
         {"verge_far", {-70.0f, kEye + 3.0f, -25.0f}, {2, 60, 0}},
+        {"tower_deck", {ladderX, content::kWaterTowerDeckTop + kEye, content::kTowerZ - 1.0f}, {14, 200, 0}},
     };
     auto shoot = [&](const Shot& s) {
         camObj->transform().setPosition(s.position);
@@ -94,15 +96,20 @@ int main(int argc, char** argv) {
     shoot(shots[1]);
     shoot(shots[2]);
     // Then two parked cars on the verge, settled on their springs.
+    engine::GameObject* firstCar = nullptr;
     for (int variant : {0, 2}) {
         float x = variant == 0 ? 14.0f : 22.0f;
         engine::GameObject* car = e.instantiate(platform::fixtureCarTemplate(), {x, 0.5f, 6.6f},
                                                 engine::math::euler(0, variant == 0 ? 80.0f : -95.0f, 0));
         content::dressOldCar(car, variant);
+        if (!firstCar) firstCar = car;
     }
     e.stepFrames(90);
     for (std::size_t i = 0; i < shots.size(); ++i)
         if (i != 1 && i != 2) shoot(shots[i]);
+    // The driver's view from the first car's seat.
+    if (engine::Transform* seat = firstCar->transform().find("SeatAnchor"))
+        shoot({"cockpit", seat->position() + glm::vec3(0, 0.1f, 0), engine::math::eulerAngles(firstCar->transform().rotation()) + glm::vec3(6, 0, 0)});
 
     camObj->transform().setPosition(shots[0].position);
     camObj->transform().setEulerAngles(shots[0].euler);
