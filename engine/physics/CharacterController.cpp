@@ -214,28 +214,29 @@ int CharacterController::move(glm::vec3 motion) {
         Log::error("CharacterController on '" + gameObject().name() + "' was asked to move by a motion that is not a number; ignored");
         return flags_;
     }
-    PhysicsWorld::QueryBatch batch; // one sync for all the sweeps and probes of this move
-    if (!object_ || glm::length(motion) < minMoveDistance) return flags_;
-
     Transform& t = transform();
     glm::vec3 start = t.position() + center_;
-    glm::vec3 from = depenetrate(start);
     int flags = None;
-    bool steep = false;
-    // Walking lifts by the step offset first; a step that ends on an edge or a steep slope is
-    // taken back and the move made flat.
-    bool walking = isGrounded() && glm::length(glm::vec2(motion.x, motion.z)) > 1e-6f && motion.y <= 0.0f;
-    glm::vec3 centre = attempt(from, motion, walking ? stepOffset : 0.0f, flags, steep);
-    if (walking && steep) centre = attempt(from, motion, 0.0f, flags, steep);
-    // A step up and back down on flat ground leaves the height exactly as it was.
-    if (std::abs(centre.y - start.y) < 1e-4f && std::abs(motion.y) < 1e-2f) centre.y = start.y;
+    {
+        PhysicsWorld::QueryBatch batch; // one sync for all the sweeps and probes of this move
+        if (!object_ || glm::length(motion) < minMoveDistance) return flags_;
+        glm::vec3 from = depenetrate(start);
+        bool steep = false;
+        // Walking lifts by the step offset first; a step that ends on an edge or a steep slope
+        // is taken back and the move made flat.
+        bool walking = isGrounded() && glm::length(glm::vec2(motion.x, motion.z)) > 1e-6f && motion.y <= 0.0f;
+        glm::vec3 centre = attempt(from, motion, walking ? stepOffset : 0.0f, flags, steep);
+        if (walking && steep) centre = attempt(from, motion, 0.0f, flags, steep);
+        // A step up and back down on flat ground leaves the height exactly as it was.
+        if (std::abs(centre.y - start.y) < 1e-4f && std::abs(motion.y) < 1e-2f) centre.y = start.y;
 
-    t.setPosition(centre - center_);
-    placeObject(centre);
-    lastChange_ = t.changeCount();
-    float dt = Time::deltaTime();
-    velocity_ = dt > 0.0f ? (centre - start) / dt : glm::vec3(0.0f);
-    flags_ = flags;
+        t.setPosition(centre - center_);
+        placeObject(centre);
+        lastChange_ = t.changeCount();
+        float dt = Time::deltaTime();
+        velocity_ = dt > 0.0f ? (centre - start) / dt : glm::vec3(0.0f);
+        flags_ = flags;
+    }
 
     // Report after the move, checking each time that everything involved still lives.
     std::vector<ControllerColliderHit> hits;

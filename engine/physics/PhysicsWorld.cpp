@@ -138,7 +138,13 @@ void PhysicsWorld::removeCollider(Collider* c) {
     if (c->world_ != this) return;
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
     removeOwnObject(c);
-    if (c->owner_) c->owner_->compoundDirty_ = true;
+    if (Rigidbody* b = c->owner_) {
+        // Until the body is rebuilt its lists keep a hole where the collider was.
+        b->compoundDirty_ = true;
+        std::replace(b->solids_.begin(), b->solids_.end(), c, static_cast<Collider*>(nullptr));
+        std::replace(b->triggers_.begin(), b->triggers_.end(), c, static_cast<Collider*>(nullptr));
+        if (b->selfOnly_) b->selfOnly_ = false;
+    }
     // A compound may still point at the shape until it is rebuilt at the next sync.
     retire(std::move(c->shape_));
     c->owner_ = nullptr;
@@ -565,7 +571,7 @@ void PhysicsWorld::updateChildren(Rigidbody* b, bool bodyMoved) {
     };
     for (std::size_t i = 0; i < b->solids_.size(); ++i) {
         Collider* c = b->solids_[i];
-        if (!relocal(c)) continue;
+        if (!c || !relocal(c)) continue;
         if (b->direct_) {
             // The collider moved off the centre: it needs the compound now.
             b->compoundDirty_ = true;
@@ -586,6 +592,7 @@ void PhysicsWorld::updateChildren(Rigidbody* b, bool bodyMoved) {
     Rigidbody::Pose bp = b->objectPose();
     bool active = r.isActive() || bodyMoved || childMoved;
     for (Collider* c : b->triggers_) {
+        if (!c) continue;
         relocal(c);
         if (!c->object_) continue;
         c->object_->setWorldTransform(bt::pose(bp.position + bp.rotation * c->localPos_, bp.rotation * c->localRot_));
