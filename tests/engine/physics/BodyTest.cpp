@@ -253,3 +253,21 @@ TEST(Body, CentreOfMassComesFromTheCollidersUnlessSet) {
     EXPECT_NEAR(rb->worldCenterOfMass().y, 9.5f, 1e-4f);
     EXPECT_NEAR(o->transform().position().y, 10.0f, 1e-4f) << "moving the centre of mass does not move the body";
 }
+
+TEST(Body, AnInterpolatedBodyMovedByCodeJumpsWithoutSweepingBack) {
+    PhysicsScene s;
+    Rigidbody* car = s.box("Car", {500.0f, 50.0f, 0.0f});
+    car->setInterpolation(RigidbodyInterpolation::Interpolate);
+    car->setUseGravity(false);
+    car->setVelocity({20.0f, 0.0f, 0.0f});
+    s.seconds(0.5);
+    float x = car->transform().position().x;
+    car->transform().setPosition({x - 400.0f, 50.0f, 0.0f}); // the road relocation
+    for (int i = 0; i < 30; ++i) {
+        s.engine.step();
+        float now = car->transform().position().x;
+        ASSERT_GT(now, x - 400.0f - 0.01f) << "frame " << i;
+        ASSERT_LT(now, x - 400.0f + 20.0f * (i + 1) / 60.0f + 0.35f) << "frame " << i << ": never back towards the old place";
+    }
+    EXPECT_NEAR(car->velocity().x, 20.0f, 1e-3f);
+}
