@@ -56,7 +56,7 @@ engine::GameObject* Blueprint::place(engine::GameObject* parent, const char* nam
     o->transform().setLocalPosition(localPos);
     o->transform().setLocalEulerAngles(glm::vec3(0.0f, yawDegrees, 0.0f));
     o->transform().setLocalScale(scale);
-    o->addComponent<engine::MeshRenderer>(mesh(), engine::Material{tint});
+    o->addComponent<engine::MeshRenderer>(mesh(), engine::Material{tint})->castShadows = castShadows_;
     for (const Solid& s : solids_) {
         engine::GameObject* holder = o;
         glm::vec3 centre = s.centre;

@@ -23,6 +23,9 @@ public:
     // A collider with no piece of its own (a trunk, a round pipe).
     Blueprint& collider(glm::vec3 centre, glm::vec3 size, glm::vec3 euler = glm::vec3(0.0f));
 
+    // Copies cast shadows unless switched off here (small ground clutter).
+    void setCastShadows(bool on) { castShadows_ = on; }
+
     std::shared_ptr<const engine::Mesh> mesh() const;
     bool hasColliders() const { return !solids_.empty(); }
 
@@ -41,6 +44,7 @@ private:
     };
     std::vector<Piece> pieces_;
     std::vector<Solid> solids_;
+    bool castShadows_ = true;
     mutable std::shared_ptr<const engine::Mesh> built_;
 };
 

@@ -112,6 +112,21 @@ Blueprint bush(int shape) {
     return b;
 }
 
+Blueprint grassTuft() {
+    Blueprint b;
+    b.setCastShadows(false);
+    const vec3 tips[5] = {{0.12f, 0.42f, 0.05f}, {-0.15f, 0.36f, 0.1f}, {0.02f, 0.5f, -0.12f}, {0.2f, 0.3f, -0.15f}, {-0.1f, 0.33f, -0.18f}};
+    const vec4 tones[2] = {pal::kDryGrass, pal::kDryGrassDark};
+    int i = 0;
+    for (const vec3& tip : tips) {
+        vec3 foot = tip * vec3(0.2f, 0.0f, 0.2f);
+        b.part(*hexahedron({foot + vec3(-0.03f, 0, -0.02f), foot + vec3(0.03f, 0, -0.02f), foot + vec3(0.03f, 0, 0.02f), foot + vec3(-0.03f, 0, 0.02f)},
+                           {tip, tip, tip + vec3(0, 0, 0.005f), tip + vec3(0, 0, 0.005f)}),
+               glm::mat4(1.0f), tones[i++ % 2]);
+    }
+    return b;
+}
+
 Blueprint fenceBay(bool broken) {
     Blueprint b;
     auto unit = Mesh::box(vec3(1.0f));

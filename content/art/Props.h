@@ -13,6 +13,8 @@ Blueprint deadTree();
 // Stones and dry bushes in a few shapes (index wraps).
 Blueprint rock(int shape);
 Blueprint bush(int shape);
+// A low tuft of dry grass blades; too small to cast a shadow worth drawing.
+Blueprint grassTuft();
 // One 3 m length of post-and-rail fence from its post along +x; the broken one has a fallen rail.
 constexpr float kFenceBay = 3.0f;
 Blueprint fenceBay(bool broken);

@@ -25,13 +25,9 @@ namespace pal = palette;
 
 // Every prop kind of the tile; the plan refers to them by index.
 enum Kind {
-    kPole, kAcacia, kDead, kRock0, kRock1, kRock2, kBush0, kBush1, kBush2, kFence, kFenceBroken, kBarrel, kCrate,
+    kPole, kAcacia, kDead, kRock0, kRock1, kRock2, kBush0, kBush1, kBush2, kTuft, kFence, kFenceBroken, kBarrel, kCrate,
     kKmPost, kDelineator, kWarning, kTower, kShed, kShelter, kBillboard, kPipe, kKindCount
 };
-const char* const kNames[kKindCount] = {"TelegraphPole", "Tree", "DeadTree", "Rock", "Rock", "Rock", "Bush", "Bush",
-                                        "Bush", "Fence", "Fence", "Barrel", "Crate", "KmPost", "MarkerPost", "WarningSign",
-                                        "WaterTower", "ShedRuin", "BusShelter", "Billboard", "GasPipe"};
-
 constexpr float kPoleSpan = 50.0f;
 
 struct Placement {
@@ -146,32 +142,39 @@ std::vector<Placement> tilePlan(float period) {
     scatter(kBush0, 24, 6.5f, 110.0f, 0.8f, 0.7f, 1.3f, 0.5f);
     scatter(kBush1, 20, 6.5f, 90.0f, 0.8f, 0.7f, 1.2f, 0.5f);
     scatter(kBush2, 14, 7.0f, 60.0f, 0.8f, 0.6f, 1.0f, 0.5f);
+    scatter(kTuft, 90, 5.6f, 45.0f, 0.3f, 1.4f, 2.4f, 0.2f);
     return plan;
 }
 
-std::array<Blueprint, kKindCount> makeKit(float poleSpan) {
-    std::array<Blueprint, kKindCount> kit;
-    kit[kPole] = telegraphPole(poleSpan);
-    kit[kAcacia] = acaciaTree();
-    kit[kDead] = deadTree();
-    kit[kRock0] = rock(0);
-    kit[kRock1] = rock(1);
-    kit[kRock2] = rock(2);
-    kit[kBush0] = bush(0);
-    kit[kBush1] = bush(1);
-    kit[kBush2] = bush(2);
-    kit[kFence] = fenceBay(false);
-    kit[kFenceBroken] = fenceBay(true);
-    kit[kBarrel] = barrel();
-    kit[kCrate] = crate();
-    kit[kKmPost] = kilometrePost();
-    kit[kDelineator] = delineatorPost();
-    kit[kWarning] = warningSign();
-    kit[kTower] = waterTower();
-    kit[kShed] = shedRuin();
-    kit[kShelter] = busShelter();
-    kit[kBillboard] = billboard();
-    kit[kPipe] = raisedPipe(kPipeLength, kCrouchClearance);
+struct Prop {
+    const char* name = "";
+    Blueprint blueprint;
+};
+
+std::array<Prop, kKindCount> makeKit(float poleSpan) {
+    std::array<Prop, kKindCount> kit;
+    kit[kPole] = {"TelegraphPole", telegraphPole(poleSpan)};
+    kit[kAcacia] = {"Tree", acaciaTree()};
+    kit[kDead] = {"DeadTree", deadTree()};
+    kit[kRock0] = {"Rock", rock(0)};
+    kit[kRock1] = {"Rock", rock(1)};
+    kit[kRock2] = {"Rock", rock(2)};
+    kit[kBush0] = {"Bush", bush(0)};
+    kit[kBush1] = {"Bush", bush(1)};
+    kit[kBush2] = {"Bush", bush(2)};
+    kit[kTuft] = {"GrassTuft", grassTuft()};
+    kit[kFence] = {"Fence", fenceBay(false)};
+    kit[kFenceBroken] = {"Fence", fenceBay(true)};
+    kit[kBarrel] = {"Barrel", barrel()};
+    kit[kCrate] = {"Crate", crate()};
+    kit[kKmPost] = {"KmPost", kilometrePost()};
+    kit[kDelineator] = {"MarkerPost", delineatorPost()};
+    kit[kWarning] = {"WarningSign", warningSign()};
+    kit[kTower] = {"WaterTower", waterTower()};
+    kit[kShed] = {"ShedRuin", shedRuin()};
+    kit[kShelter] = {"BusShelter", busShelter()};
+    kit[kBillboard] = {"Billboard", billboard()};
+    kit[kPipe] = {"GasPipe", raisedPipe(kPipeLength, kCrouchClearance)};
     return kit;
 }
 
@@ -224,7 +227,8 @@ RoadsideWorld buildRoadside(engine::Engine& e, const RoadsideLayout& layout) {
         e.createObject("Dunes", tile)->addComponent<engine::MeshCollider>()->setMesh(dunes);
 
         for (const Placement& p : plan) {
-            engine::GameObject* o = kit[p.kind].place(tile, kNames[p.kind], p.pos, p.yaw, p.scale, p.tint);
+            const Prop& prop = kit[p.kind];
+            engine::GameObject* o = prop.blueprint.place(tile, prop.name, p.pos, p.yaw, p.scale, p.tint);
             if (p.kind == kTower) {
                 // The ladder on the tower's road side, climbed facing the tower (local +x to -z).
                 engine::GameObject* ladder = rails.place(o, "Ladder", vec3(0, 0, -(kWaterTowerDeckHalf + kLadderStandOff)), 90.0f);
