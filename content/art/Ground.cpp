@@ -20,10 +20,10 @@ constexpr float kTwoPi = 6.2831853f;
 constexpr float kDuneRise = 70.0f; // metres over which the dunes grow to full height
 
 // Rows of the ground grid, from the road outwards: fine near the road, coarse far away.
-const float kRows[] = {0.0f, 4.0f, 9.0f, 15.0f, 22.0f, 30.0f, 40.0f, kFlatGroundEdge, 66.0f, 78.0f, 92.0f, 108.0f,
+const float kRows[] = {0.0f, 3.0f, 6.5f, 10.0f, 14.0f, 19.0f, 25.0f, 32.0f, 40.0f, 48.0f, kFlatGroundEdge, 66.0f, 78.0f, 92.0f, 108.0f,
                        126.0f, 148.0f, 175.0f, 210.0f, 255.0f, kGroundHalfDepth};
 
-int columnsFor(float period) { return std::max(8, static_cast<int>(std::lround(period / 7.5f))); }
+int columnsFor(float period) { return std::max(8, static_cast<int>(std::lround(period / 5.0f))); }
 
 struct GroundGrid {
     std::vector<float> us, zs;

@@ -168,7 +168,7 @@ TEST_F(RoadsideGround, FeetAndWheelsFindTheGroundEverywhere) {
     };
     const float period = 300.0f;
     // On a grid vertex of the dunes the collider's height is exactly the ground's.
-    const float duneU = -150.0f + 7.5f * 4.0f, duneZ = 148.0f;
+    const float duneU = -150.0f + 5.0f * 6.0f, duneZ = 148.0f;
     const Case cases[] = {
         {"road centre", 0.0f, 0.0f, content::kRoadTop},
         {"road near the far end", 1040.0f, -2.0f, content::kRoadTop},
@@ -177,7 +177,7 @@ TEST_F(RoadsideGround, FeetAndWheelsFindTheGroundEverywhere) {
         {"tile seam", 150.0f, 66.0f, content::groundHeight(150.0f, 66.0f, period)},
         {"dune", duneU, duneZ, content::groundHeight(duneU, duneZ, period)},
         {"same dune a tile on", duneU + period, duneZ, content::groundHeight(duneU, duneZ, period)},
-        {"far dune", -600.0f + 7.5f, -255.0f, content::groundHeight(7.5f, -255.0f, period)},
+        {"far dune", -600.0f + 15.0f, -255.0f, content::groundHeight(15.0f, -255.0f, period)},
     };
     for (const Case& c : cases) {
         engine::RaycastHit hit;
