@@ -604,9 +604,25 @@ void PhysicsWorld::updateChildren(Rigidbody* b, bool bodyMoved) {
 // --- the step
 
 void PhysicsWorld::frameBegin() {
-    // Frames without a physics step still move interpolated bodies along.
+    // Frames without a physics step still move interpolated bodies along. In a frame with steps,
+    // interpolated bodies show their simulation pose while the steps run, so per-step code (the
+    // wheels' rays, forces at points) never works from a pose that lags the simulation.
     const TimeState& t = engine_.time();
     if (t.fixedNs + TimeState::kFixedNs > t.timeNs) applyInterpolation();
+    else showSimulationPose();
+}
+
+void PhysicsWorld::showSimulationPose() {
+    for (Rigidbody* b : bodies_) {
+        if (b->interpolation_ != RigidbodyInterpolation::Interpolate || !b->hasHistory_ || !b->inWorld_ || b->kinematic_ ||
+            b->isFaulted())
+            continue;
+        Transform& t = b->transform();
+        if (t.changeCount() != b->lastChange_) continue; // moved by code: the next sync places it
+        t.setPosition(b->cur_.position);
+        t.setRotation(b->cur_.rotation);
+        b->lastChange_ = t.changeCount();
+    }
 }
 
 void PhysicsWorld::physicsStep(float dt) {
@@ -642,7 +658,6 @@ void PhysicsWorld::writeBack() {
             b->prev_ = b->hasHistory_ ? b->cur_ : p;
             b->cur_ = p;
             b->hasHistory_ = true;
-            continue;
         }
         Transform& t = b->transform();
         t.setPosition(p.position);

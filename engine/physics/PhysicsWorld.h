@@ -112,6 +112,7 @@ private:
 
     void writeBack();
     void applyInterpolation();
+    void showSimulationPose();
     void collectTriggers();
     void deliverTriggers();
     void deliverSide(Collider* self, Collider* other);

@@ -88,3 +88,15 @@ TEST_F(GameFlowTest, LoadingMenuPlayAndTheEndlessRoad) {
     EXPECT_NEAR(player.position().x, gm->startEndlees->position().x - 0.5f + gm->distEndlees, 0.2f);
     EXPECT_NEAR(gm->odometr->rawValue, odometer, 0.05f) << "relocations add nothing to the odometer";
 }
+
+TEST_F(GameFlowTest, TheFirstCarStaysOnItsWheelsThroughSlowFirstFrames) {
+    e().scenes().loadScene(2);
+    e().step();
+    engine::GameObject* car = e().find("1_j_car");
+    ASSERT_NE(car, nullptr);
+    glm::vec3 start = car->transform().position();
+    // A window's first frames can take long: each is capped at 1/3 s, many physics steps at once.
+    for (int i = 0; i < 120; ++i) e().frame(i < 6 ? 0.3 : 1.0 / 60.0);
+    EXPECT_GT(car->transform().up().y, 0.98f);
+    EXPECT_LT(glm::distance(car->transform().position(), start), 0.5f);
+}
