@@ -1,5 +1,6 @@
-// Renders the roadside world from the player's eye at a few places and writes PNG shots, then
-// times the frame at the first view: roadside_art_preview --out DIR [--frames N].
+// Renders the roadside world from the player's eye at a few places (and from a parked car's
+// driving seat) and writes PNG shots, then times the frame at the first view:
+// roadside_art_preview --out DIR [--frames N] [--width W --height H] [--quality Q].
 // Runs on SDL's offscreen driver (Mesa llvmpipe) unless SDL_VIDEODRIVER says otherwise.
 #include "content/art/Buildings.h"
 #include "content/art/OldCar.h"
@@ -64,7 +65,9 @@ int main(int argc, char** argv) {
     engine::Renderer renderer(e, std::move(device));
 
     content::buildSky(e);
+    auto b0 = std::chrono::steady_clock::now();
     content::RoadsideWorld world = content::buildRoadside(e);
+    std::printf("built the world in %.1f ms\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - b0).count());
     engine::GameObject* camObj = e.createObject("Main Camera");
     camObj->setTag("MainCamera");
     camObj->addComponent<engine::Camera>();
