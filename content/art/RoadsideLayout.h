@@ -8,7 +8,9 @@ namespace content {
 struct RoadsideLayout {
     float startX = -300.0f;      // the "startEndlees" marker
     float endX = 300.0f;         // the "endEndlees" marker
-    float distEndlees = 300.0f;  // the relocation shift and the period of the world
+    // The relocation shift and the period of the world. The props are laid out for 300 m; another
+    // period still repeats exactly, but features near the tile ends may crowd each other.
+    float distEndlees = 300.0f;
     // Tiles of the world either side of the one centred on the origin: with 3, copies centred
     // at -900 ... +900 cover x in [-1050, 1050].
     int tilesEachSide = 3;
