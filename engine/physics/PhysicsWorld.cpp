@@ -659,6 +659,7 @@ void PhysicsWorld::writeBack() {
             b->cur_ = p;
             b->hasHistory_ = true;
         }
+        // Every step shows the simulated pose; the frame's last step then shows the blend.
         Transform& t = b->transform();
         t.setPosition(p.position);
         t.setRotation(p.rotation);

@@ -230,3 +230,14 @@ TEST(Vehicle, ParkedCarSleepsAndWakesWhenDriven) {
     EXPECT_FALSE(CarScene::body(car).isSleeping());
     EXPECT_GT(car->forwardSpeed(), 1.0f);
 }
+
+TEST(Vehicle, LandsOnItsWheelsThroughLongFrames) {
+    // A window's first frames can take a third of a second: many physics steps in one frame.
+    // The wheels must see where the (interpolated) body really is at every step.
+    CarScene s;
+    GameObject* root = s.engine.instantiate(platform::fixtureCarTemplate(), {0.0f, 0.4f, 0.0f}, glm::quat(1, 0, 0, 0));
+    for (int i = 0; i < 90; ++i) s.engine.frame(i < 6 ? 0.3 : 1.0 / 60.0);
+    EXPECT_GT(root->transform().up().y, 0.99f);
+    EXPECT_NEAR(root->transform().position().y, 0.15f, 0.05f);
+    EXPECT_LT(glm::length(root->transform().position() - glm::vec3(0.0f, 0.15f, 0.0f)), 0.1f);
+}
