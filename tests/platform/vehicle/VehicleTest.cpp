@@ -241,3 +241,30 @@ TEST(Vehicle, LandsOnItsWheelsThroughLongFrames) {
     EXPECT_NEAR(root->transform().position().y, 0.15f, 0.05f);
     EXPECT_LT(glm::length(root->transform().position() - glm::vec3(0.0f, 0.15f, 0.0f)), 0.1f);
 }
+
+TEST(Vehicle, HandbrakeFromTheKeyboardOrTheHudLocksTheRearWheels) {
+    struct Case {
+        const char* how;
+        std::function<void(CarScene&)> pull;
+    };
+    std::vector<Case> cases{
+        {"Space", [](CarScene& s) { s.input.keyDown(KeyCode::Space); }},
+        {"HUD", [](CarScene&) { VehicleInput::handbrake = true; }},
+    };
+    for (const Case& c : cases) {
+        CarScene s;
+        VehicleController* car = s.car(0.0f, 110.0f, 10.0f);
+        car->canControl = true;
+        car->startOrStopEngine();
+        VehicleInput::throttle = true;
+        s.seconds(3.0);
+        VehicleInput::throttle = false;
+        float speed = car->forwardSpeed();
+        ASSERT_GT(speed, 8.0f);
+        c.pull(s);
+        s.seconds(1.0);
+        EXPECT_GT(CarScene::wheel(car, "WheelRL").brakeTorque, 2000.0f) << c.how;
+        EXPECT_EQ(CarScene::wheel(car, "WheelFL").brakeTorque, 0.0f) << c.how << ": front wheels roll free";
+        EXPECT_LT(car->forwardSpeed(), speed - 3.0f) << c.how;
+    }
+}
