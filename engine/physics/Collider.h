@@ -65,7 +65,6 @@ private:
     bool shapeBad_ = false;
     bool ownerDirty_ = true;
     Rigidbody* owner_ = nullptr;     // resolved body, solid child or attached trigger
-    int childIndex_ = -1;            // index in the owner's compound (solid colliders)
     std::unique_ptr<btCollisionObject> object_; // own object: static colliders and triggers
     bool objectInWorld_ = false;
     int builtLayer_ = -1;

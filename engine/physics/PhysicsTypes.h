@@ -12,6 +12,7 @@ enum class ForceMode {
 
 enum class RigidbodyInterpolation { None, Interpolate };
 
+// Both continuous modes sweep the body's own motion against everything (Bullet's swept sphere).
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic };
 
 // Whether a query reports trigger colliders.

@@ -15,10 +15,6 @@ namespace {
 
 PhysicsWorld* g_world = nullptr;
 
-// What a Bullet object stands for (its user index); the user pointer is the component.
-constexpr int kBodyObject = 1;
-constexpr int kColliderObject = 2;
-
 // The kinds of a collider's own Bullet object.
 enum OwnKind { kStatic = 0, kStaticTrigger = 1, kAttachedTrigger = 2, kController = 3 };
 
@@ -148,7 +144,6 @@ void PhysicsWorld::removeCollider(Collider* c) {
     // A compound may still point at the shape until it is rebuilt at the next sync.
     retire(std::move(c->shape_));
     c->owner_ = nullptr;
-    c->childIndex_ = -1;
     c->world_ = nullptr;
     dirty_ = true;
 }
@@ -172,8 +167,7 @@ void PhysicsWorld::removeBody(Rigidbody* b) {
         if (c->owner_ == b) {
             removeOwnObject(c);
             c->owner_ = nullptr;
-            c->childIndex_ = -1;
-        }
+                }
     b->solids_.clear();
     b->triggers_.clear();
     // A body that comes back starts at rest.
@@ -258,8 +252,7 @@ void PhysicsWorld::syncCollider(Collider* c) {
         if (owner) owner->compoundDirty_ = true;
         if (owner != c->owner_) {
             c->owner_ = owner;
-            c->childIndex_ = -1;
-            c->lastChange_ = ~0u;
+                    c->lastChange_ = ~0u;
         }
         c->ownerDirty_ = false;
     }
@@ -418,7 +411,6 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
     for (std::size_t i = 0; i < b->solids_.size(); ++i) {
         Collider* c = b->solids_[i];
         compound->addChildShape(btTransform(bt::quat(c->localRot_), bt::vec(c->localPos_ - b->com_)), c->shape_.get());
-        c->childIndex_ = static_cast<int>(i);
     }
     // One convex collider centred on the centre of mass is used as it is: cheaper, and Bullet's
     // continuous detection only sweeps convex bodies.
@@ -692,12 +684,6 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* o, int childIndex) c
         if (childIndex >= 0 && childIndex < static_cast<int>(b->solids_.size()))
             return b->solids_[static_cast<std::size_t>(childIndex)];
     }
-    return nullptr;
-}
-
-Rigidbody* PhysicsWorld::bodyOf(const btCollisionObject* o) const {
-    if (o->getUserIndex() == kBodyObject) return static_cast<Rigidbody*>(o->getUserPointer());
-    if (o->getUserIndex() == kColliderObject) return static_cast<Collider*>(o->getUserPointer())->owner_;
     return nullptr;
 }
 

@@ -77,6 +77,10 @@ private:
     friend class Physics;
     friend class PhysicsFilter;
 
+    // What a Bullet object stands for (its user index); the user pointer is the component.
+    static constexpr int kBodyObject = 1;
+    static constexpr int kColliderObject = 2;
+
     struct TriggerPair {
         std::uint64_t a = 0, b = 0; // collider ids, a < b
         Weak<Collider> first, second;
@@ -119,7 +123,6 @@ private:
 
     // Lookup from Bullet objects.
     Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
-    Rigidbody* bodyOf(const btCollisionObject* o) const;
     bool pairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
 
     Engine& engine_;

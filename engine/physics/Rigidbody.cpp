@@ -13,7 +13,7 @@ namespace engine {
 Rigidbody::Rigidbody() : empty_(std::make_unique<btEmptyShape>()) {
     btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, empty_.get(), btVector3(1, 1, 1));
     body_ = std::make_unique<btRigidBody>(info);
-    body_->setUserIndex(1);
+    body_->setUserIndex(PhysicsWorld::kBodyObject);
     body_->setUserPointer(this);
 }
 
