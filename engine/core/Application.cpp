@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -38,6 +39,11 @@ bool openWithXdg(const std::string& url) {
         Log::error("Cannot start xdg-open");
         return false;
     }
+    // Reap the opener when it exits so no zombie is left behind; the game does not wait for it.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
     return true;
 }
 
