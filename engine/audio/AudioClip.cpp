@@ -24,15 +24,15 @@ std::shared_ptr<AudioClip> AudioClip::fromFloat(std::string name, const std::vec
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav, &data, &bytes)) {
         Log::error("AudioClip: cannot read " + path + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kFrequency) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 1, kFrequency) < 0) {
         Log::error("AudioClip: cannot convert " + path + ": " + SDL_GetError());
         SDL_FreeWAV(data);
         return nullptr;

@@ -237,8 +237,8 @@ std::unique_ptr<AudioDevice> openOpenALDevice(std::string& name) {
         alcCloseDevice(device);
         return nullptr;
     }
-    const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    name = loopback ? "loopback" : (spec ? spec : "default");
+    const ALCchar* deviceName = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    name = loopback ? "loopback" : (deviceName ? deviceName : "default");
     return std::make_unique<OpenALDevice>(device, context, loopback);
 }
 
