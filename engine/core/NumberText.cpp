@@ -1,10 +1,8 @@
 #include "engine/core/NumberText.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace engine {
 
@@ -30,19 +28,21 @@ std::string numberToText(float value) {
 std::optional<float> textToNumber(std::string_view text) {
     if (text.empty() || text.size() > 63) return std::nullopt;
     char buf[64];
-    std::memcpy(buf, text.data(), text.size());
-    buf[text.size()] = '\0';
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = buf[i];
-        if (c == ',') buf[i] = '.';
+    std::size_t n = 0;
+    for (char c : text) {
+        if (c == ',') c = '.';
         // Only plain decimal notation: no hex, inf, nan or spaces.
         else if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'E' || c == 'e'))
             return std::nullopt;
+        buf[n++] = c;
     }
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(buf, &end);
-    if (end != buf + text.size() || end == buf) return std::nullopt;
+    // from_chars ignores the locale (strtod would read only the locale's decimal mark) and takes
+    // no leading plus, so skip one.
+    const char* first = buf;
+    if (*first == '+') ++first;
+    double v = 0.0;
+    auto [end, ec] = std::from_chars(first, buf + n, v);
+    if (ec != std::errc() || end != buf + n || first == buf + n) return std::nullopt;
     if (!std::isfinite(v)) return std::nullopt;
     return static_cast<float>(v);
 }
