@@ -4,6 +4,8 @@
 #include "content/player/PlayerTemplate.h"
 #include "engine/ui/Canvas.h"
 #include "content/scenes/CarModels.h"
+#include "content/scenes/Handling.h"
+#include "content/scenes/HandlingProps.h"
 #include "content/scenes/Hud.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/ShownWith.h"
@@ -80,6 +82,8 @@ void buildGameScene(engine::Engine& e) {
     hud.manager->playerControllPanel->addComponent<ShownWith>()->target = &rig.controls.canvas->gameObject();
     gm->dragController->m_camera = rig.camera->getComponent<engine::Camera>();
     gm->vehicleCamera = buildVehicleCamera(e);
+    buildHandling(e, *gm->dragController, hud, rig);
+    buildHandlingProps(e);
 }
 
 } // namespace content

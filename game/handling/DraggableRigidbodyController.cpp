@@ -29,6 +29,11 @@
 namespace Grabbex {
 namespace {
 
+// In the world: not deactivated, not on its way out.
+bool present(const DraggableRigidbody* body) {
+    return body && !body->gameObject().isDestroyed() && body->gameObject().activeInHierarchy();
+}
+
 using engine::KeyCode;
 
 template <class T>
@@ -84,7 +89,7 @@ DraggableRigidbodyController::HandleRef::HandleRef(IDraggableRigidbodyHandle* h)
 
 DraggableRigidbody* DraggableRigidbodyController::HeldBody() const {
     DraggableRigidbody* body = _rigidbodyDrag.get();
-    return body && body->gameObject().activeInHierarchy() ? body : nullptr;
+    return present(body) ? body : nullptr;
 }
 
 engine::ConfigurableJoint* DraggableRigidbodyController::Joint() const {
@@ -242,7 +247,7 @@ bool DraggableRigidbodyController::Aim(engine::RaycastHit& hit) const {
 
 void DraggableRigidbodyController::CreateJoint(DraggableRigidbody* body) {
     engine::Rigidbody* hand = m_handRigidbody.get();
-    if (!body || !HandReady() || !body->gameObject().activeInHierarchy()) return;
+    if (!present(body) || !HandReady()) return;
     if (_holding) DestroyJoint(false, true);
 
     _rigidbodyDrag = body;
@@ -309,7 +314,7 @@ void DraggableRigidbodyController::DestroyJoint(bool throwed, bool releaseGrab) 
 void DraggableRigidbodyController::ReleaseLost() {
     if (!_holding) return;
     DraggableRigidbody* body = _rigidbodyDrag.get();
-    const bool bodyHere = body && body->gameObject().activeInHierarchy();
+    const bool bodyHere = present(body);
     if (bodyHere && _handle.get() && HandReady()) return;
     if (bodyHere) {
         // Still in the world but its grip or the hand went away (the player got into a car).
