@@ -31,6 +31,8 @@ CarDetail* looseBody(engine::Engine& e, const std::string& name, float mass, Det
     auto* rb = root->addComponent<engine::Rigidbody>();
     rb->setMass(mass);
     rb->setInterpolation(engine::RigidbodyInterpolation::Interpolate);
+    // Swept, so a thrown part never passes through the ground or a car.
+    rb->setCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousDynamic);
     root->addComponent<Grabbex::DraggableRigidbody>();
     auto* d = root->addComponent<CarDetail>();
     d->detailType = type;
@@ -156,13 +158,13 @@ void placeStarterParts(engine::Engine& e, const World& world) {
         const char* part;
         float dx, dz, yaw; // from the player's start: along the road, across it (+ towards the road)
     };
-    // On the verge between the player and the first car, and a few steps beyond it.
+    // On the verge just past the first car, clear of the walk from the start and of the crates.
     static const Spot spots[] = {
-        {"fuel_can_20", 4.0f, -0.8f, 20.0f},    {"fuel_can_10", 6.5f, -1.6f, 75.0f},
-        {"engine_i4", 10.0f, -1.2f, 10.0f},     {"wheel_steel", 12.5f, -0.6f, 0.0f},
-        {"engine_v6", 18.0f, -1.4f, 100.0f},    {"wheel_offroad", 21.0f, -0.9f, 40.0f},
-        {"engine_v8", 25.0f, -1.6f, 170.0f},    {"wheel_steel", 27.0f, -1.1f, 80.0f},
-        {"fuel_can_20", 29.0f, -0.7f, 140.0f},
+        {"fuel_can_20", 23.0f, 0.3f, 20.0f},    {"fuel_can_10", 24.2f, -0.9f, 75.0f},
+        {"engine_i4", 26.0f, -0.2f, 10.0f},     {"wheel_steel", 28.0f, 0.1f, 0.0f},
+        {"engine_v6", 30.0f, -1.1f, 100.0f},    {"wheel_offroad", 31.5f, 0.2f, 40.0f},
+        {"engine_v8", 33.5f, -0.6f, 170.0f},    {"wheel_steel", 35.0f, -1.4f, 80.0f},
+        {"fuel_can_20", 36.5f, 0.1f, 140.0f},
     };
     for (const Spot& s : spots) {
         engine::GameObject* part = makeCarPart(e, s.part);

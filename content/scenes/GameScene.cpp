@@ -4,6 +4,7 @@
 #include "content/player/PlayerTemplate.h"
 #include "engine/ui/Canvas.h"
 #include "content/scenes/CarModels.h"
+#include "content/scenes/CarParts.h"
 #include "content/scenes/Handling.h"
 #include "content/scenes/HandlingProps.h"
 #include "content/scenes/Hud.h"
@@ -13,6 +14,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/ScreenshotController.h"
@@ -84,6 +86,10 @@ void buildGameScene(engine::Engine& e) {
     gm->vehicleCamera = buildVehicleCamera(e);
     buildHandling(e, *gm->dragController, hud, rig);
     buildHandlingProps(e);
+    // The aim reaches loose things and the cars' slots, not parts' empty places ("Ignore Raycast").
+    gm->dragController->m_grabMask =
+        engine::Layers::mask(engine::Layers::kDefault) | engine::Layers::mask(platform::VehicleController::kLayer);
+    placeStarterParts(e, world);
 }
 
 } // namespace content

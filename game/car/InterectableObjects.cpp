@@ -34,7 +34,8 @@ void parentAtZero(engine::GameObject& part, engine::Transform& slot) {
 } // namespace
 
 void InterectableObjects::start() {
-    if (findObj) dragObj = gameObject().getComponentInChildren<Grabbex::DraggableRigidbody>();
+    // A body part already taken off before this first frame stays the slot's own.
+    if (findObj && !dragObj) dragObj = gameObject().getComponentInChildren<Grabbex::DraggableRigidbody>();
     if (thisInteractibe == TypeInteract::seatCar || modifacation)
         car = gameObject().getComponentInParent<platform::VehicleController>();
     if (thisInteractibe == TypeInteract::rotateAnimation) {
