@@ -1,0 +1,224 @@
+// The first car brought back to life in the real game scene, played only with injected touches
+// on the on-screen controls: walk to a jerry can, carry it to the car's filler and watch the tank
+// fill, open the hood, fit an engine and the missing wheel from the ground, get in through the
+// driver's seat, start the engine, drive 100 m down the road and get out with F beside the car.
+#include "tests/content/CarSceneFixture.h"
+
+#include "content/player/PlayerTemplate.h"
+#include "content/scenes/CarSlots.h"
+#include "engine/core/Time.h"
+#include "game/car/FuelTankItem.h"
+#include "game/car/InterectableObjects.h"
+#include "game/flow/GameModeManager.h"
+#include "game/flow/UI_Manager.h"
+#include "game/handling/DraggableRigidbodyController.h"
+#include "game/world/SpawnItemsManager.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCollider.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using glm::vec2;
+using glm::vec3;
+
+constexpr vec2 kJoystick{260, 280};
+constexpr vec2 kLook{1000, 700};
+constexpr float kDegreesPerPixel = content::kLookDegreesPerScreen * 8.0f / 1920.0f; // default sensitivity 8
+
+class CarCourseTest : public testing_support::CarSceneFixture {
+protected:
+    engine::GameObject* body = nullptr;
+    engine::Transform* view = nullptr;
+    Grabbex::DraggableRigidbodyController* hands = nullptr;
+
+    void SetUp() override {
+        CarSceneFixture::SetUp();
+        body = GameModeManager::instance->player;
+        view = &GameModeManager::instance->player_controller->transform();
+        hands = GameModeManager::instance->dragController;
+    }
+    vec3 position() const { return body->transform().position(); }
+    vec3 eye() const { return view->position(); }
+    // The loose part of a kind nearest to the player.
+    template <class Pred>
+    CarDetail* nearestPart(Pred pred) {
+        CarDetail* best = nullptr;
+        for (CarDetail* d : e().findObjectsOfType<CarDetail>()) {
+            if (d->gameObject().parent() || !pred(*d)) continue;
+            if (!best || glm::distance(d->transform().position(), position()) < glm::distance(best->transform().position(), position()))
+                best = d;
+        }
+        return best;
+    }
+
+    void tap(engine::GameObject* button) {
+        ASSERT_TRUE(button && button->activeInHierarchy()) << (button ? button->name() : "none");
+        const vec2 p = centreOf(button);
+        input().touchDown(2, p);
+        e().step();
+        input().touchUp(2, p);
+        e().step();
+    }
+    void drag(vec2 pixels) {
+        int n = std::max(1, static_cast<int>(glm::length(pixels) / 30.0f));
+        input().touchDown(1, kLook);
+        e().step();
+        for (int i = 1; i <= n; ++i) {
+            input().touchMove(1, kLook + pixels * (static_cast<float>(i) / static_cast<float>(n)));
+            e().step();
+        }
+        input().touchUp(1, kLook + pixels);
+    }
+    static vec2 angles(vec3 d) {
+        return {std::atan2(d.x, d.z) * 57.2957795f, std::atan2(-d.y, glm::length(vec2(d.x, d.z))) * 57.2957795f};
+    }
+    void aimAt(vec3 p) {
+        for (int i = 0; i < 5; ++i) {
+            vec2 want = angles(p - eye()), have = angles(view->forward());
+            vec2 error(std::remainder(want.x - have.x, 360.0f), want.y - have.y);
+            if (glm::length(error) < 0.3f) return;
+            drag(vec2(error.x, -error.y) / kDegreesPerPixel);
+            e().stepFrames(40);
+        }
+    }
+    void walk(vec2 stick, const std::function<bool()>& until, int maxFrames = 60 * 20) {
+        input().touchDown(0, kJoystick);
+        e().step();
+        input().touchMove(0, kJoystick + stick * 160.0f);
+        e().stepUntil(until, maxFrames);
+        input().touchUp(0, kJoystick + stick * 160.0f);
+        e().stepFrames(2);
+    }
+    static float flat(vec3 a, vec3 b) { return glm::length(vec2(a.x - b.x, a.z - b.z)); }
+    // Walks to a point as a player would: face it, walk a stretch, face it again.
+    bool goTo(vec3 point, float within = 0.3f) {
+        for (int leg = 0; leg < 20 && flat(position(), point) > within; ++leg) {
+            vec3 level = point;
+            level.y = eye().y;
+            aimAt(level);
+            vec3 from = position();
+            float legLength = std::min(6.0f, flat(from, point) - within * 0.5f);
+            walk(vec2(0, 1), [&] { return flat(position(), point) < within || flat(position(), from) >= legLength; }, 60 * 8);
+        }
+        return flat(position(), point) <= within + 0.05f;
+    }
+    // Walks through the points in order.
+    bool route(std::initializer_list<vec3> points) {
+        for (vec3 p : points)
+            if (!goTo(p)) return false;
+        return true;
+    }
+    // Picks a part up from the ground with the grab button.
+    void pickUp(CarDetail* part) {
+        ASSERT_NE(part, nullptr);
+        ASSERT_TRUE(goTo(part->transform().position(), 1.3f));
+        aimAt(part->transform().position());
+        tap(UI_Manager::instance->getItem);
+        ASSERT_EQ(hands->HeldBody(), part->gameObject().getComponent<Grabbex::DraggableRigidbody>());
+    }
+    // Stands at a point and looks at a slot until the carried part is taken out of the hands.
+    void offerTo(InterectableObjects* target, vec3 standAt) {
+        ASSERT_TRUE(goTo(standAt));
+        aimAt(target->transform().position());
+        e().stepUntil([&] { return target->nowDetail != nullptr; }, 60 * 4);
+        ASSERT_NE(target->nowDetail, nullptr) << target->gameObject().name() << " took nothing";
+        EXPECT_EQ(hands->HeldBody(), nullptr) << "the slot took it out of the player's hands";
+    }
+};
+
+} // namespace
+
+TEST_F(CarCourseTest, FillUpFitAnEngineAndAWheelGetInDriveOffAndGetOutWithTouchesOnly) {
+    UI_Manager* ui = UI_Manager::instance;
+    GameModeManager* gm = GameModeManager::instance;
+    InterectableObjects* filler = slot(content::kFuelFillerSlot);
+    InterectableObjects* bay = slot(content::kEngineBaySlot);
+    InterectableObjects* bareHub = slot("WheelRR");
+    InterectableObjects* seat = slot(content::kSeatSlot);
+    InterectableObjects* hood = slot("HoodHinge");
+    ASSERT_TRUE(filler && bay && bareHub && seat && hood);
+    ASSERT_EQ(bareHub->nowDetail, nullptr) << "the first car is found without its right rear wheel";
+    ASSERT_EQ(car->maxEngineTorque, 0.0f) << "and without an engine";
+    EXPECT_FALSE(ui->StaertEngin->activeInHierarchy());
+    const float tank0 = car->fuelLevel;
+
+    // A jerry can from the verge past the car, round the back of the car to its filler on the
+    // road side; the tank fills half a litre a second.
+    CarDetail* can = nearestPart([](const CarDetail& d) { return d.detailType == DetailType::Fuel; });
+    pickUp(can);
+    auto* canister = can->gameObject().getComponent<FuelTankItem>();
+    const float canStart = canister->currentVolume;
+    ASSERT_TRUE(route({onCar({2.5f, 0, -3.6f}), onCar({-2.2f, 0, -3.6f})}));
+    offerTo(filler, onCar({-2.95f, 0, -1.86f}));
+    EXPECT_EQ(can->gameObject().parent(), &filler->gameObject());
+    const float level0 = car->fuelLevel;
+    const double t0 = engine::Time::time();
+    e().stepFrames(6 * 60);
+    const float rate = (car->fuelLevel - level0) / static_cast<float>(engine::Time::time() - t0);
+    EXPECT_NEAR(rate, 0.5f, 0.03f) << "litres per second";
+    EXPECT_NEAR(car->fuelLevel - tank0 + canister->currentVolume, canStart, 1e-3f) << "what left the can is in the tank";
+
+    // Open the hood with the Use button, fetch an engine and drop it into the bay.
+    ASSERT_TRUE(route({onCar({-2.2f, 0, 2.8f})}));
+    aimAt(onCar({-0.3f, 0.95f, 1.6f}));
+    ASSERT_TRUE(ui->interactWithItem->activeSelf()) << "the hood answers the aim";
+    tap(ui->interactWithItem);
+    e().stepFrames(90);
+    EXPECT_TRUE(hood->IsOpen());
+    CarDetail* engineBlock = nearestPart([](const CarDetail& d) { return d.detailType == DetailType::Engine; });
+    pickUp(engineBlock);
+    ASSERT_TRUE(route({onCar({1.5f, 0, 4.0f})}));
+    offerTo(bay, onCar({0, 0, 3.4f}));
+    EXPECT_EQ(car->maxEngineTorque, static_cast<float>(engineBlock->torque));
+    EXPECT_EQ(car->fuelConsumptionRate, engineBlock->FuelRashod);
+
+    // A wheel from the ground onto the bare hub on the verge side.
+    CarDetail* wheel = nearestPart([](const CarDetail& d) { return d.detailType == DetailType::Wheel; });
+    pickUp(wheel);
+    ASSERT_TRUE(route({onCar({2.8f, 0, 2.0f})}));
+    offerTo(bareHub, onCar({2.6f, 0, -1.25f}));
+    EXPECT_NEAR(bareHub->wheel->radius, wheel->wheelRadius, 1e-5f);
+    e().stepFrames(60);
+    EXPECT_TRUE(bareHub->wheel->isGrounded()) << "the car stands on its new wheel";
+
+    // Round the front to the driver's side and in through the seat.
+    ASSERT_TRUE(route({onCar({2.4f, 0, 3.4f}), onCar({-2.2f, 0, 3.4f}), onCar({-2.1f, 0, 0.3f})}));
+    aimAt(seat->transform().position());
+    ASSERT_TRUE(ui->interactWithItem->activeSelf()) << "the seat answers the aim";
+    tap(ui->interactWithItem);
+    ASSERT_EQ(gm->myCar, car);
+    EXPECT_TRUE(ui->carControllPanel->activeInHierarchy());
+    EXPECT_FALSE(ui->playerControllPanel->activeInHierarchy());
+    EXPECT_EQ(gm->vehicleCamera->mode, platform::VehicleCamera::Mode::FirstPerson);
+
+    // The engine button, then the throttle held until the car has gone 100 m down the road.
+    e().stepFrames(2);
+    tap(ui->StaertEngin);
+    ASSERT_TRUE(car->engineRunning());
+    const vec3 from = car->transform().position();
+    engine::GameObject* throttle = e().find("Throttle");
+    ASSERT_NE(throttle, nullptr);
+    input().touchDown(3, centreOf(throttle));
+    const bool drove = e().stepUntil([&] { return car->transform().position().x - from.x >= 100.0f; }, 60 * 40);
+    input().touchUp(3, centreOf(throttle));
+    ASSERT_TRUE(drove) << "only " << car->transform().position().x - from.x << " m";
+    EXPECT_NEAR(car->transform().position().z, from.z, 1.5f) << "in its lane";
+    engine::GameObject* brake = e().find("Brake");
+    input().touchDown(3, centreOf(brake));
+    e().stepUntil([&] { return car->forwardSpeed() < 0.3f; }, 60 * 10);
+    input().touchUp(3, centreOf(brake));
+    e().stepFrames(30);
+
+    // Out with F, beside the driver's door.
+    tap(e().find("ExitCar"));
+    EXPECT_EQ(gm->myCar, nullptr);
+    EXPECT_TRUE(body->activeInHierarchy());
+    EXPECT_TRUE(ui->playerControllPanel->activeInHierarchy());
+    const vec3 local = car->transform().inverseTransformPoint(position());
+    EXPECT_NEAR(local.x, -1.5f, 0.3f) << "on the driver's side";
+    EXPECT_LT(flat(position(), car->transform().position()), 2.0f);
+}
