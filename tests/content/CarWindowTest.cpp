@@ -1,0 +1,132 @@
+// The car work through the real GL path: an engine carried to the open hood, then the cockpit
+// while driving, with the driving controls on screen. With ROADSIDE_CAR_SHOTS set to a folder
+// the two frames are kept there as car-fitting.png and car-cockpit.png.
+#include "tests/content/CarSceneFixture.h"
+
+#include "content/scenes/CarParts.h"
+#include "content/scenes/CarSlots.h"
+#include "engine/render/GraphicsDevice.h"
+#include "game/player/StriderMovement.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stb/stb_image.h>
+#include <vector>
+
+// Mesa's GL driver leaks a little for every context, past the reach of suppressions.
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+
+namespace {
+
+using glm::vec2;
+using glm::vec3;
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    // y from the bottom, as screen points are.
+    glm::ivec3 at(int x, int y) const {
+        const unsigned char* p = &rgb[static_cast<std::size_t>(((h - 1 - y) * w + x) * 3)];
+        return {p[0], p[1], p[2]};
+    }
+    // Pixels within r of p whose green stands out from red and blue.
+    int greenAround(vec2 p, int r) const {
+        int n = 0;
+        for (int y = static_cast<int>(p.y) - r; y <= static_cast<int>(p.y) + r; ++y)
+            for (int x = static_cast<int>(p.x) - r; x <= static_cast<int>(p.x) + r; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                glm::ivec3 c = at(x, y);
+                n += c.g > c.r + 30 && c.g > c.b + 30;
+            }
+        return n;
+    }
+};
+
+class CarWindowTest : public testing_support::CarSceneFixture {
+protected:
+    std::unique_ptr<engine::GraphicsDevice> graphics() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::WindowOptions w;
+        w.width = screen().x;
+        w.height = screen().y;
+        return engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, w);
+    }
+    glm::ivec2 screen() const override { return {1280, 720}; }
+
+    Image capture(const std::string& name) {
+        std::string path = dir.file(name);
+        engine::Application::captureScreenshot(path);
+        e().step();
+        Image img;
+        int n = 0;
+        unsigned char* data = stbi_load(path.c_str(), &img.w, &img.h, &n, 3);
+        EXPECT_NE(data, nullptr) << "no capture";
+        if (data) {
+            img.rgb.assign(data, data + static_cast<std::size_t>(img.w * img.h * 3));
+            stbi_image_free(data);
+        }
+        if (const char* keep = std::getenv("ROADSIDE_CAR_SHOTS"))
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
+        return img;
+    }
+    // Puts the player's feet at a point (a shortcut past the walk there).
+    void standAt(vec3 feet) {
+        auto* movement = body->getComponent<StriderMovement>();
+        movement->setEnabled(false);
+        body->transform().setPosition(feet);
+        movement->setEnabled(true);
+        e().stepFrames(5);
+    }
+    // Drops a part into a slot's trigger.
+    void fitDirectly(engine::GameObject* part, InterectableObjects* s) {
+        part->transform().setPosition(s->transform().position());
+        e().stepFrames(3);
+        ASSERT_EQ(s->nowDetail, part->getComponent<CarDetail>());
+    }
+};
+
+} // namespace
+
+TEST_F(CarWindowTest, AnEngineCarriedToTheOpenHoodThenTheCockpitWhileDriving) {
+    ASSERT_TRUE(game->renderer);
+    UI_Manager* ui = UI_Manager::instance;
+    InterectableObjects* hood = slot("HoodHinge");
+    InterectableObjects* bay = slot(content::kEngineBaySlot);
+    hood->Interact();
+    e().stepFrames(70);
+
+    // An engine held up before the open bay, as the grab button leaves it in the hands.
+    standAt(onCar({1.6f, 0.3f, 4.3f}));
+    aimAt(onCar({0.3f, 0.9f, 1.9f}));
+    engine::GameObject* block = content::makeCarPart(e(), "engine_v6");
+    block->transform().setPosition(eye() + 1.9f * view->forward() - vec3(0, 0.25f, 0));
+    block->transform().setRotation(car->transform().rotation());
+    e().step();
+    hands->CreateJoint(block->getComponent<Grabbex::DraggableRigidbody>());
+    e().stepFrames(30);
+    ASSERT_EQ(bay->nowDetail, nullptr) << "still in the hands";
+    Image fitting = capture("car-fitting.png");
+    EXPECT_GT(fitting.greenAround(vec2(screen()) * 0.5f, 14), 40) << "the hold cursor at the view centre";
+    // A step closer and the bay takes it.
+    standAt(onCar({1.2f, 0.3f, 3.5f}));
+    e().stepUntil([&] { return bay->nowDetail != nullptr; }, 60);
+    ASSERT_EQ(bay->nowDetail, block->getComponent<CarDetail>());
+
+    // The missing wheel and a can of fuel, then in through the seat, start and drive.
+    fitDirectly(content::makeCarPart(e(), "wheel_steel"), slot("WheelRR"));
+    fitDirectly(content::makeCarPart(e(), "fuel_can_20"), slot(content::kFuelFillerSlot));
+    hood->Interact();
+    e().stepFrames(70);
+    slot(content::kSeatSlot)->Interact();
+    ASSERT_EQ(GameModeManager::instance->myCar, car);
+    e().stepFrames(2);
+    tap(ui->StaertEngin);
+    ASSERT_TRUE(car->engineRunning());
+    engine::GameObject* throttle = e().find("Throttle");
+    input().touchDown(3, centreOf(throttle));
+    e().stepFrames(100);
+    EXPECT_GT(car->forwardSpeed(), 5.0f);
+    Image cockpit = capture("car-cockpit.png");
+    input().touchUp(3, centreOf(throttle));
+    EXPECT_GT(cockpit.greenAround(centreOf(throttle), 20), 300) << "the throttle on screen";
+}
