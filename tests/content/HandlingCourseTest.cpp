@@ -137,8 +137,9 @@ TEST_F(HandlingCourseTest, TheHandlingButtonsAndTheCursorOverlapNoOtherControlOn
             for (std::size_t i = 0; i < mine.size(); ++i) {
                 engine::UiRect r = rectOf(mine[i]);
                 EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x && r.max.y <= screen.y) << mine[i]->name() << " " << where;
-                if (mine[i] != cursor && screen == glm::ivec2(2400, 1080))
+                if (mine[i] != cursor && screen == glm::ivec2(2400, 1080)) {
                     EXPECT_GE(std::min(r.width(), r.height()), 143.0f) << mine[i]->name() << ": 9 mm on a 6.5-inch phone";
+                }
                 for (std::size_t j = i + 1; j < mine.size(); ++j)
                     EXPECT_TRUE(r.intersect(rectOf(mine[j])).empty()) << mine[i]->name() << " / " << mine[j]->name() << " " << where;
                 for (engine::GameObject* o : others(mine))
