@@ -4,7 +4,6 @@
 // driver's seat, start the engine, drive 100 m down the road and get out with F beside the car.
 #include "tests/content/CarSceneFixture.h"
 
-#include "content/player/PlayerTemplate.h"
 #include "content/scenes/CarSlots.h"
 #include "engine/core/Time.h"
 #include "game/car/FuelTankItem.h"
@@ -22,7 +21,6 @@
 
 namespace {
 
-using glm::vec2;
 using glm::vec3;
 
 using CarCourseTest = testing_support::CarSceneFixture;
@@ -117,5 +115,5 @@ TEST_F(CarCourseTest, FillUpFitAnEngineAndAWheelGetInDriveOffAndGetOutWithTouche
     EXPECT_TRUE(ui->playerControllPanel->activeInHierarchy());
     const vec3 local = car->transform().inverseTransformPoint(position());
     EXPECT_NEAR(local.x, -1.5f, 0.3f) << "on the driver's side";
-    EXPECT_LT(flat(position(), car->transform().position()), 2.0f);
+    EXPECT_LT(flatDistance(position(), car->transform().position()), 2.0f);
 }

@@ -1,146 +1,18 @@
 // Handling in the real game scene, played only with injected touches on the on-screen controls
 // (the buttons, the look area and the joystick): aim at a crate, grab it, carry it 10 m, throw
 // it farther than a plain drop lands, and open and shut the kiosk door, which locks itself with
-// its closing sound.
-#include "app/GameRuntime.h"
+// its closing sound. And where the handling buttons sit on phone and tablet screens.
+#include "tests/content/HandlingCourse.h"
 
-#include "content/art/Kiosk.h"
-#include "content/player/PlayerTemplate.h"
-#include "engine/audio/NullAudioDevice.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "engine/physics/HingeJoint.h"
-#include "engine/render/Camera.h"
-#include "engine/storage/SettingsStore.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "game/flow/GameModeManager.h"
-#include "game/flow/UI_Manager.h"
 #include "game/handling/DraggableDoor.h"
-#include "game/handling/DraggableRigidbodyController.h"
-#include "platform/secure_prefs/SecurePrefs.h"
-#include "tests/support/TempDir.h"
-
-#include <algorithm>
-#include <cmath>
-#include <gtest/gtest.h>
 
 namespace {
 
-using glm::vec2;
-using glm::vec3;
-using Grabbex::DraggableRigidbody;
+using namespace handling_course;
 
-constexpr vec2 kJoystick{260, 280};
-constexpr vec2 kLook{1000, 700};
-constexpr float kDegreesPerPixel = content::kLookDegreesPerScreen * 8.0f / 1920.0f; // default sensitivity 8
-
-class HandlingCourseTest : public ::testing::Test {
-protected:
-    testing_support::TempDir dir;
-    std::unique_ptr<app::GameRuntime> game;
-    engine::GameObject* body = nullptr;
-    engine::Transform* view = nullptr;
-    Grabbex::DraggableRigidbodyController* hands = nullptr;
-
-    void SetUp() override {
-        engine::Log::setStderrEnabled(false);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Application::setScreenSize(1920, 1080);
-        app::RuntimeOptions o;
-        o.dataDir = dir.path();
-        o.buildSettingsPath = dir.file("none.toml");
-        game = std::make_unique<app::GameRuntime>(o, nullptr);
-        e().scenes().loadScene(2);
-        e().stepFrames(20);
-        body = GameModeManager::instance->player;
-        view = &GameModeManager::instance->player_controller->transform();
-        hands = GameModeManager::instance->dragController;
-    }
-    void TearDown() override {
-        game.reset();
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Application::setScreenSize(1280, 720);
-        engine::Log::setStderrEnabled(true);
-    }
-    engine::Engine& e() { return game->engine; }
-    engine::Input& input() { return game->input; }
-    vec3 position() const { return body->transform().position(); }
-    vec3 eye() const { return view->position(); }
-
-    vec2 centreOf(engine::GameObject* o) { return o->getComponent<engine::RectTransform>()->screenRect().center(); }
-    void tap(int finger, vec2 p) {
-        input().touchDown(finger, p);
-        e().step();
-        input().touchUp(finger, p);
-        e().step();
-    }
-    void tapGrab() { tap(2, centreOf(UI_Manager::instance->getItem)); }
-
-    // A drag of the look area by pixels over a number of frames; the view settles after it.
-    void drag(vec2 pixels, int frames = 0) {
-        int n = frames > 0 ? frames : std::max(1, static_cast<int>(glm::length(pixels) / 30.0f));
-        input().touchDown(1, kLook);
-        e().step();
-        for (int i = 1; i <= n; ++i) {
-            input().touchMove(1, kLook + pixels * (static_cast<float>(i) / static_cast<float>(n)));
-            e().step();
-        }
-        input().touchUp(1, kLook + pixels);
-    }
-    // Yaw and pitch of a direction, in degrees (pitch positive downwards).
-    static vec2 angles(vec3 d) {
-        return {std::atan2(d.x, d.z) * 57.2957795f, std::atan2(-d.y, glm::length(vec2(d.x, d.z))) * 57.2957795f};
-    }
-    // Turns the view onto a point as a player would: drag, look, correct.
-    void aimAt(vec3 p) {
-        for (int i = 0; i < 4; ++i) {
-            vec2 want = angles(p - eye()), have = angles(view->forward());
-            vec2 error(std::remainder(want.x - have.x, 360.0f), want.y - have.y);
-            if (glm::length(error) < 0.3f) return;
-            drag(vec2(error.x, -error.y) / kDegreesPerPixel);
-            e().stepFrames(40);
-        }
-    }
-    void walk(vec2 stick, const std::function<bool()>& until, int maxFrames = 60 * 20) {
-        input().touchDown(0, kJoystick);
-        e().step();
-        input().touchMove(0, kJoystick + stick * 160.0f);
-        e().stepUntil(until, maxFrames);
-        input().touchUp(0, kJoystick + stick * 160.0f);
-        e().stepFrames(2);
-    }
-    float flatDistance(vec3 a, vec3 b) const { return glm::length(vec2(a.x - b.x, a.z - b.z)); }
-    // Walks until within `within` of a point as a player would: aim at it, walk a stretch, aim again.
-    bool goTo(vec3 point, float within) {
-        for (int leg = 0; leg < 20 && flatDistance(position(), point) > within; ++leg) {
-            aimAt(vec3(point.x, eye().y, point.z));
-            vec3 from = position();
-            float legLength = std::min(6.0f, flatDistance(from, point) - within * 0.8f);
-            walk(vec2(0, 1), [&] {
-                return flatDistance(position(), point) < within || flatDistance(position(), from) >= legLength;
-            }, 60 * 8);
-        }
-        return flatDistance(position(), point) <= within + 0.05f;
-    }
-    engine::NullAudioDevice& device() { return static_cast<engine::NullAudioDevice&>(game->audio->device()); }
-    // Voices now playing the clip.
-    int playing(const engine::ClipRef& clip) {
-        int n = 0;
-        for (const auto& [id, v] : device().voices()) n += v.clip == clip && v.state == engine::VoiceState::Playing;
-        return n;
-    }
-    engine::GameObject* nearest(const std::string& name) {
-        engine::GameObject* best = nullptr;
-        for (DraggableRigidbody* d : e().findObjectsOfType<DraggableRigidbody>())
-            if (d->gameObject().name() == name &&
-                (!best || glm::distance(d->transform().position(), position()) < glm::distance(best->transform().position(), position())))
-                best = &d->gameObject();
-        return best;
-    }
-};
+using HandlingCourseTest = HandlingCourse;
 
 TEST_F(HandlingCourseTest, AimGrabCarryThrowAndShutTheKioskDoorWithTouchesOnly) {
     UI_Manager* ui = UI_Manager::instance;
@@ -191,15 +63,16 @@ TEST_F(HandlingCourseTest, AimGrabCarryThrowAndShutTheKioskDoorWithTouchesOnly) 
     aimAt(eye() + vec3(0.0f, -0.7f, -1.0f));
     e().stepFrames(40);
     const vec3 throwAt = position();
-    input().touchDown(1, kLook);
+    const vec2 look = lookPoint();
+    input().touchDown(1, look);
     e().step();
     for (int i = 1; i <= 10; ++i) {
-        input().touchMove(1, kLook + vec2(0, 45.0f * static_cast<float>(i)));
+        input().touchMove(1, look + vec2(0, 45.0f * static_cast<float>(i)));
         if (i == 6) input().touchDown(2, centreOf(ui->getItem));
         if (i == 7) input().touchUp(2, centreOf(ui->getItem));
         e().step();
     }
-    input().touchUp(1, kLook + vec2(0, 450.0f));
+    input().touchUp(1, look + vec2(0, 450.0f));
     EXPECT_EQ(hands->HeldBody(), nullptr);
     EXPECT_EQ(playing(hands->m_onThrowClip), 1) << "let go trailing the hand: a throw";
     e().stepFrames(150);
@@ -264,8 +137,9 @@ TEST_F(HandlingCourseTest, TheHandlingButtonsAndTheCursorOverlapNoOtherControlOn
             for (std::size_t i = 0; i < mine.size(); ++i) {
                 engine::UiRect r = rectOf(mine[i]);
                 EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x && r.max.y <= screen.y) << mine[i]->name() << " " << where;
-                if (mine[i] != cursor && screen == glm::ivec2(2400, 1080))
+                if (mine[i] != cursor && screen == glm::ivec2(2400, 1080)) {
                     EXPECT_GE(std::min(r.width(), r.height()), 143.0f) << mine[i]->name() << ": 9 mm on a 6.5-inch phone";
+                }
                 for (std::size_t j = i + 1; j < mine.size(); ++j)
                     EXPECT_TRUE(r.intersect(rectOf(mine[j])).empty()) << mine[i]->name() << " / " << mine[j]->name() << " " << where;
                 for (engine::GameObject* o : others(mine))

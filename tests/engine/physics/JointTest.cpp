@@ -80,7 +80,9 @@ TEST(Joint, ABodyCarriedAtASteadySpeedTrailsTheHandInsteadOfRunningAhead) {
         h->transform().translate({0.1f, 0.0f, 0.0f});
         s.engine.step();
         float lead = can->position().x - h->position().x;
-        if (i >= 40) ASSERT_LE(lead, 0.01f) << "frame " << i;
+        if (i >= 40) {
+            ASSERT_LE(lead, 0.01f) << "frame " << i;
+        }
     }
 }
 

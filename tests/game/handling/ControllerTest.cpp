@@ -312,6 +312,31 @@ TEST_F(ControllerTest, TakingAPartOffItsSlotHoldsItWithoutCarryMode) {
     EXPECT_EQ(controller->HeldBody(), nullptr);
 }
 
+TEST_F(ControllerTest, TheDeveloperKeyFetchesTheEngineLettingGoOfWhatWasHeldFirst) {
+    InterectableObjects* slot = slotAhead();
+    engine::GameObject* part = e.createObject("Hood", &slot->gameObject());
+    part->addComponent<engine::BoxCollider>()->setSize(vec3(0.3f));
+    part->addComponent<engine::Rigidbody>()->setUseGravity(false);
+    slot->dragObj = part->addComponent<DraggableRigidbody>();
+    DraggableRigidbody* engineBlock = looseBox("Engine", vec3(20, 0.3f, 20), 40.0f, vec3(0.6f));
+    controller->ENGINE = engineBlock;
+    e.step();
+    grab();
+    ASSERT_EQ(controller->HeldBody(), slot->dragObj.get());
+    seconds(0.5);
+
+    input.keyDown(KeyCode::M);
+    e.step();
+    input.keyUp(KeyCode::M);
+    EXPECT_EQ(controller->HeldBody(), engineBlock);
+    EXPECT_FALSE(controller->IsCarrying());
+    EXPECT_EQ(playing(releaseClip), 1) << "the part let go without a throw";
+    EXPECT_EQ(playing(throwClip), 0);
+    EXPECT_EQ(holds, (std::vector<bool>{true, false, true}));
+    EXPECT_NEAR(glm::distance(engineBlock->transform().position(), vec3(0, 1.7f, 1.5f)), 0.0f, 0.05f)
+        << "fetched 1.5 ahead of the camera";
+}
+
 TEST_F(ControllerTest, TheCursorShowsAimAndHold) {
     engine::GameObject* cursor = e.createObject("Cursor");
     auto* processor = cursor->addComponent<Grabbex::CursorProcessor>();

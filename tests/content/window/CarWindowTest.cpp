@@ -5,66 +5,54 @@
 
 #include "content/scenes/CarParts.h"
 #include "content/scenes/CarSlots.h"
-#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Renderer.h"
 #include "game/player/StriderMovement.h"
+#include "tests/engine/render/PngImage.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <stb/stb_image.h>
-#include <vector>
 
-// Mesa's GL driver leaks a little for every context, past the reach of suppressions.
+// Mesa's GL driver leaks a little for every context; see the engine's window tests.
 extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 
 using glm::vec2;
 using glm::vec3;
+using render_test::PngImage;
 
-struct Image {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    // y from the bottom, as screen points are.
-    glm::ivec3 at(int x, int y) const {
-        const unsigned char* p = &rgb[static_cast<std::size_t>(((h - 1 - y) * w + x) * 3)];
-        return {p[0], p[1], p[2]};
-    }
-    // Pixels within r of p whose green stands out from red and blue.
-    int greenAround(vec2 p, int r) const {
-        int n = 0;
-        for (int y = static_cast<int>(p.y) - r; y <= static_cast<int>(p.y) + r; ++y)
-            for (int x = static_cast<int>(p.x) - r; x <= static_cast<int>(p.x) + r; ++x) {
-                if (x < 0 || y < 0 || x >= w || y >= h) continue;
-                glm::ivec3 c = at(x, y);
-                n += c.g > c.r + 30 && c.g > c.b + 30;
-            }
-        return n;
-    }
-};
+// Pixels within r of p whose green stands out from red and blue.
+int greenAround(const PngImage& img, vec2 p, int r) {
+    int n = 0;
+    for (int y = static_cast<int>(p.y) - r; y <= static_cast<int>(p.y) + r; ++y)
+        for (int x = static_cast<int>(p.x) - r; x <= static_cast<int>(p.x) + r; ++x) {
+            if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
+            glm::ivec3 c = img.at(x, y);
+            n += c.g > c.r + 30 && c.g > c.b + 30;
+        }
+    return n;
+}
 
 class CarWindowTest : public testing_support::CarSceneFixture {
 protected:
-    std::unique_ptr<engine::GraphicsDevice> graphics() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::WindowOptions w;
-        w.width = screen().x;
-        w.height = screen().y;
-        return engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, w);
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        screen = {1280, 720};
+        CarSceneFixture::SetUp();
+        ASSERT_TRUE(game->renderer) << "no GL window";
     }
-    glm::ivec2 screen() const override { return {1280, 720}; }
-
-    Image capture(const std::string& name) {
+    std::unique_ptr<engine::GraphicsDevice> makeDevice() override {
+        engine::WindowOptions options;
+        options.width = screen.x;
+        options.height = screen.y;
+        return engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
+    }
+    PngImage capture(const std::string& name) {
         std::string path = dir.file(name);
         engine::Application::captureScreenshot(path);
         e().step();
-        Image img;
-        int n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &img.w, &img.h, &n, 3);
-        EXPECT_NE(data, nullptr) << "no capture";
-        if (data) {
-            img.rgb.assign(data, data + static_cast<std::size_t>(img.w * img.h * 3));
-            stbi_image_free(data);
-        }
+        PngImage img;
+        EXPECT_TRUE(img.load(path)) << "no capture at " << path;
         if (const char* keep = std::getenv("ROADSIDE_CAR_SHOTS"))
             std::filesystem::copy_file(path, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
         return img;
@@ -88,7 +76,6 @@ protected:
 } // namespace
 
 TEST_F(CarWindowTest, AnEngineCarriedToTheOpenHoodThenTheCockpitWhileDriving) {
-    ASSERT_TRUE(game->renderer);
     UI_Manager* ui = UI_Manager::instance;
     InterectableObjects* hood = slot("HoodHinge");
     InterectableObjects* bay = slot(content::kEngineBaySlot);
@@ -105,8 +92,8 @@ TEST_F(CarWindowTest, AnEngineCarriedToTheOpenHoodThenTheCockpitWhileDriving) {
     hands->CreateJoint(block->getComponent<Grabbex::DraggableRigidbody>());
     e().stepFrames(30);
     ASSERT_EQ(bay->nowDetail, nullptr) << "still in the hands";
-    Image fitting = capture("car-fitting.png");
-    EXPECT_GT(fitting.greenAround(vec2(screen()) * 0.5f, 14), 40) << "the hold cursor at the view centre";
+    PngImage fitting = capture("car-fitting.png");
+    EXPECT_GT(greenAround(fitting, vec2(screen) * 0.5f, 14), 40) << "the hold cursor at the view centre";
     // A step closer and the bay takes it.
     standAt(onCar({1.2f, 0.3f, 3.5f}));
     e().stepUntil([&] { return bay->nowDetail != nullptr; }, 60);
@@ -126,7 +113,7 @@ TEST_F(CarWindowTest, AnEngineCarriedToTheOpenHoodThenTheCockpitWhileDriving) {
     input().touchDown(3, centreOf(throttle));
     e().stepFrames(100);
     EXPECT_GT(car->forwardSpeed(), 5.0f);
-    Image cockpit = capture("car-cockpit.png");
+    PngImage cockpit = capture("car-cockpit.png");
     input().touchUp(3, centreOf(throttle));
-    EXPECT_GT(cockpit.greenAround(centreOf(throttle), 20), 300) << "the throttle on screen";
+    EXPECT_GT(greenAround(cockpit, centreOf(throttle), 20), 300) << "the throttle on screen";
 }
