@@ -62,6 +62,7 @@ void UiSystem::draw(DrawList2D& out, int width, int height) {
             q.min *= toTarget;
             q.max *= toTarget;
             q.cornerRadius *= std::min(toTarget.x, toTarget.y);
+            q.ringThickness *= std::min(toTarget.x, toTarget.y);
             out.add(q);
         }
     });
