@@ -111,5 +111,19 @@ TEST_F(HudWindow, ControlsShowTheirIconsAtHalfResolution) {
     EXPECT_LT(count(img, field, inset, glyph), inside / 2);
     engine::UiRect frameBand{field.min + vec2(2.0f), {field.max.x - 2.0f, field.min.y + 5.0f}};
     EXPECT_GT(count(img, frameBand, 0.0f, glyph), frameBand.width() * 0.5f) << "the frame";
+
+    // The finger over the field: the picture's outline lights up in the accent colour.
+    const PngImage before = img;
+    game->input.touchMove(0, field.center());
+    game->engine.stepFrames(2);
+    Application::captureScreenshot(path);
+    game->engine.step();
+    ASSERT_TRUE(img.load(path));
+    if (const char* shot = std::getenv("ROADSIDE_HUD_SHOT"))
+        std::filesystem::copy_file(path, std::string(shot) + ".field.png", std::filesystem::copy_options::overwrite_existing);
+    auto accent = [](glm::ivec3 c) { return c.r > 200 && c.g > 150 && c.b < 140; };
+    engine::UiRect edge{{field.min.x + 10.0f, field.min.y - 1.0f}, {field.max.x - 10.0f, field.min.y + 1.0f}};
+    EXPECT_GT(count(img, edge, 0.0f, accent), edge.width()) << "the outline along the field's lower edge";
+    EXPECT_LT(count(before, edge, 0.0f, accent), edge.width() / 4.0f) << "and not before";
     EXPECT_EQ(log.errorCount(), 0);
 }
