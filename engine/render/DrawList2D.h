@@ -18,6 +18,10 @@ struct Quad2D {
     // With rounded corners, only a band this wide inside the rim shows, in pixels (0: filled).
     // A square quad with cornerRadius half its side and a band is a ring.
     float ringThickness = 0.0f;
+    // The whole shape when the quad is only the visible part of it (cut by a mask), so that
+    // corners and rings keep their place; unset (equal corners) means the quad itself.
+    glm::vec2 shapeMin{0.0f};
+    glm::vec2 shapeMax{0.0f};
 };
 
 class DrawList2D {

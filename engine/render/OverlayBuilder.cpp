@@ -18,11 +18,16 @@ OverlayVertex::Sample sampleOf(int texture) {
 }
 
 void addQuad(const Quad2D& q, OverlayVertex::Sample sample, const glm::vec3 corners[4], std::vector<OverlayVertex>& out) {
-    glm::vec2 half = (q.max - q.min) * 0.5f;
+    bool whole = q.shapeMin == q.shapeMax;
+    glm::vec2 shapeMin = whole ? q.min : q.shapeMin, shapeMax = whole ? q.max : q.shapeMax;
+    glm::vec2 half = (shapeMax - shapeMin) * 0.5f;
+    glm::vec2 centre = (shapeMin + shapeMax) * 0.5f;
     float radius = std::clamp(q.cornerRadius, 0.0f, std::min(std::abs(half.x), std::abs(half.y)));
     float band = radius > 0.0f ? std::max(0.0f, q.ringThickness) : 0.0f;
-    // Corner order: bottom-left, bottom-right, top-right, top-left.
-    const glm::vec2 local[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+    // Corner order: bottom-left, bottom-right, top-right, top-left; each relative to the
+    // shape's centre.
+    const glm::vec2 local[4] = {q.min - centre, glm::vec2(q.max.x, q.min.y) - centre, q.max - centre,
+                                glm::vec2(q.min.x, q.max.y) - centre};
     const glm::vec2 uv[4] = {q.uv0, {q.uv1.x, q.uv0.y}, q.uv1, {q.uv0.x, q.uv1.y}};
     for (int i : {0, 1, 2, 0, 2, 3})
         out.push_back({corners[i], uv[i], q.color, glm::vec4(local[i], std::abs(half.x), std::abs(half.y)),

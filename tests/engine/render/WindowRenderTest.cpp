@@ -12,6 +12,7 @@
 #include "engine/render/TextLabel3D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -313,6 +314,29 @@ TEST_F(UiRenderTest, ImagesShowTheirTextureWithAlphaAndTint) {
         SCOPED_TRACE(testing::Message() << "at " << p.at.x << ", " << p.at.y);
         expectColor(img.at(p.at.x, p.at.y), p.want, 4);
     }
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST_F(UiRenderTest, AMaskCutsRoundedShapesStraight) {
+    // A rounded white panel, window pixels 100..220 x 60..180, of which a mask shows the left half.
+    engine::Image* mask = image({100, 40}, {60, 160});
+    mask->color = glm::vec4(0);
+    mask->gameObject().addComponent<engine::RectMask2D>();
+    engine::RectTransform* r = engine::RectTransform::create(engine, "Panel", &mask->gameObject());
+    r->setAnchors({0, 0}, {0, 0});
+    r->setPivot({0, 0});
+    r->setSize({120, 120});
+    r->setAnchoredPosition({0, 20});
+    auto* panel = r->gameObject().addComponent<engine::Image>();
+    panel->shape = engine::ImageShape::RoundedRect;
+    panel->cornerRadius = 30;
+    Application::setQualityLevel(0);
+    PngImage img = capture();
+    expectColor(img.at(101, 61), kBackground, 6);                 // the panel's own corner: rounded
+    expectColor(img.at(101, 178), kBackground, 6);
+    expectColor(img.at(158, 61), glm::vec3(1));                   // at the cut: square
+    expectColor(img.at(158, 178), glm::vec3(1));
+    expectColor(img.at(161, 120), kBackground);                   // beyond the cut: nothing
     EXPECT_EQ(log.errorCount(), 0);
 }
 

@@ -162,6 +162,7 @@ TEST_F(Draw, MaskClipsChildrenWithTheirTextureCoordinates) {
     auto* viewport = box("viewport", nullptr, {0, 0}, {100, 100});
     viewport->gameObject().addComponent<RectMask2D>();
     auto* row = box("row", &viewport->gameObject(), {50, 50}, {150, 150});
+    row->shape = ImageShape::RoundedRect;
     auto sprite = std::make_shared<Sprite>();
     sprite->texture = 7;
     row->sprite = sprite;
@@ -173,4 +174,7 @@ TEST_F(Draw, MaskClipsChildrenWithTheirTextureCoordinates) {
     EXPECT_EQ(q[1].texture, 7);
     EXPECT_EQ(q[1].uv0, glm::vec2(0, 0));
     EXPECT_EQ(q[1].uv1, glm::vec2(0.5f, 0.5f));
+    EXPECT_EQ(q[1].shapeMin, glm::vec2(50, 50)) << "the corners stay on the whole row, not at the cut";
+    EXPECT_EQ(q[1].shapeMax, glm::vec2(150, 150));
+    EXPECT_EQ(q[0].shapeMin, q[0].shapeMax) << "an uncut quad is its own shape";
 }
