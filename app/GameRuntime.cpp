@@ -1,5 +1,6 @@
 #include "app/GameRuntime.h"
 
+#include "content/scenes/FrameTimePanel.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -38,6 +39,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::
                                                                             : engine::AudioBackend::OpenAL);
 
     content::registerGame(engine);
+    content::buildFrameTimePanel(engine);
     engine.scenes().loadScene(content::kLoadingScene);
 }
 

@@ -4,6 +4,7 @@
 #include "content/player/PlayerTemplate.h"
 #include "engine/ui/Canvas.h"
 #include "content/scenes/CarModels.h"
+#include "content/scenes/ControlIcons.h"
 #include "content/scenes/Hud.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/ShownWith.h"
@@ -74,6 +75,7 @@ void buildGameScene(engine::Engine& e) {
     }
 
     PlayerRig rig = buildPlayer(e, world.playerStart, world.playerYaw);
+    showControlIcons(rig);
     gm->player = rig.body;
     // The view with the walking camera; the on-screen walking controls follow the HUD's panel.
     gm->player_controller = rig.camera;

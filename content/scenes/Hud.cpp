@@ -1,5 +1,6 @@
 #include "content/scenes/Hud.h"
 
+#include "content/icons/Icons.h"
 #include "content/scenes/PedalButton.h"
 #include "content/scenes/UiKit.h"
 
@@ -97,11 +98,12 @@ Hud buildHud(engine::Engine& e) {
     hud.odometer = odo->gameObject().addComponent<platform::Odometer>();
     hud.odometer->color = ui::kTextLight;
 
-    ui::button(root, "BackToMenu", at({1, 1}, {-110, -70}, {160, 80}), "☰",
-               [] {
-                   if (EatManager::instance) EatManager::instance->BackToMenuScene();
-               },
-               ui::kButtonDark, 44.0f);
+    engine::Button* menu = ui::button(root, "BackToMenu", at({1, 1}, {-110, -70}, {160, 80}), "☰",
+                                      [] {
+                                          if (EatManager::instance) EatManager::instance->BackToMenuScene();
+                                      },
+                                      ui::kButtonDark, 44.0f);
+    icons::showIcon(&menu->gameObject(), icons::kMenu);
     return hud;
 }
 

@@ -1,6 +1,7 @@
 // Build index 0: the title card with a progress bar while the menu loads. It also holds the
 // managers that live for the whole run (frame rate, achievements, analytics): this scene is
 // loaded once per run, so they are made once.
+#include "content/icons/Icons.h"
 #include "content/scenes/CarModels.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/UiKit.h"
@@ -27,7 +28,7 @@ void buildLoadingScene(engine::Engine& e) {
 
     e.createObject("GameManager")->addComponent<GameManager>();
     auto* achievements = e.createObject("AchievementSystem")->addComponent<AchievementSystem>();
-    for (const CarModel& m : carModels()) achievements->Achievemnts.emplace_back(m.name, nullptr, false);
+    for (const CarModel& m : carModels()) achievements->Achievemnts.emplace_back(m.name, icons::car(m.name), false);
     e.createObject("AnalyticsManager")->addComponent<AnalyticsManager>();
 
     engine::Canvas* canvas = engine::Canvas::create(e, "Canvas");

@@ -123,6 +123,8 @@ void buildAchievementPanel(engine::GameObject* root) {
     prefab->setActive(false);
     auto* view = e.createObject("AchievementUI", p)->addComponent<AchievementUI>();
     view->prefabUIElement = prefab;
+    // A car not found yet shows dimmed, but still plainly which car it is.
+    view->otherColorIcon = {0.6f, 0.6f, 0.6f, 0.8f};
 }
 
 } // namespace
