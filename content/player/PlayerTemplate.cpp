@@ -176,14 +176,15 @@ WalkingControls buildControls(engine::Engine& e) {
     // The gear glyph is small within its em: draw it larger than the other captions.
     if (auto* gear = out.settingsButton->gameObject().getComponentInChildren<engine::Text>()) gear->fontSize = 60.0f;
 
-    // In the middle, clear of the joystick and the buttons at the corners.
-    auto* panel = element(e, "ControlsPanel", root, vec2(0.5f), vec2(0.0f), vec2(620, 640));
+    // At the bottom in the middle, between the joystick and the buttons at the corners, and
+    // below where the HUD's notices show.
+    auto* panel = corner(e, "ControlsPanel", root, vec2(0.5f, 0.0f), vec2(0.0f), vec2(620, 610));
     image(panel, engine::ImageShape::RoundedRect, kPanel)->cornerRadius = 20.0f;
     out.settings = panel->gameObject().addComponent<Settings>();
     out.settings->settingsField = &panel->gameObject();
-    out.settings->sensivity = sliderRow(e, &panel->gameObject(), "Look sensitivity", -130);
-    out.settings->cameraSpeedSmoothX = sliderRow(e, &panel->gameObject(), "Turn smoothing", -320);
-    out.settings->cameraSpeedSmoothY = sliderRow(e, &panel->gameObject(), "Look up and down smoothing", -510);
+    out.settings->sensivity = sliderRow(e, &panel->gameObject(), "Look sensitivity", -120);
+    out.settings->cameraSpeedSmoothX = sliderRow(e, &panel->gameObject(), "Turn smoothing", -305);
+    out.settings->cameraSpeedSmoothY = sliderRow(e, &panel->gameObject(), "Look up and down smoothing", -490);
     out.settings->joysticks.push_back(out.joystick);
     panel->gameObject().setActive(false);
     return out;

@@ -89,7 +89,7 @@ engine::Slider* slider(engine::GameObject* parent, const std::string& name, cons
     fillImg->cornerRadius = 8.0f;
     fillImg->raycastTarget = false;
     engine::RectTransform* handleArea = rect(o, "Handle Slide Area", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    auto* handle = rect(&handleArea->gameObject(), "Handle", at({0, 0.5f}, {0, 0}, {48, 48}))->gameObject().addComponent<engine::Image>();
+    auto* handle = rect(&handleArea->gameObject(), "Handle", {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48}})->gameObject().addComponent<engine::Image>();
     handle->shape = engine::ImageShape::Circle;
     handle->color = kTextLight;
     handle->raycastTarget = false;
