@@ -178,13 +178,13 @@ WalkingControls buildControls(engine::Engine& e) {
 
     // At the bottom in the middle, between the joystick and the buttons at the corners, and
     // below where the HUD's notices show.
-    auto* panel = corner(e, "ControlsPanel", root, vec2(0.5f, 0.0f), vec2(0.0f), vec2(620, 610));
+    auto* panel = corner(e, "ControlsPanel", root, vec2(0.5f, 0.0f), vec2(0.0f), vec2(620, 590));
     image(panel, engine::ImageShape::RoundedRect, kPanel)->cornerRadius = 20.0f;
     out.settings = panel->gameObject().addComponent<Settings>();
     out.settings->settingsField = &panel->gameObject();
-    out.settings->sensivity = sliderRow(e, &panel->gameObject(), "Look sensitivity", -120);
-    out.settings->cameraSpeedSmoothX = sliderRow(e, &panel->gameObject(), "Turn smoothing", -305);
-    out.settings->cameraSpeedSmoothY = sliderRow(e, &panel->gameObject(), "Look up and down smoothing", -490);
+    out.settings->sensivity = sliderRow(e, &panel->gameObject(), "Look sensitivity", -110);
+    out.settings->cameraSpeedSmoothX = sliderRow(e, &panel->gameObject(), "Turn smoothing", -295);
+    out.settings->cameraSpeedSmoothY = sliderRow(e, &panel->gameObject(), "Look up and down smoothing", -480);
     out.settings->joysticks.push_back(out.joystick);
     panel->gameObject().setActive(false);
     return out;

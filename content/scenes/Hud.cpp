@@ -13,6 +13,7 @@
 #include "game/flow/UI_Manager.h"
 #include "game/survival/EatManager.h"
 #include "platform/hud_kit/Odometer.h"
+#include "platform/localization/Localization.h"
 #include "platform/vehicle/VehicleInput.h"
 #include "platform/virtual_input/VirtualInput.h"
 
@@ -55,12 +56,14 @@ void buildCarPanel(engine::GameObject* root, UI_Manager* m) {
     m->StaertEngin = keyButton(car, "StartEngine", {1, 0}, {-40, 270}, "I", engine::KeyCode::I, {0.85f, 0.5f, 0.15f, 0.92f});
     m->StaertEngin->setActive(false);
 
-    engine::GameObject* gauge = &ui::panel(car, "FuelGauge", at({0.5f, 1}, {0, -30}, {460, 84}))->gameObject();
-    ui::label(gauge, "FuelIcon", {{0, 0}, {0, 1}, {0, 0.5f}, {18, 0}, {70, 0}}, "⛽", 44.0f, engine::TextAnchor::MiddleCenter,
-              ui::kAccent);
-    m->fuel = ui::slider(gauge, "Fuel", {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {100, 0}, {-220, 36}}, 0.0f, 1.0f,
+    // The fuel gauge: a caption, a bar with no knob (it only shows) and the percentage.
+    engine::GameObject* gauge = &ui::panel(car, "FuelGauge", at({0.5f, 1}, {0, -30}, {540, 84}))->gameObject();
+    ui::label(gauge, "FuelCaption", {{0, 0}, {0, 1}, {0, 0.5f}, {20, 0}, {130, 0}}, platform::Localization::term("Fuel"),
+              30.0f, engine::TextAnchor::MiddleLeft, ui::kAccent);
+    m->fuel = ui::slider(gauge, "Fuel", {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {164, 0}, {-294, 36}}, 0.0f, 1.0f,
                          {0.9f, 0.62f, 0.2f, 1});
     m->fuel->interactable = false;
+    m->fuel->handleRect->gameObject().setActive(false);
     m->fuelText = ui::label(gauge, "FuelText", {{1, 0}, {1, 1}, {1, 0.5f}, {-16, 0}, {100, 0}}, "0%", 36.0f,
                             engine::TextAnchor::MiddleRight);
     m->carControllPanel = car;
@@ -79,8 +82,9 @@ void buildPlayerPanel(engine::GameObject* root, UI_Manager* m) {
 }
 
 void buildNotification(engine::GameObject* root, UI_Manager* m) {
-    // Low enough that it clears the top row of controls while it slides in from 103 units higher.
-    engine::Image* window = ui::panel(root, "AchivWindow", at({0.5f, 1}, {0, -260}, {980, 120}), {0.08f, 0.07f, 0.06f, 0.88f});
+    // It slides in from 103 screen pixels higher (155 units on a 1280x720 screen): low enough to
+    // clear the top row (the odometer, the fuel gauge) even then.
+    engine::Image* window = ui::panel(root, "AchivWindow", at({0.5f, 1}, {0, -280}, {980, 120}), {0.08f, 0.07f, 0.06f, 0.88f});
     window->raycastTarget = false;
     m->AchivWindow = window->gameObject().addComponent<engine::CanvasGroup>();
     m->AchivWindow->setAlpha(0.0f);

@@ -1,6 +1,7 @@
 // Build index 1, "Menu": the start and settings screen over a view of the road.
 #include "content/art/Roadside.h"
 #include "content/art/Sky.h"
+#include "content/scenes/CarModels.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/UiKit.h"
 
@@ -22,67 +23,73 @@
 #include "platform/hud_kit/Odometer.h"
 #include "platform/localization/Localization.h"
 
+#include <algorithm>
+
 namespace content {
 namespace {
 
 using platform::Localization;
 using ui::at;
 
-// Three columns across the safe area, each kPanelHeight tall and centred on it: the start
-// panel at the left edge, the found cars at the right edge and the settings between them. At
-// the narrowest safe area (1720 units, 16:9 and 4:3) the gaps are 40 units; wider phones widen
-// the gaps.
-constexpr float kPanelHeight = 1000.0f;
+// Three columns along the top of the safe area: the start panel at the left edge, the found
+// cars at the right edge and the settings between them. At the narrowest safe area (1720
+// units, 16:9 and 4:3) the gaps are 40 units; wider phones widen the gaps. No panel is taller
+// than the safe area's least height.
+constexpr float kMaxPanelHeight = 1000.0f;
 constexpr float kStartWidth = 520.0f;
 constexpr float kSettingsWidth = 700.0f;
 constexpr float kFoundWidth = 420.0f;
 const glm::vec4 kCaptionText{0.8f, 0.75f, 0.65f, 1};
+constexpr float kRowHeight = 96.0f;
+constexpr float kRowSpacing = 10.0f;
 
 // A row of the settings panel, its top y below the panel's top, from the left padding.
 ui::Place row(float x, float y, float width, float height = ui::kMinTouch) {
     return {{0, 1}, {0, 1}, {0, 1}, {x, y}, {width, height}};
 }
 
+// A place in a stacking panel: only the height counts, the stack sets the rest.
+ui::Place stacked(float height) { return at({0.5f, 1}, {0, 0}, {kStartWidth, height}); }
+
 void buildStartPanel(engine::GameObject* root, GameSettings* s) {
-    engine::GameObject* left =
-        &ui::panel(root, "StartPanel", at({0, 0.5f}, {0, 0}, {kStartWidth, kPanelHeight}))->gameObject();
-    ui::label(left, "Title", at({0.5f, 1}, {0, -24}, {480, 120}), "ROADSIDE", 100.0f, engine::TextAnchor::MiddleCenter,
-              ui::kAccent);
-    s->version = ui::label(left, "Version", at({0.5f, 1}, {0, -148}, {480, 40}), "", 30.0f,
-                           engine::TextAnchor::MiddleCenter, kCaptionText);
-    ui::label(left, "OdometerCaption", at({0.5f, 1}, {0, -194}, {480, 40}), Localization::term("Odometer"), 28.0f,
+    // The panel stacks its rows from the top and takes their height; hidden buttons take no
+    // room. More buttons (a desktop Quit) go at the end, 144 units tall: with Continue and New
+    // game shown, one more fits.
+    engine::Image* bg = ui::panel(root, "StartPanel", at({0, 1}, {0, 0}, {kStartWidth, 0}));
+    engine::GameObject* left = &bg->gameObject();
+    auto* stack = left->addComponent<engine::VerticalLayoutGroup>();
+    stack->padding = {30, 30, 20, 24};
+    stack->spacing = 12.0f;
+    stack->fitHeightToContent = true;
+
+    ui::label(left, "Title", stacked(110), "ROADSIDE", 100.0f, engine::TextAnchor::MiddleCenter, ui::kAccent);
+    s->version = ui::label(left, "Version", stacked(40), "", 30.0f, engine::TextAnchor::MiddleCenter, kCaptionText);
+    ui::label(left, "OdometerCaption", stacked(40), Localization::term("Odometer"), 28.0f,
               engine::TextAnchor::MiddleCenter, kCaptionText);
-    engine::RectTransform* odo = ui::rect(left, "Odometer", at({0.5f, 1}, {0, -240}, {420, 80}));
+    engine::RectTransform* odoRow = ui::rect(left, "OdometerRow", stacked(80));
+    engine::RectTransform* odo = ui::rect(&odoRow->gameObject(), "Odometer", at({0.5f, 0.5f}, {0, 0}, {420, 80}));
     s->odometr = odo->gameObject().addComponent<platform::Odometer>();
     s->odometr->color = ui::kTextLight;
 
-    // The buttons stack from the top of their list; hidden ones take no room. More buttons
-    // (a desktop Quit) go at the end: four fit.
-    engine::RectTransform* buttons = ui::rect(left, "Buttons", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -346}, {-60, 0}});
-    auto* stack = buttons->gameObject().addComponent<engine::VerticalLayoutGroup>();
-    stack->spacing = 16.0f;
-    stack->fitHeightToContent = true;
-    engine::GameObject* list = &buttons->gameObject();
     auto hidden = [](engine::Button* b) {
         b->gameObject().setActive(false);
         return &b->gameObject();
     };
-    const glm::vec2 big{460, 150}, normal{460, ui::kMinTouch};
-    s->PlayButton = hidden(ui::button(list, "PlayButton", at({0.5f, 1}, {0, 0}, big), Localization::term("Play"),
-                                      [s] { s->StartGame(); }, ui::kButton, 52.0f));
-    s->ContinueButton = hidden(ui::button(list, "ContinueButton", at({0.5f, 1}, {0, 0}, big),
-                                          Localization::term("Continue"), [s] { s->StartGame(); }, ui::kButton, 52.0f));
-    s->NewGame = hidden(ui::button(list, "NewGame", at({0.5f, 1}, {0, 0}, normal), Localization::term("NewGame"),
+    s->PlayButton = hidden(ui::button(left, "PlayButton", stacked(150), Localization::term("Play"), [s] { s->StartGame(); },
+                                      ui::kButton, 52.0f));
+    s->ContinueButton = hidden(ui::button(left, "ContinueButton", stacked(150), Localization::term("Continue"),
+                                          [s] { s->StartGame(); }, ui::kButton, 52.0f));
+    s->NewGame = hidden(ui::button(left, "NewGame", stacked(ui::kMinTouch), Localization::term("NewGame"),
                                    [s] { s->StartNewGame(); }, ui::kButtonDark, 44.0f));
-    ui::button(list, "Community", at({0.5f, 1}, {0, 0}, normal), Localization::term("Community"), [s] { s->OpenTG(); },
+    ui::button(left, "Community", stacked(ui::kMinTouch), Localization::term("Community"), [s] { s->OpenTG(); },
                {0.25f, 0.45f, 0.65f, 1}, 34.0f);
 }
 
 void buildSettingsPanel(engine::GameObject* root, GameSettings* s) {
-    // Centred between the start panel and the found-car list.
-    engine::GameObject* p = &ui::panel(root, "SettingsPanel", at({0.5f, 0.5f}, {(kStartWidth - kFoundWidth) * 0.5f, 0},
-                                                                   {kSettingsWidth, kPanelHeight}))
-                                 ->gameObject();
+    // Centred between the start panel and the found-car list; its height is set at the end.
+    engine::Image* bg = ui::panel(root, "SettingsPanel", at({0.5f, 1}, {(kStartWidth - kFoundWidth) * 0.5f, 0},
+                                                            {kSettingsWidth, kMaxPanelHeight}));
+    engine::GameObject* p = &bg->gameObject();
     ui::label(p, "Caption", at({0.5f, 1}, {0, -24}, {620, 64}), Localization::term("Settings"), 46.0f,
               engine::TextAnchor::MiddleCenter, ui::kAccent);
     const float x = 40, width = kSettingsWidth - 2 * x, gap = 12;
@@ -116,13 +123,15 @@ void buildSettingsPanel(engine::GameObject* root, GameSettings* s) {
     choices("ResolutionGroup", resolutionNames, resolutionTexts, resolution);
     caption(Localization::term("Sensitivity"));
     s->sensitivitySlider = ui::slider(p, "SensitivitySlider", row(x, y, width), 1.0f, 20.0f);
+    y -= ui::kMinTouch + 12;
+    bg->gameObject().getComponent<engine::RectTransform>()->setSize({kSettingsWidth, -y});
 }
 
 // A row of the found-car list: the template stays inactive; the view copies it once per car.
 engine::Template achievementRow() {
     return {"AchievementRow", [](engine::Engine& e) {
                 engine::RectTransform* r = engine::RectTransform::create(e, "AchievementRow");
-                r->setSizeDelta({kFoundWidth - 40, 96});
+                r->setSizeDelta({kFoundWidth - 40, kRowHeight});
                 engine::GameObject* row = &r->gameObject();
                 auto* bg = row->addComponent<engine::Image>();
                 bg->shape = engine::ImageShape::RoundedRect;
@@ -140,8 +149,11 @@ engine::Template achievementRow() {
 }
 
 void buildAchievementPanel(engine::GameObject* root) {
+    // As tall as its rows (one per car model), up to the safe area's height; then it scrolls.
+    const float rows = static_cast<float>(carModels().size());
+    const float height = std::min(kMaxPanelHeight, 100 + rows * (kRowHeight + kRowSpacing) + 10);
     engine::GameObject* p =
-        &ui::panel(root, "AchievementsPanel", at({1, 0.5f}, {0, 0}, {kFoundWidth, kPanelHeight}))->gameObject();
+        &ui::panel(root, "AchievementsPanel", at({1, 1}, {0, 0}, {kFoundWidth, height}))->gameObject();
     ui::label(p, "Caption", at({0.5f, 1}, {0, -24}, {kFoundWidth - 40, 64}), Localization::term("Achievements"), 40.0f,
               engine::TextAnchor::MiddleCenter, ui::kAccent);
     engine::RectTransform* viewport = ui::rect(p, "Viewport", {{0, 0}, {1, 1}, {0.5f, 1}, {0, -100}, {-40, -120}});
@@ -150,7 +162,7 @@ void buildAchievementPanel(engine::GameObject* root) {
     hit->color = {0, 0, 0, 0};
     engine::RectTransform* list = ui::rect(&viewport->gameObject(), "Content", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
     auto* layout = list->gameObject().addComponent<engine::VerticalLayoutGroup>();
-    layout->spacing = 10.0f;
+    layout->spacing = kRowSpacing;
     layout->fitHeightToContent = true;
     auto* scroll = viewport->gameObject().addComponent<engine::ScrollRect>();
     scroll->content = list;

@@ -56,12 +56,16 @@ public: // the cases' builders use them
 TEST_F(UiLayoutCheck, AcceptsALayoutThatFits) {
     // A panel with a caption and two buttons side by side; a label inside a button; a
     // full-screen look area under everything on the canvas root.
-    auto* panel = place("Panel", safe, {0, 0}, {600, 400});
+    auto* panel = place("Panel", safe, {0, 0}, {640, 400});
     panel->gameObject().addComponent<engine::Image>();
     text("Caption", {20, 330}, {400, 50}, "Settings", &panel->gameObject());
     engine::Button* a = button("A", {20, 20}, {200, 150}, &panel->gameObject());
     button("B", {240, 20}, {200, 150}, &panel->gameObject());
     text("Label", {10, 50}, {180, 50}, "Play", &a->gameObject());
+    // Two parts of one control lying on each other, as a slider's track and knob do.
+    engine::Button* c = button("C", {460, 20}, {150, 150}, &panel->gameObject());
+    place("Track", &c->gameObject(), {0, 60}, {120, 30})->gameObject().addComponent<engine::Image>();
+    place("Knob", &c->gameObject(), {40, 50}, {50, 50})->gameObject().addComponent<engine::Image>();
     auto* look = engine::RectTransform::create(e, "LookArea", &canvas->gameObject());
     look->setAnchors(vec2(0), vec2(1));
     look->setSizeDelta(vec2(0));
@@ -90,6 +94,10 @@ TEST_F(UiLayoutCheck, FindsEachFault) {
              t.text("Odometer", {0, 0}, {400, 80}, "000", in);
              t.button("Play", {0, 60}, vec2(150), in);
          }, "Play (100,100)-(250,250) overlaps Canvas/SafeArea/Case/Odometer"},
+        {"a notice over a gauge", [](UiLayoutCheck& t, engine::GameObject* in) {
+             t.place("Gauge", in, {600, 800}, {500, 80})->gameObject().addComponent<engine::Image>();
+             t.text("Notice", {500, 760}, {900, 60}, "New car found!", in);
+         }, "Gauge (700,840)-(1200,920) overlaps Canvas/SafeArea/Case/Notice (600,800)-(1500,860)"},
         {"a button reaching past the safe area", [](UiLayoutCheck& t, engine::GameObject* in) {
              t.button("Menu", {2150, 0}, vec2(150), in);
          }, "Menu (2250,40)-(2400,190) reaches past the safe area (100,40)-(2300,1040)"},

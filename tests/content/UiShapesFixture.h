@@ -96,14 +96,20 @@ protected:
         t.setPosition(t.position() - glm::vec3(0, 103, 0));
         e().step();
     }
+    void hideNotification() {
+        UI_Manager::instance->AchivWindow->setAlpha(0.0f);
+        e().step();
+    }
     void controlsPanel(bool open) {
         auto* settings = e().find("WalkingControls")->getComponentInChildren<Settings>(true);
         ASSERT_NE(settings, nullptr);
         if (settings->settingsField->activeSelf() != open) settings->EnableSettings();
         e().step();
     }
-    // At the wheel of the first car, its engine key shown.
+    // At the wheel of the first car, its engine key shown. The notification is put away first,
+    // so that the found-car notice slides in from where a fresh one starts.
     void driving() {
+        hideNotification();
         GameModeManager* gm = GameModeManager::instance;
         ASSERT_NE(gm, nullptr);
         engine::GameObject* car = e().find("1_j_car");

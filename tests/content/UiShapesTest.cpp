@@ -44,8 +44,11 @@ TEST_P(UiShapes, EveryScreenLaysOut) {
     controlsPanel(true);
     expectLaidOut("walking HUD with the controls panel", ui_shapes::kControlsPanel);
     controlsPanel(false);
-    driving();
-    expectLaidOut("driving HUD", ui_shapes::kDriving);
+    driving(); // the found-car notice starts sliding in
+    ASSERT_GT(UI_Manager::instance->AchivWindow->alpha(), 0.0f) << "no found-car notice";
+    expectLaidOut("driving HUD, the found-car notice sliding in", ui_shapes::kDriving);
+    e().stepFrames(40);
+    expectLaidOut("driving HUD, the found-car notice shown", ui_shapes::kDriving);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, UiShapes, ::testing::ValuesIn(cases()), [](const ::testing::TestParamInfo<Case>& p) {

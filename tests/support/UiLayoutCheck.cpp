@@ -32,6 +32,8 @@ struct Element {
     bool pressable = false;
     bool drawn = false;
     bool backdrop = false;
+    // The control it is part of: the nearest object at or above it with a pointer handler.
+    const engine::GameObject* control = nullptr;
 };
 
 std::string pathOf(const engine::GameObject& o) {
@@ -40,16 +42,25 @@ std::string pathOf(const engine::GameObject& o) {
     return path;
 }
 
+bool isHandler(const engine::Component* c) {
+    return dynamic_cast<const engine::IPointerDownHandler*>(c) || dynamic_cast<const engine::IDragHandler*>(c) ||
+           dynamic_cast<const engine::IPointerClickHandler*>(c) || dynamic_cast<const engine::IPointerUpHandler*>(c);
+}
+
 bool isPressable(const engine::GameObject& o) {
     for (engine::Component* c : o.getComponents<engine::Component>()) {
-        if (!c->enabled()) continue;
-        bool handler = dynamic_cast<engine::IPointerDownHandler*>(c) || dynamic_cast<engine::IDragHandler*>(c) ||
-                       dynamic_cast<engine::IPointerClickHandler*>(c) || dynamic_cast<engine::IPointerUpHandler*>(c);
-        if (!handler) continue;
+        if (!c->enabled() || !isHandler(c)) continue;
         auto* s = dynamic_cast<engine::Selectable*>(c);
         if (!s || s->isInteractable()) return true;
     }
     return false;
+}
+
+const engine::GameObject* controlOf(const engine::GameObject& o) {
+    for (const engine::GameObject* p = &o; p; p = p->parent())
+        for (engine::Component* c : p->getComponents<engine::Component>())
+            if (isHandler(c)) return p;
+    return nullptr;
 }
 
 bool isDrawn(const engine::GameObject& o, float alpha) {
@@ -132,6 +143,7 @@ UiLayoutResult checkUiLayout(engine::Engine& engine, const UiLayoutRules& rules)
         e.drawn = isDrawn(*n.object, n.alpha);
         if (!e.pressable && !e.drawn) return;
         e.path = pathOf(*n.object);
+        e.control = controlOf(*n.object);
         UiRect full = n.rect->screenRect();
         e.backdrop = inside(screen, full, tol);
         e.rect = n.clipped ? full.intersect(n.clip) : full;
@@ -164,15 +176,21 @@ UiLayoutResult checkUiLayout(engine::Engine& engine, const UiLayoutRules& rules)
                                    rules.minTouchMm));
         }
     }
+    // Pressable against pressable or drawn, and drawn against drawn: the parts of one control
+    // (a slider's track, fill and knob) may overlap each other, and anything may lie on its own
+    // ancestors.
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Element& a = all[i];
-        if (!a.pressable || a.backdrop) continue;
-        for (std::size_t j = 0; j < all.size(); ++j) {
+        if (a.backdrop) continue;
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
             const Element& b = all[j];
-            if (i == j || b.backdrop || related(a, b)) continue;
-            if (b.pressable && j < i) continue; // each pressable pair once
+            if (b.backdrop || related(a, b)) continue;
+            if (!a.pressable && !b.pressable && a.control && a.control == b.control) continue;
             if (overlapArea(a.rect, b.rect) <= tol) continue;
-            report(fmt::format("{} {} overlaps {} {}", a.path, describe(a.rect), b.path, describe(b.rect)));
+            const Element& first = a.pressable || !b.pressable ? a : b;
+            const Element& second = &first == &a ? b : a;
+            report(fmt::format("{} {} overlaps {} {}", first.path, describe(first.rect), second.path,
+                               describe(second.rect)));
         }
     }
     for (std::string& t : textProblems) report(std::move(t));

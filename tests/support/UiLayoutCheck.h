@@ -1,7 +1,8 @@
 #pragma once
 // Checks the UI on screen now, from the UI tree, for the faults a player notices on a phone:
-// - two things a finger presses overlap, or one lies on something drawn beside it (a button
-//   over a label, a list over a slider);
+// - two things overlap that are not one inside the other: a button over a label, a list over a
+//   slider, a notice over a gauge (the parts of one control, such as a slider's track and
+//   knob, may overlap);
 // - something drawn or pressable reaches past its canvas's safe area (rounded corners, the
 //   camera cut-out) or off the screen;
 // - a touch target is smaller than 9 mm on the reference phone (6.5 inches, 2400x1080);
