@@ -71,8 +71,16 @@ TEST_P(UiShapesWindow, MenuAndHudShowEachControlWhereTheTreeHasIt) {
     EXPECT_LT(std::max({menuButton.r, menuButton.g, menuButton.b}), 90) << menuButton.r;
     glm::ivec3 eat = shot.at(inside("EatButton", {0.5f, 0.15f}));
     EXPECT_GT(eat.g, eat.r + 40);
+    controlsPanel(true);
+    expectLaidOut("walking HUD with the controls panel", ui_shapes::kControlsPanel);
+    shot = capture("controls");
+    // The panel's dark grey over the scene, beside its first slider.
+    glm::ivec3 panel = shot.at(inside("ControlsPanel", {0.03f, 0.5f}));
+    EXPECT_LT(std::max({panel.r, panel.g, panel.b}), 90) << panel.r;
+    controlsPanel(false);
 
     driving();
+    e().stepFrames(40); // the found-car notice slides in
     expectLaidOut("driving HUD", ui_shapes::kDriving);
     shot = capture("driving");
     glm::ivec3 go = shot.at(inside("Throttle", {0.5f, 0.2f}));
