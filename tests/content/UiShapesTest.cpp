@@ -4,7 +4,10 @@
 #include "tests/content/UiShapesFixture.h"
 
 #include "engine/input/Input.h"
+#include "game/flow/GameSettings.h"
 #include "game/player/Joystick.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 
 namespace {
 
@@ -51,9 +54,48 @@ TEST_P(UiShapes, EveryScreenLaysOut) {
     expectLaidOut("driving HUD, the found-car notice shown", ui_shapes::kDriving);
 }
 
+TEST_P(UiShapes, TheLoadingScreenLaysOut) {
+    platform::Localization::setLanguage(GetParam().language);
+    start(GetParam().shape.width, GetParam().shape.height);
+    e().step();
+    ASSERT_EQ(e().scenes().activeBuildIndex(), 0);
+    expectLaidOut("loading screen", {});
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, UiShapes, ::testing::ValuesIn(cases()), [](const ::testing::TestParamInfo<Case>& p) {
     return std::string(p.param.shape.name) + "_" + p.param.language;
 });
+
+// A finger lands anywhere in a control's touch area, not only on what it draws: the edge of a
+// slider's row, the label of a check box.
+TEST(UiTouchAreas, ControlsAnswerAnywhereInTheirTouchArea) {
+    struct Game : ui_shapes::UiShapesFixture {
+        ~Game() { stop(); }
+        void tap(glm::vec2 p) {
+            game->input.touchDown(0, p);
+            e().step();
+            game->input.touchUp(0, p);
+            e().step();
+        }
+        engine::UiRect rectOf(const char* name) {
+            return e().find(name)->getComponent<engine::RectTransform>()->screenRect();
+        }
+        void run() {
+            start(2400, 1080);
+            menu(false);
+            // Three quarters along the volume row, near the top of its touch area, well off the track.
+            engine::UiRect sound = rectOf("SoundSlider");
+            tap({sound.min.x + 0.75f * sound.width(), sound.max.y - 8.0f});
+            auto* settings = e().find("GameSettings")->getComponent<GameSettings>();
+            EXPECT_NEAR(settings->soundSlider->value(), 0.75f, 0.01f);
+            // The 50 % choice, on its label's far end.
+            engine::UiRect half = rectOf("R50");
+            tap({half.max.x - 10.0f, half.min.y + 10.0f});
+            EXPECT_TRUE(settings->resolution50Toggle->isOn());
+        }
+    } game;
+    game.run();
+}
 
 class UiResize : public ::testing::Test, protected ui_shapes::UiShapesFixture {
 protected:
