@@ -32,8 +32,8 @@ void buildLoadingScene(engine::Engine& e) {
     e.createObject("AnalyticsManager")->addComponent<AnalyticsManager>();
 
     engine::Canvas* canvas = engine::Canvas::create(e, "Canvas");
-    engine::GameObject* root = &canvas->gameObject();
-    ui::label(root, "Title", ui::at({0.5f, 0.5f}, {0, 140}, {1400, 200}), "ROADSIDE", 150.0f,
+    engine::GameObject* root = &canvas->safeArea()->gameObject();
+    ui::label(root, "Title", ui::at({0.5f, 0.5f}, {0, 150}, {1400, 200}), "ROADSIDE", 150.0f,
               engine::TextAnchor::MiddleCenter, ui::kAccent);
     ui::label(root, "Subtitle", ui::at({0.5f, 0.5f}, {0, 20}, {1400, 60}), platform::Localization::term("Loading"),
               40.0f, engine::TextAnchor::MiddleCenter);

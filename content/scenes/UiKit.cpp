@@ -9,6 +9,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 
+#include <algorithm>
+
 namespace content::ui {
 
 Place at(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) { return {anchor, anchor, anchor, position, size}; }
@@ -77,16 +79,17 @@ engine::Slider* slider(engine::GameObject* parent, const std::string& name, cons
     engine::GameObject* o = &root->gameObject();
     auto* hit = o->addComponent<engine::Image>();
     hit->color = {0, 0, 0, 0}; // catches presses over the whole control
-    auto* track = panel(o, "Background", {{0, 0.35f}, {1, 0.65f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
-                        {0.05f, 0.05f, 0.05f, 0.85f});
+    // Track, fill and handle on a band through the middle, so the control may be taller than it looks.
+    const Place band{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 16}};
+    auto* track = panel(o, "Background", band, {0.05f, 0.05f, 0.05f, 0.85f});
     track->cornerRadius = 8.0f;
     track->raycastTarget = false;
-    engine::RectTransform* area = rect(o, "Fill Area", {{0, 0.35f}, {1, 0.65f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    engine::RectTransform* area = rect(o, "Fill Area", band);
     auto* fillImg = panel(&area->gameObject(), "Fill", fill(), fillColor);
     fillImg->cornerRadius = 8.0f;
     fillImg->raycastTarget = false;
-    engine::RectTransform* handleArea = rect(o, "Handle Slide Area", fill());
-    auto* handle = rect(&handleArea->gameObject(), "Handle", at({0, 0.5f}, {0, 0}, {44, 44}))->gameObject().addComponent<engine::Image>();
+    engine::RectTransform* handleArea = rect(o, "Handle Slide Area", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    auto* handle = rect(&handleArea->gameObject(), "Handle", {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48}})->gameObject().addComponent<engine::Image>();
     handle->shape = engine::ImageShape::Circle;
     handle->color = kTextLight;
     handle->raycastTarget = false;
@@ -105,14 +108,14 @@ engine::Toggle* toggle(engine::GameObject* parent, const std::string& name, cons
     engine::GameObject* o = &root->gameObject();
     auto* hit = o->addComponent<engine::Image>();
     hit->color = {0, 0, 0, 0};
-    float box = p.size.y;
+    const float box = std::min(p.size.y, 52.0f);
     auto* bg = panel(o, "Background", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {box, box}}, kButtonDark);
     bg->cornerRadius = 10.0f;
     bg->raycastTarget = false;
     auto* check = panel(&bg->gameObject(), "Checkmark", fill(9.0f), kAccent);
     check->cornerRadius = 6.0f;
     check->raycastTarget = false;
-    label(o, "Label", {{0, 0}, {1, 1}, {0, 0.5f}, {box + 16.0f, 0}, {-(box + 16.0f), 0}}, text, p.size.y * 0.62f,
+    label(o, "Label", {{0, 0}, {1, 1}, {0, 0.5f}, {box + 12.0f, 0}, {-(box + 12.0f), 0}}, text, box * 0.58f,
           engine::TextAnchor::MiddleLeft);
     auto* t = o->addComponent<engine::Toggle>();
     t->targetGraphic = bg;

@@ -90,6 +90,13 @@ int Transform::siblingIndex() const {
     return static_cast<int>(it - parent_->children_.begin());
 }
 
+void Transform::setAsFirstSibling() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    auto it = std::find(sib.begin(), sib.end(), this);
+    std::rotate(sib.begin(), it, it + 1);
+}
+
 unsigned Transform::changeCount() const { return parent_ ? changes_ + parent_->changeCount() : changes_; }
 
 } // namespace engine

@@ -62,6 +62,9 @@ public:
     // A direct child by name, or a path of names "a/b/c".
     Transform* find(std::string_view path) const;
     int siblingIndex() const;
+    // Moves this child before its siblings (drawn first, under them, in the UI). A root object
+    // keeps its place.
+    void setAsFirstSibling();
 
     // Bumped on every change of this transform or any ancestor's; lets physics spot teleports.
     unsigned changeCount() const;

@@ -30,7 +30,8 @@ const Table& table() {
           {"Achievements", "Found cars"},
           {"Menu", "Menu"},
           {"Loading", "Loading"},
-          {"Odometer", "Odometer, ×100 m"}}},
+          {"Odometer", "Odometer, ×100 m"},
+          {"Fuel", "Fuel"}}},
         {"ru",
          {{"FoundCar", "Найдена новая машина! Модель"},
           {"WarningAboutEngineStop", "Двигатель работает и после выхода из машины. Нажмите I, чтобы заглушить его и сберечь топливо."},
@@ -50,7 +51,8 @@ const Table& table() {
           {"Achievements", "Найденные машины"},
           {"Menu", "Меню"},
           {"Loading", "Загрузка"},
-          {"Odometer", "Пробег, ×100 м"}}},
+          {"Odometer", "Пробег, ×100 м"},
+          {"Fuel", "Топливо"}}},
     };
     return t;
 }
