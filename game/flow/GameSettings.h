@@ -51,6 +51,8 @@ protected:
     void start() override;
 
 private:
+    void showQuality(int level);
+
     int prevScreenWidth = 0;
     int prevScreenHeight = 0;
 };
