@@ -52,9 +52,7 @@ void buildCarPanel(engine::GameObject* root, UI_Manager* m) {
     engine::GameObject* gauge = &ui::panel(car, "FuelGauge", at({0.5f, 1}, {0, -70}, {460, 84}))->gameObject();
     ui::label(gauge, "FuelIcon", {{0, 0}, {0, 1}, {0, 0.5f}, {18, 0}, {70, 0}}, "⛽", 44.0f, engine::TextAnchor::MiddleCenter,
               ui::kAccent);
-    m->fuel = ui::slider(gauge, "Fuel", {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {100, 0}, {-220, 36}}, 0.0f, 1.0f,
-                         {0.9f, 0.62f, 0.2f, 1});
-    m->fuel->interactable = false;
+    m->fuel = ui::progressBar(gauge, "Fuel", {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {100, 0}, {-220, 36}}, {0.9f, 0.62f, 0.2f, 1});
     m->fuelText = ui::label(gauge, "FuelText", {{1, 0}, {1, 1}, {1, 0.5f}, {-16, 0}, {100, 0}}, "0%", 36.0f,
                             engine::TextAnchor::MiddleRight);
     m->carControllPanel = car;
