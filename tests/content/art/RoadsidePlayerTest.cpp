@@ -63,4 +63,50 @@ TEST_F(RoadsidePlayer, TheTowerLadderLeadsUpOntoTheDeck) {
     EXPECT_LT(std::abs(position().z - content::kTowerZ), content::kWaterTowerDeckHalf);
 }
 
+// The tower's ladder reached straight on, at a slant, and sideways along the tower's face: each
+// time, pushing forward at the top steps onto the deck, and walking on keeps the body there.
+struct Approach {
+    const char* name;
+    float out, along; // start: metres out on the climbing side and along the ladder's width
+    bool strafe;      // walk in mostly sideways (facing the tower) instead of towards the ladder
+};
+
+class LadderTop : public RoadsidePlayer, public ::testing::WithParamInterface<Approach> {};
+
+TEST_P(LadderTop, PushingOnAtTheTopStepsOntoTheDeckAndStays) {
+    const Approach& a = GetParam();
+    const content::LadderSpot& spot = world.ladders[world.ladders.size() / 2];
+    auto* area = spot.object->addComponent<engine::BoxCollider>();
+    area->setTrigger(true);
+    area->setCenter(spot.triggerCenter);
+    area->setSize(spot.triggerSize);
+    spot.object->addComponent<LadderArea>();
+    engine::Transform& lt = spot.object->transform();
+    const vec3 side = lt.right(), along = lt.forward();
+    const vec3 start = spot.foot + side * a.out + along * a.along;
+    const vec3 towards = a.strafe ? -side : glm::normalize(spot.foot + side * 0.3f - start);
+    spawn(start, std::atan2(towards.x, towards.z) * 57.2957795f);
+    glm::vec2 in(0, 1);
+    // Sideways with a little forward push: without any, touching the ladder lets go at once.
+    if (a.strafe) in = glm::vec2(glm::dot(rig.body->transform().right(), -along) > 0 ? 0.95f : -0.95f, 0.3f);
+    Joystick::InputV = in;
+    StriderLadderMovement* climber = rig.ladder;
+    ASSERT_TRUE(e.stepUntil([&] { return climber->enabled(); }, 300)) << "never clung to the ladder";
+    Joystick::InputV = glm::vec2(0, 1);
+    ASSERT_TRUE(e.stepUntil([&] { return !climber->enabled(); }, 900)) << "never left the ladder";
+    seconds(2.5);
+    const float deck = content::kWaterTowerDeckTop + standingHeight();
+    EXPECT_NEAR(position().y, deck, 0.05f) << "not on the deck";
+    EXPECT_LT(std::abs(position().x - content::kTowerU), content::kWaterTowerDeckHalf);
+    EXPECT_LT(std::abs(position().z - content::kTowerZ), content::kWaterTowerDeckHalf);
+    EXPECT_TRUE(movement->enabled());
+    EXPECT_FALSE(climber->enabled()) << "grabbed the ladder again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roadside, LadderTop,
+                         ::testing::Values(Approach{"Straight", 3.0f, 0.0f, false},
+                                           Approach{"Slanting", 3.0f, 2.5f, false},
+                                           Approach{"Sideways", 0.3f, 2.0f, true}),
+                         [](const ::testing::TestParamInfo<Approach>& p) { return std::string(p.param.name); });
+
 } // namespace
