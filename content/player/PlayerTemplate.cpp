@@ -229,6 +229,9 @@ PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
     rig.cameraRotation = rig.camera->addComponent<StriderCameraRotation>();
     rig.cameraRotation->controller = rig.movement;
     rig.cameraRotation->rotateSpeedSmooth = 18.0f;
+    // Eye height of a grown person, and deep enough inside the capsule that the near plane
+    // (and the walking sway) never reach past it.
+    rig.cameraRotation->eyeBelowTop = 0.2f;
     addCameraStates(*rig.camera->addComponent<engine::Animator>());
     rig.cameraAnimation = rig.camera->addComponent<StriderCameraAnimation>();
     rig.cameraAnimation->controller = rig.movement;
