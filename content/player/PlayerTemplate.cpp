@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/player/DesktopControls.h"
 #include "game/player/JoystickWithRunField.h"
 #include "game/player/RunField.h"
 #include "game/player/Settings.h"
@@ -261,8 +262,12 @@ PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
         if (settings) settings->ChangeCameraSpeedSmoothY();
     });
 
-    platform::VirtualInput::setAxisSource("MX", [] { return lookAxis(TouchField::GetTouchDist().x); });
-    platform::VirtualInput::setAxisSource("MY", [] { return lookAxis(TouchField::GetTouchDist().y); });
+    auto* desktop = rig.body->addComponent<DesktopControls>();
+    desktop->jump = rig.jump;
+    desktop->sit = rig.sit;
+
+    platform::VirtualInput::setAxisSource("MX", [] { return lookAxis(TouchField::GetTouchDist().x + DesktopControls::lookDrag().x); });
+    platform::VirtualInput::setAxisSource("MY", [] { return lookAxis(TouchField::GetTouchDist().y + DesktopControls::lookDrag().y); });
     return rig;
 }
 
