@@ -5,9 +5,12 @@
 #include "engine/ui/Canvas.h"
 #include "content/scenes/CarModels.h"
 #include "content/scenes/Hud.h"
+#include "content/scenes/PausePanel.h"
+#include "content/scenes/NoticeBar.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/ShownWith.h"
 #include "content/scenes/World.h"
+#include "game/player/Settings.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
@@ -80,6 +83,8 @@ void buildGameScene(engine::Engine& e) {
     hud.manager->playerControllPanel->addComponent<ShownWith>()->target = &rig.controls.canvas->gameObject();
     gm->dragController->m_camera = rig.camera->getComponent<engine::Camera>();
     gm->vehicleCamera = buildVehicleCamera(e);
+    buildPausePanel(e, rig.controls.settings->settingsField.get());
+    buildNoticeBar(e);
 }
 
 } // namespace content

@@ -1,6 +1,8 @@
 // Build index 1, "Menu": the start and settings screen over a view of the road.
 #include "content/art/Roadside.h"
 #include "content/art/Sky.h"
+#include "content/scenes/QuitButton.h"
+#include "content/scenes/NoticeBar.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/UiKit.h"
 
@@ -143,6 +145,8 @@ void buildMenuScene(engine::Engine& e) {
     buildStartPanel(root, settings);
     buildSettingsPanel(root, settings);
     buildAchievementPanel(root);
+    buildQuitButton(root);
+    buildNoticeBar(e);
 }
 
 } // namespace content

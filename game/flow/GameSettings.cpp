@@ -8,10 +8,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/achievements/AchievementSystem.h"
+#include "game/flow/Notice.h"
 #include "game/flow/StoredSettings.h"
 #include "game/persistence/StoreKeys.h"
 #include "platform/build_settings/BuildSettings.h"
 #include "platform/hud_kit/Odometer.h"
+#include "platform/localization/Localization.h"
 
 namespace {
 void activate(engine::GameObject* o) {
@@ -56,7 +58,14 @@ void GameSettings::StartNewGame() {
     engine().scenes().loadScene(2);
 }
 
-void GameSettings::OpenTG() { engine::Application::openURL(platform::BuildSettings::current().communityLink); }
+void GameSettings::OpenTG() {
+    const std::string& link = platform::BuildSettings::current().communityLink;
+    if (engine::Application::openURL(link)) return;
+    // No browser: say so, with the address for the player to type elsewhere.
+    std::string line = platform::Localization::term("NoBrowser");
+    if (!link.empty()) line += ": " + link;
+    Notice::show(line, 4.0f);
+}
 
 void GameSettings::LoadSettings() {
     engine::SettingsStore& store = engine::SettingsStore::shared();
