@@ -234,7 +234,9 @@ TEST_F(DesktopPlay, QuitButtonAndPausePanelLayOutOnEveryScreen) {
             for (engine::GameObject* other : controls) {
                 bool related = other == o || o->transform().isChildOf(&other->transform()) ||
                                other->transform().isChildOf(&o->transform());
-                if (!related) EXPECT_FALSE(overlap(r, rectOf(other))) << name << " overlaps " << other->name();
+                if (!related) {
+                    EXPECT_FALSE(overlap(r, rectOf(other))) << name << " overlaps " << other->name();
+                }
             }
         }
     };
