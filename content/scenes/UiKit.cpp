@@ -86,7 +86,9 @@ engine::Slider* slider(engine::GameObject* parent, const std::string& name, cons
     fillImg->cornerRadius = 8.0f;
     fillImg->raycastTarget = false;
     engine::RectTransform* handleArea = rect(o, "Handle Slide Area", fill());
-    auto* handle = rect(&handleArea->gameObject(), "Handle", at({0, 0.5f}, {0, 0}, {44, 44}))->gameObject().addComponent<engine::Image>();
+    // Centred on the value: the slider moves its anchors, the pivot stays in the middle.
+    auto* handle = rect(&handleArea->gameObject(), "Handle", {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, 44}})
+                       ->gameObject().addComponent<engine::Image>();
     handle->shape = engine::ImageShape::Circle;
     handle->color = kTextLight; // a press target too: at the track's ends it reaches past the control
     auto* s = o->addComponent<engine::Slider>();
