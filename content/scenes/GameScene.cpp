@@ -84,7 +84,7 @@ void buildGameScene(engine::Engine& e) {
     gm->dragController->m_camera = rig.camera->getComponent<engine::Camera>();
     gm->vehicleCamera = buildVehicleCamera(e);
     buildPausePanel(e, rig.controls.settings->settingsField.get());
-    buildNoticeBar(e);
+    buildNoticeBar(e, 110.0f, 640.0f); // between the joystick and the buttons
 }
 
 } // namespace content

@@ -146,7 +146,7 @@ void buildMenuScene(engine::Engine& e) {
     buildSettingsPanel(root, settings);
     buildAchievementPanel(root);
     buildQuitButton(root);
-    buildNoticeBar(e);
+    buildNoticeBar(e, 290.0f, 1200.0f); // above Quit; the link makes it long
 }
 
 } // namespace content

@@ -11,12 +11,12 @@
 
 namespace content {
 
-Notice* buildNoticeBar(engine::Engine& e) {
+Notice* buildNoticeBar(engine::Engine& e, float centreY, float width) {
     engine::Canvas* canvas = engine::Canvas::create(e, "NoticeCanvas");
     canvas->sortingOrder = 20;
     engine::GameObject* root = &canvas->gameObject();
-    // Above the menu's Quit button and clear of the walking controls.
-    engine::Image* bar = ui::panel(root, "Notice", ui::at({0.5f, 0.0f}, {0, 290}, {1000, 90}), {0.06f, 0.05f, 0.05f, 0.9f});
+    engine::Image* bar = ui::panel(root, "Notice", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, centreY}, {width, 90}},
+                                   {0.06f, 0.05f, 0.05f, 0.9f});
     bar->raycastTarget = false;
     auto* notice = root->addComponent<Notice>();
     notice->group = bar->gameObject().addComponent<engine::CanvasGroup>();

@@ -1,6 +1,6 @@
 #pragma once
-// The scene's notice line (game/flow/Notice) on a canvas of its own above everything else, low
-// in the middle of the screen; it never takes a touch.
+// The scene's notice line (game/flow/Notice) on a canvas of its own above everything else,
+// centred low on the screen; it never takes a touch.
 namespace engine {
 class Engine;
 }
@@ -8,6 +8,7 @@ class Notice;
 
 namespace content {
 
-Notice* buildNoticeBar(engine::Engine& engine);
+// centreY: the line's height above the screen's bottom edge; width: the bar's; canvas units.
+Notice* buildNoticeBar(engine::Engine& engine, float centreY, float width);
 
 } // namespace content

@@ -13,8 +13,9 @@
 namespace content {
 
 namespace {
-// Button rows 150 canvas units tall: over 9 mm on a 6.5-inch 2400 x 1080 phone.
-constexpr float kButtonWidth = 520.0f, kButtonHeight = 150.0f, kGap = 24.0f, kTitle = 110.0f, kPad = 40.0f;
+// Two rows of two buttons, 150 canvas units tall: over 9 mm on a 6.5-inch 2400 x 1080 phone,
+// and low enough that the panel leaves the bottom of the screen (the notices) free.
+constexpr float kButtonWidth = 500.0f, kButtonHeight = 150.0f, kGap = 24.0f, kTitle = 110.0f, kPad = 40.0f;
 } // namespace
 
 PauseMenu* buildPausePanel(engine::Engine& e, engine::GameObject* settingsPanel) {
@@ -30,31 +31,34 @@ PauseMenu* buildPausePanel(engine::Engine& e, engine::GameObject* settingsPanel)
     engine::GameObject* paused = &dim->gameObject();
     menu->panel = paused;
 
-    const float height = kPad * 2 + kTitle + 4 * kButtonHeight + 3 * kGap;
-    engine::GameObject* box = &ui::panel(paused, "PausePanel", ui::at({0.5f, 0.5f}, {0, 0}, {kButtonWidth + 2 * kPad, height}))->gameObject();
-    ui::label(box, "Caption", ui::at({0.5f, 1}, {0, -kPad - kTitle * 0.5f}, {kButtonWidth, kTitle}), Localization::term("Paused"),
-              60.0f, engine::TextAnchor::MiddleCenter, ui::kAccent);
-    struct Row {
+    const glm::vec2 size{2 * kButtonWidth + kGap + 2 * kPad, kPad * 2 + kTitle + 2 * kButtonHeight + kGap};
+    engine::GameObject* box = &ui::panel(paused, "PausePanel", ui::at({0.5f, 0.5f}, {0, 0}, size))->gameObject();
+    // Placed by their top left corners, from the panel's top left.
+    auto topLeft = [](glm::vec2 offset, glm::vec2 sz) { return ui::Place{{0, 1}, {0, 1}, {0, 1}, offset, sz}; };
+    ui::label(box, "Caption", topLeft({kPad, -kPad}, {size.x - 2 * kPad, kTitle}), Localization::term("Paused"), 60.0f,
+              engine::TextAnchor::MiddleCenter, ui::kAccent);
+    struct Button {
         const char* name;
         const char* term;
         void (PauseMenu::*action)();
         glm::vec4 color;
-    } rows[] = {
+    } buttons[] = {
         {"Resume", "Resume", &PauseMenu::Resume, ui::kButton},
         {"PauseSettings", "Settings", &PauseMenu::OpenSettings, ui::kButtonDark},
         {"PauseMenuButton", "Menu", &PauseMenu::BackToMenu, ui::kButtonDark},
         {"Quit", "Quit", &PauseMenu::Quit, ui::kButtonDark},
     };
-    float y = -kPad - kTitle - kButtonHeight * 0.5f;
-    for (const Row& r : rows) {
+    for (int i = 0; i < 4; ++i) {
+        const Button& b = buttons[i];
+        glm::vec2 at{kPad + static_cast<float>(i % 2) * (kButtonWidth + kGap),
+                     -kPad - kTitle - static_cast<float>(i / 2) * (kButtonHeight + kGap)};
         engine::Weak<PauseMenu> m(menu);
-        auto action = r.action;
-        ui::button(box, r.name, ui::at({0.5f, 1}, {0, y}, {kButtonWidth, kButtonHeight}), Localization::term(r.term),
+        auto action = b.action;
+        ui::button(box, b.name, topLeft(at, {kButtonWidth, kButtonHeight}), Localization::term(b.term),
                    [m, action] {
                        if (PauseMenu* p = m.get()) (p->*action)();
                    },
-                   r.color, 48.0f);
-        y -= kButtonHeight + kGap;
+                   b.color, 48.0f);
     }
     paused->setActive(false);
     return menu;

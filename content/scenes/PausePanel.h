@@ -1,6 +1,6 @@
 #pragma once
 // The game scene's pause panel, on a canvas of its own above the HUD: a dimmed screen that
-// holds back every touch, and in its centre Resume, Settings, Menu and Quit.
+// holds back every touch, and in its centre Resume and Settings over Menu and Quit.
 namespace engine {
 class Engine;
 class GameObject;
