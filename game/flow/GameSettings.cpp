@@ -42,6 +42,8 @@ void GameSettings::start() {
     prevScreenHeight = engine::Application::screenHeight();
     LoadSettings();
     UpdateUI();
+    // What the controls show is what holds (also after a new game emptied the store).
+    StoredSettings::read(store).apply();
     if (muteToggle) muteToggle->onValueChanged.addListener([this](bool v) { OnMuteToggleChanged(v); });
     if (soundSlider) soundSlider->onValueChanged.addListener([this](float v) { OnSoundSliderChanged(v); });
     for (engine::Toggle* t : {resolution100Toggle, resolution75Toggle, resolution50Toggle})
