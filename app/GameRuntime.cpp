@@ -5,6 +5,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/flow/StoredSettings.h"
 #include "platform/analytics/AnalyticsReporter.h"
 #include "platform/build_settings/BuildSettings.h"
 
@@ -37,6 +39,8 @@ GameRuntime::GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::
     renderer->addOverlayPass([this](engine::DrawList2D& list, int w, int h) { ui->draw(list, w, h); });
     audio = std::make_unique<engine::AudioSystem>(engine, options.headless ? engine::AudioBackend::Null
                                                                             : engine::AudioBackend::OpenAL);
+    // The menu's stored volume, mute, quality and resolution hold from the first frame on.
+    StoredSettings::read(engine::SettingsStore::shared()).apply();
 
     content::registerGame(engine);
     content::buildFrameTimePanel(engine);

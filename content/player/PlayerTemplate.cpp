@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/player/DesktopControls.h"
 #include "game/player/JoystickWithRunField.h"
 #include "game/player/RunField.h"
 #include "game/player/Settings.h"
@@ -257,6 +258,9 @@ PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
     rig.cameraRotation = rig.camera->addComponent<StriderCameraRotation>();
     rig.cameraRotation->controller = rig.movement;
     rig.cameraRotation->rotateSpeedSmooth = 18.0f;
+    // Eye height of a grown person, and deep enough inside the capsule that the near plane
+    // (and the walking sway) never reach past it.
+    rig.cameraRotation->eyeBelowTop = 0.2f;
     addCameraStates(*rig.camera->addComponent<engine::Animator>());
     rig.cameraAnimation = rig.camera->addComponent<StriderCameraAnimation>();
     rig.cameraAnimation->controller = rig.movement;
@@ -286,8 +290,12 @@ PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
         if (settings) settings->ChangeCameraSpeedSmoothY();
     });
 
-    platform::VirtualInput::setAxisSource("MX", [] { return lookAxis(TouchField::GetTouchDist().x); });
-    platform::VirtualInput::setAxisSource("MY", [] { return lookAxis(TouchField::GetTouchDist().y); });
+    auto* desktop = rig.body->addComponent<DesktopControls>();
+    desktop->jump = rig.jump;
+    desktop->sit = rig.sit;
+
+    platform::VirtualInput::setAxisSource("MX", [] { return lookAxis(TouchField::GetTouchDist().x + DesktopControls::lookDrag().x); });
+    platform::VirtualInput::setAxisSource("MY", [] { return lookAxis(TouchField::GetTouchDist().y + DesktopControls::lookDrag().y); });
     return rig;
 }
 

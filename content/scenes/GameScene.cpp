@@ -6,9 +6,12 @@
 #include "content/scenes/CarModels.h"
 #include "content/scenes/ControlIcons.h"
 #include "content/scenes/Hud.h"
+#include "content/scenes/PausePanel.h"
+#include "content/scenes/NoticeBar.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/ShownWith.h"
 #include "content/scenes/World.h"
+#include "game/player/Settings.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
@@ -82,6 +85,8 @@ void buildGameScene(engine::Engine& e) {
     hud.manager->playerControllPanel->addComponent<ShownWith>()->target = &rig.controls.canvas->gameObject();
     gm->dragController->m_camera = rig.camera->getComponent<engine::Camera>();
     gm->vehicleCamera = buildVehicleCamera(e);
+    buildPausePanel(e, rig.controls.settings->settingsField.get());
+    buildNoticeBar(e, 110.0f, 640.0f); // between the joystick and the buttons
 }
 
 } // namespace content

@@ -61,10 +61,7 @@ void buildCarPanel(engine::GameObject* root, UI_Manager* m) {
     engine::GameObject* gauge = &ui::panel(car, "FuelGauge", at({0.5f, 1}, {0, -30}, {540, 84}))->gameObject();
     ui::label(gauge, "FuelCaption", {{0, 0}, {0, 1}, {0, 0.5f}, {20, 0}, {130, 0}}, platform::Localization::term("Fuel"),
               30.0f, engine::TextAnchor::MiddleLeft, ui::kAccent);
-    m->fuel = ui::slider(gauge, "Fuel", {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {164, 0}, {-294, 36}}, 0.0f, 1.0f,
-                         {0.9f, 0.62f, 0.2f, 1});
-    m->fuel->interactable = false;
-    m->fuel->handleRect->gameObject().setActive(false);
+    m->fuel = ui::progressBar(gauge, "Fuel", {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {164, 0}, {-294, 36}}, {0.9f, 0.62f, 0.2f, 1});
     m->fuelText = ui::label(gauge, "FuelText", {{1, 0}, {1, 1}, {1, 0.5f}, {-16, 0}, {100, 0}}, "0%", 36.0f,
                             engine::TextAnchor::MiddleRight);
     m->carControllPanel = car;

@@ -37,8 +37,7 @@ void buildLoadingScene(engine::Engine& e) {
               engine::TextAnchor::MiddleCenter, ui::kAccent);
     ui::label(root, "Subtitle", ui::at({0.5f, 0.5f}, {0, 20}, {1400, 60}), platform::Localization::term("Loading"),
               40.0f, engine::TextAnchor::MiddleCenter);
-    engine::Slider* bar = ui::slider(root, "Progress", ui::at({0.5f, 0.5f}, {0, -90}, {900, 40}), 0.0f, 1.0f);
-    bar->interactable = false;
+    engine::Slider* bar = ui::progressBar(root, "Progress", ui::at({0.5f, 0.5f}, {0, -90}, {900, 40}));
     auto* loader = e.createObject("StartScreenLoad")->addComponent<StartScreenLoad>();
     loader->loadingSlider = bar;
     loader->startSceneNum = kMenuScene;

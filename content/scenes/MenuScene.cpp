@@ -2,6 +2,8 @@
 #include "content/art/Roadside.h"
 #include "content/art/Sky.h"
 #include "content/scenes/CarModels.h"
+#include "content/scenes/QuitButton.h"
+#include "content/scenes/NoticeBar.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/UiKit.h"
 
@@ -194,6 +196,8 @@ void buildMenuScene(engine::Engine& e) {
     buildStartPanel(root, settings);
     buildSettingsPanel(root, settings);
     buildAchievementPanel(root);
+    buildQuitButton(root);
+    buildNoticeBar(e, 290.0f, 1200.0f); // above Quit; the link makes it long
 }
 
 } // namespace content

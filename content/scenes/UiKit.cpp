@@ -89,16 +89,32 @@ engine::Slider* slider(engine::GameObject* parent, const std::string& name, cons
     fillImg->cornerRadius = 8.0f;
     fillImg->raycastTarget = false;
     engine::RectTransform* handleArea = rect(o, "Handle Slide Area", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    auto* handle = rect(&handleArea->gameObject(), "Handle", {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48}})->gameObject().addComponent<engine::Image>();
+    // Centred on the value: the slider moves its anchors, the pivot stays in the middle.
+    auto* handle = rect(&handleArea->gameObject(), "Handle", {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48}})
+                       ->gameObject().addComponent<engine::Image>();
     handle->shape = engine::ImageShape::Circle;
-    handle->color = kTextLight;
-    handle->raycastTarget = false;
+    handle->color = kTextLight; // a press target too: at the track's ends it reaches past the control
     auto* s = o->addComponent<engine::Slider>();
     s->targetGraphic = handle;
     s->fillRect = fillImg->gameObject().getComponent<engine::RectTransform>();
     s->handleRect = handle->gameObject().getComponent<engine::RectTransform>();
     s->setMinValue(min);
     s->setMaxValue(max);
+    return s;
+}
+
+engine::Slider* progressBar(engine::GameObject* parent, const std::string& name, const Place& p, glm::vec4 fillColor) {
+    engine::Image* track = panel(parent, name, p, {0.05f, 0.05f, 0.05f, 0.85f});
+    track->cornerRadius = p.size.y * 0.5f;
+    track->raycastTarget = false;
+    engine::GameObject* o = &track->gameObject();
+    engine::RectTransform* area = rect(o, "Fill Area", fill());
+    auto* fillImg = panel(&area->gameObject(), "Fill", fill(), fillColor);
+    fillImg->cornerRadius = p.size.y * 0.5f;
+    fillImg->raycastTarget = false;
+    auto* s = o->addComponent<engine::Slider>();
+    s->interactable = false;
+    s->fillRect = fillImg->gameObject().getComponent<engine::RectTransform>();
     return s;
 }
 
@@ -109,9 +125,13 @@ engine::Toggle* toggle(engine::GameObject* parent, const std::string& name, cons
     auto* hit = o->addComponent<engine::Image>();
     hit->color = {0, 0, 0, 0};
     const float box = std::min(p.size.y, 52.0f);
-    auto* bg = panel(o, "Background", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {box, box}}, kButtonDark);
+    // A light frame round a dark well, so that every choice shows its box whatever lies behind.
+    auto* bg = panel(o, "Background", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {box, box}}, kBoxFrame);
     bg->cornerRadius = 10.0f;
     bg->raycastTarget = false;
+    auto* well = panel(&bg->gameObject(), "Well", fill(3.0f), kBoxWell);
+    well->cornerRadius = 8.0f;
+    well->raycastTarget = false;
     auto* check = panel(&bg->gameObject(), "Checkmark", fill(9.0f), kAccent);
     check->cornerRadius = 6.0f;
     check->raycastTarget = false;

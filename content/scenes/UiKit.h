@@ -35,6 +35,8 @@ inline const glm::vec4 kButton{0.86f, 0.55f, 0.22f, 1.0f};
 inline const glm::vec4 kButtonDark{0.22f, 0.20f, 0.18f, 0.92f};
 inline const glm::vec4 kTextLight{0.97f, 0.94f, 0.88f, 1.0f};
 inline const glm::vec4 kAccent{0.95f, 0.70f, 0.30f, 1.0f};
+inline const glm::vec4 kBoxFrame{0.78f, 0.74f, 0.66f, 1.0f};
+inline const glm::vec4 kBoxWell{0.13f, 0.12f, 0.11f, 1.0f};
 
 // 9 mm on the reference phone (6.5 inches, 2400x1080, about 405 pixels per inch), where the
 // canvas matches the screen height and a canvas unit is one screen pixel.
@@ -65,7 +67,11 @@ engine::Button* roundButton(engine::GameObject* parent, const std::string& name,
 // whole place takes presses and drags.
 engine::Slider* slider(engine::GameObject* parent, const std::string& name, const Place& p, float min, float max,
                        glm::vec4 fillColor = kAccent);
-// A check box with a label to its right, at the left of its place; the whole place takes presses.
+// A bar filled from the left by its value (0 to 1): a slider without a handle that takes no input.
+engine::Slider* progressBar(engine::GameObject* parent, const std::string& name, const Place& p,
+                            glm::vec4 fillColor = kAccent);
+// A check box (a light frame round a dark well) with a label to its right, at the left of its
+// place; the whole place takes presses.
 engine::Toggle* toggle(engine::GameObject* parent, const std::string& name, const Place& p, const std::string& text,
                        engine::ToggleGroup* group = nullptr);
 

@@ -59,6 +59,13 @@ float Input::getAxis(const std::string& name) {
 }
 
 glm::vec2 Input::mousePosition() { return g_input ? g_input->mouse_ : glm::vec2(0.0f); }
+glm::vec2 Input::mouseDelta() { return g_input ? g_input->mouseDelta_ : glm::vec2(0.0f); }
+glm::vec2 Input::mouseScrollDelta() { return g_input ? g_input->scroll_ : glm::vec2(0.0f); }
+
+void Input::setMouseCaptured(bool captured) {
+    if (g_input) g_input->captured_ = captured;
+}
+bool Input::mouseCaptured() { return g_input && g_input->captured_; }
 
 bool Input::getMouseButton(int b) { return g_input && b >= 0 && b < 3 && g_input->mouseHeld_[b]; }
 bool Input::getMouseButtonDown(int b) { return g_input && b >= 0 && b < 3 && g_input->mouseDown_[b]; }
@@ -74,6 +81,8 @@ Touch Input::getTouch(int index) {
 void Input::keyDown(KeyCode k) { queue_.push_back({Event::KeyDown, idx(k)}); }
 void Input::keyUp(KeyCode k) { queue_.push_back({Event::KeyUp, idx(k)}); }
 void Input::mouseMove(glm::vec2 pos) { queue_.push_back({Event::MouseMove, 0, pos}); }
+void Input::mouseMotion(glm::vec2 delta) { queue_.push_back({Event::MouseMotion, 0, delta}); }
+void Input::mouseWheel(glm::vec2 notches) { queue_.push_back({Event::MouseWheel, 0, notches}); }
 void Input::mouseDown(int button) { queue_.push_back({Event::MouseDown, button}); }
 void Input::mouseUp(int button) { queue_.push_back({Event::MouseUp, button}); }
 void Input::touchDown(int id, glm::vec2 pos) { queue_.push_back({Event::TouchDown, id, pos}); }
@@ -94,6 +103,8 @@ void Input::frameBegin() {
     up_.fill(false);
     mouseDown_.fill(false);
     mouseUp_.fill(false);
+    mouseDelta_ = glm::vec2(0.0f);
+    scroll_ = glm::vec2(0.0f);
     // Fingers lifted last frame are gone; the rest start this frame stationary.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) {
@@ -120,6 +131,8 @@ void Input::frameBegin() {
             held_[e.code] = false;
             break;
         case Event::MouseMove: mouse_ = e.pos; break;
+        case Event::MouseMotion: mouseDelta_ += e.pos; break;
+        case Event::MouseWheel: scroll_ += e.pos; break;
         case Event::MouseDown:
             if (e.code >= 0 && e.code < 3) {
                 if (!mouseHeld_[e.code]) mouseDown_[e.code] = true;

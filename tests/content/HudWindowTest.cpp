@@ -15,8 +15,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-// Mesa's GL driver leaks a little for every context; see the engine's window tests.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 

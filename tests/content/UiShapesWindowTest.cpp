@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-// Mesa's GL driver leaks a little for every context, past the reach of suppressions.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 
