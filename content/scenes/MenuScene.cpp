@@ -55,8 +55,8 @@ ui::Place stacked(float height) { return at({0.5f, 1}, {0, 0}, {kStartWidth, hei
 
 void buildStartPanel(engine::GameObject* root, GameSettings* s) {
     // The panel stacks its rows from the top and takes their height; hidden buttons take no
-    // room. More buttons (a desktop Quit) go at the end, 144 units tall: with Continue and New
-    // game shown, one more fits.
+    // room. The desktop Quit goes at the end: with Continue, New game, Community and Quit shown
+    // the panel is 992 of the 1000 units there are.
     engine::Image* bg = ui::panel(root, "StartPanel", at({0, 1}, {0, 0}, {kStartWidth, 0}));
     engine::GameObject* left = &bg->gameObject();
     auto* stack = left->addComponent<engine::VerticalLayoutGroup>();
@@ -85,6 +85,7 @@ void buildStartPanel(engine::GameObject* root, GameSettings* s) {
                                    [s] { s->StartNewGame(); }, ui::kButtonDark, 44.0f));
     ui::button(left, "Community", stacked(ui::kMinTouch), Localization::term("Community"), [s] { s->OpenTG(); },
                {0.25f, 0.45f, 0.65f, 1}, 34.0f);
+    buildQuitButton(left, stacked(ui::kMinTouch));
 }
 
 void buildSettingsPanel(engine::GameObject* root, GameSettings* s) {
@@ -196,8 +197,7 @@ void buildMenuScene(engine::Engine& e) {
     buildStartPanel(root, settings);
     buildSettingsPanel(root, settings);
     buildAchievementPanel(root);
-    buildQuitButton(root);
-    buildNoticeBar(e, 290.0f, 1200.0f); // above Quit; the link makes it long
+    buildNoticeBar(e, 95.0f, 1200.0f); // along the bottom, below the panels; the link makes it long
 }
 
 } // namespace content

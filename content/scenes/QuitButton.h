@@ -1,6 +1,7 @@
 #pragma once
-// The menu's Quit button, on desktop builds only (phones leave a game by their own means): at
-// the bottom edge of the screen, centred between the menu's side panels.
+// The menu's Quit button, on desktop builds only (phones leave a game by their own means).
+#include "content/scenes/UiKit.h"
+
 namespace engine {
 class GameObject;
 }
@@ -8,6 +9,6 @@ class GameObject;
 namespace content {
 
 // Returns the button's object, or nullptr on a build without one.
-engine::GameObject* buildQuitButton(engine::GameObject* canvasRoot);
+engine::GameObject* buildQuitButton(engine::GameObject* parent, const ui::Place& place);
 
 } // namespace content

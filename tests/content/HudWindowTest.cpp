@@ -119,9 +119,11 @@ TEST_F(HudWindow, ControlsShowTheirIconsAtHalfResolution) {
     ASSERT_TRUE(img.load(path));
     if (const char* shot = std::getenv("ROADSIDE_HUD_SHOT"))
         std::filesystem::copy_file(path, std::string(shot) + ".field.png", std::filesystem::copy_options::overwrite_existing);
-    auto accent = [](glm::ivec3 c) { return c.r > 200 && c.g > 150 && c.b < 140; };
-    engine::UiRect edge{{field.min.x + 10.0f, field.min.y - 1.0f}, {field.max.x - 10.0f, field.min.y + 1.0f}};
-    EXPECT_GT(count(img, edge, 0.0f, accent), edge.width()) << "the outline along the field's lower edge";
+    // The accent's orange, told apart from the sand behind the field by its low blue; the upper
+    // edge, as the knob under the finger covers part of the lower one.
+    auto accent = [](glm::ivec3 c) { return c.r > 215 && c.g > 150 && c.g < 205 && c.b < 100; };
+    engine::UiRect edge{{field.min.x + 10.0f, field.max.y - 1.0f}, {field.max.x - 10.0f, field.max.y + 1.0f}};
+    EXPECT_GT(count(img, edge, 0.0f, accent), edge.width()) << "the outline along the field's upper edge";
     EXPECT_LT(count(before, edge, 0.0f, accent), edge.width() / 4.0f) << "and not before";
     EXPECT_EQ(log.errorCount(), 0);
 }
