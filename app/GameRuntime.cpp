@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "platform/ads/AdNetworkChoice.h"
 #include "platform/analytics/AnalyticsReporter.h"
 #include "platform/build_settings/BuildSettings.h"
 
@@ -36,6 +37,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::
     renderer->addOverlayPass([this](engine::DrawList2D& list, int w, int h) { ui->draw(list, w, h); });
     audio = std::make_unique<engine::AudioSystem>(engine, options.headless ? engine::AudioBackend::Null
                                                                             : engine::AudioBackend::OpenAL);
+    ads = platform::createAdNetwork(engine, platform::BuildSettings::current().communityLink);
 
     content::registerGame(engine);
     engine.scenes().loadScene(content::kLoadingScene);

@@ -17,7 +17,7 @@ constexpr int kDeliveryRounds = 8;
 } // namespace
 
 HouseAdNetwork::HouseAdNetwork(engine::Engine& engine, HouseAdOptions options)
-    : engine_(engine), options_(std::move(options)), copy_(houseAdCopy(engine::Application::systemLanguage())) {
+    : engine_(engine), options_(std::move(options)), copy_(houseAdCopy(options_.language.empty() ? engine::Application::systemLanguage() : options_.language)) {
     engine_.addSubsystem(this);
 }
 

@@ -49,6 +49,8 @@ struct HouseAdOptions {
     std::string communityLink;
     // False: every load fails (no fill), as a network with no ad to give.
     bool fill = true;
+    // The ads' language ("en", "ru"); empty: the system language, as a real network does.
+    std::string language;
 };
 
 class HouseAdNetwork : public AdNetwork, public engine::Subsystem {

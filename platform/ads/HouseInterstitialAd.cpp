@@ -36,7 +36,7 @@ HouseInterstitialAd* HouseInterstitialAd::create(engine::Engine& engine, const H
     badge(card, {{0, 1}, {0, 1}, {0, 1}, {48, -28}, {120, 34}}, copy.badge);
     label(card, "Title", top(80, 76), copy.tipTitle, 58.0f, engine::TextAnchor::MiddleLeft, kAccent);
     const std::string& tip = copy.tips[static_cast<std::size_t>(creative) % copy.tips.size()];
-    ad->tip_ = label(card, "Tip", top(176, 260), tip, 46.0f, engine::TextAnchor::UpperLeft);
+    ad->tip_ = label(card, "Tip", top(176, 230), tip, 46.0f, engine::TextAnchor::UpperLeft);
     auto* action = shape(card, "Action", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 44}, {720, 110}}, kAction,
                          engine::ImageShape::RoundedRect);
     action->cornerRadius = 22.0f;

@@ -20,7 +20,7 @@ namespace platform {
 class HouseInterstitialAd : public engine::Component {
 public:
     static constexpr float kCardWidth = 1200.0f;
-    static constexpr float kCardHeight = 640.0f;
+    static constexpr float kCardHeight = 580.0f;
 
     // A new interstitial canvas with tip card creative (taken in turn from copy.tips).
     static HouseInterstitialAd* create(engine::Engine& engine, const HouseAdCopy& copy, int creative,

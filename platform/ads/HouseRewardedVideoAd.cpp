@@ -1,6 +1,7 @@
 #include "platform/ads/HouseRewardedVideoAd.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -62,7 +63,8 @@ void HouseRewardedVideoAd::build(const HouseAdCopy& copy) {
     engine::GameObject* v = &video_->gameObject();
     shape(v, "Sky", fill(), kSky, ImageShape::Rect)->raycastTarget = true;
     shape(v, "Haze", band(0.40f, 0.62f), kHaze, ImageShape::Rect);
-    shape(v, "Sun", at({0.8f, 0.78f}, {0, 0}, {170, 170}), kSun, ImageShape::Circle);
+    // A low sun, half behind the dunes.
+    shape(v, "Sun", at({0.9f, 0.48f}, {0, 0}, {130, 130}), kSun, ImageShape::Circle);
     for (int i = 0; i < kDunes; ++i)
         dunes_.push_back(shape(v, "Dune", {{0, 0.42f}, {0, 0.42f}, {0.5f, 0.5f}, {0, -260}, {kDuneSize, kDuneSize}}, kDune,
                                ImageShape::Circle)->gameObject().getComponent<engine::RectTransform>());
@@ -104,10 +106,12 @@ void HouseRewardedVideoAd::build(const HouseAdCopy& copy) {
 
     Place cornerTopRight{{1, 1}, {1, 1}, {1, 1}, {-24, -24}, {kTouchTarget, kTouchTarget}};
     close_ = house_ui::closeButton(root, cornerTopRight);
-    engine::Image* hintPanel = shape(root, "Hint", {{1, 1}, {1, 1}, {1, 0.5f}, {-184, -94}, {560, 64}}, kDim,
+    // As wide as its words.
+    float hintWidth = engine::Font::ui().measure(copy.closeWithoutReward, 30.0f).x + 40.0f;
+    engine::Image* hintPanel = shape(root, "Hint", {{1, 1}, {1, 1}, {1, 0.5f}, {-184, -94}, {hintWidth, 64}}, kDim,
                                      ImageShape::RoundedRect);
-    hint_ = label(&hintPanel->gameObject(), "Text", fill(14.0f), copy.closeWithoutReward, 30.0f,
-                  engine::TextAnchor::MiddleRight);
+    hint_ = label(&hintPanel->gameObject(), "Text", fill(), copy.closeWithoutReward, 30.0f,
+                  engine::TextAnchor::MiddleCenter);
 
     action_ = button(root, "Action", {{1, 0}, {1, 0}, {1, 0}, {-24, 64}, {460, 110}}, copy.videoAction, 36.0f);
     engine::GameObject* track = &shape(root, "Progress", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 28}, {-48, 14}},

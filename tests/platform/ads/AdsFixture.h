@@ -89,9 +89,12 @@ inline bool recordUrl(const std::string& url) {
     return true;
 }
 
+// The network as the tests use it: ads in English, clicks leading to kLink.
+inline platform::HouseAdOptions englishAds(bool fill = true) { return {kLink, fill, "en"}; }
+
 class AdsFixture : public ::testing::Test {
 protected:
-    explicit AdsFixture(platform::HouseAdOptions options = {kLink}) {
+    explicit AdsFixture(platform::HouseAdOptions options = englishAds()) {
         engine::Log::setStderrEnabled(false);
         engine::Application::setScreenSize(2400, 1080);
         engine::Application::setUrlOpener(&recordUrl);

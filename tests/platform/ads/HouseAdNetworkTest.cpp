@@ -55,7 +55,7 @@ TEST_F(HouseAds, IsTheNetworkTheGameReachesWhileItLives) {
 
 TEST_F(HouseAds, AMalformedKeyFailsInitialisationAndNothingLoadsOrShows) {
     for (const std::string& key : kMalformedKeys) {
-        net = std::make_unique<platform::HouseAdNetwork>(engine, platform::HouseAdOptions{kLink});
+        net = std::make_unique<platform::HouseAdNetwork>(engine, englishAds());
         listen(&journal);
         journal.clear();
         try {
@@ -126,7 +126,7 @@ TEST_F(HouseAds, EachKindIsAPrecacheAdAfterOneSecondAndAFullOneAfterThree) {
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
-        net = std::make_unique<platform::HouseAdNetwork>(engine, platform::HouseAdOptions{kLink});
+        net = std::make_unique<platform::HouseAdNetwork>(engine, englishAds());
         listen(&journal);
         journal.clear();
         net->setTriggerOnLoadedOnPrecache(c.type, c.reportPrecache);
@@ -244,7 +244,7 @@ TEST_F(HouseAds, AnAdLeftUnshownForAnHourExpiresAndIsReplaced) {
 
 class HouseAdsWithoutFill : public AdsFixture {
 protected:
-    HouseAdsWithoutFill() : AdsFixture(platform::HouseAdOptions{kLink, false}) {}
+    HouseAdsWithoutFill() : AdsFixture(englishAds(false)) {}
 };
 
 TEST_F(HouseAdsWithoutFill, EveryLoadFailsAfterThreeSecondsAndIsTriedAgainTenSecondsLater) {

@@ -77,7 +77,7 @@ TEST_F(HouseAds, ARewardedVideoIsFinishedOnlyWhenWatchedToItsEnd) {
     };
     for (const WatchCase& c : cases) {
         SCOPED_TRACE(c.name);
-        net = std::make_unique<platform::HouseAdNetwork>(engine, platform::HouseAdOptions{kLink});
+        net = std::make_unique<platform::HouseAdNetwork>(engine, englishAds());
         listen(&journal);
         net->initialize(kKey, AdType::RewardedVideo, true);
         step(180);
