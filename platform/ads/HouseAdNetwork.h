@@ -7,21 +7,26 @@
 // fill the load fails at 3 s. Interstitials, banners and rewarded videos cache themselves after
 // initialisation, after each show and after a failure unless auto-caching is turned off.
 //
-// When each callback fires. Every callback is delivered on the main thread at one point of the
-// frame, after the late steps and before drawing, in the order the events happened; the game
-// sees them in the same frame's drawing and acts on them in the next frame's steps.
-// - ...Loaded: in the frame in which the ad became ready (the precache one only when precache
-//   loads are reported); ...FailedToLoad: in the frame the load gave up; ...Expired: an hour
-//   after a full ad arrived unshown (a banner on screen does not go stale).
-// - ...Shown: in the frame of the show call that put the ad up (a banner asked for before it
-//   loaded: in the frame it loaded); ...ShowFailed: in the frame of a show call that could not
-//   show it (not set up, nothing loaded, another full-screen ad up).
-// - ...Clicked: in the frame the player released a press on the ad; ...Closed: in the frame
-//   the player released a press on the close button.
-// - onRewardedVideoFinished: in the frame the video reached its end, 15 s of real time after it
-//   was shown; onRewardedVideoClosed(true) follows when the player closes it, (false) when the
-//   player closed it before its end, with no finished callback.
-// The interstitial's close button appears 5 s of real time after it was shown.
+// When each callback fires. Callbacks are delivered on the main thread at one point of each
+// frame, after the late steps and before drawing (the hook after the late update), in the order
+// the events happened, as a vendor SDK's callbacks posted to the main thread would arrive. A
+// listener sees them before the frame is drawn and acts on them in the next frame's steps. A
+// show call made before that point is reported in the same frame; one made later (an
+// end-of-frame routine, or between frames) in the next frame.
+// - ...Loaded: in the frame the ad became ready (the precache one only when precache loads
+//   are reported); ...FailedToLoad: in the frame the load gave up; ...Expired: in the frame a
+//   full ad passed an hour unshown (a banner on screen does not go stale).
+// - ...Shown: for the show call that put the ad up (a banner asked for before it loaded: in
+//   the frame it loaded); ...ShowFailed: for a show call that could not show it (not set up,
+//   nothing loaded, another full-screen ad up).
+// - ...Clicked: in the frame the player released a press on the ad (which also opens the
+//   community link); ...Closed: in the frame the player released a press on the close button.
+// - onRewardedVideoFinished: in the frame the video reached its end, 15 s of real time after
+//   it was shown; onRewardedVideoClosed(true) follows when the player closes it then, and
+//   onRewardedVideoClosed(false), with no finished callback, when the player closed it before.
+// The interstitial's close button appears 5 s of real time after it was shown; the rewarded
+// video's is there from the start. While a full-screen ad is up it takes every pointer press;
+// the banner takes only the presses on it.
 #include "engine/core/Subsystem.h"
 #include "engine/core/Weak.h"
 #include "platform/ads/AdLoadSlot.h"
