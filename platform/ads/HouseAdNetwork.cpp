@@ -23,9 +23,14 @@ HouseAdNetwork::HouseAdNetwork(engine::Engine& engine, HouseAdOptions options)
 
 HouseAdNetwork::~HouseAdNetwork() {
     engine_.removeSubsystem(this);
-    if (HouseBannerAd* b = banner_.get()) engine_.destroy(&b->gameObject());
-    if (HouseInterstitialAd* i = interstitialAd_.get()) engine_.destroy(&i->gameObject());
-    if (HouseRewardedVideoAd* r = rewardedAd_.get()) engine_.destroy(&r->gameObject());
+    // Their buttons call back into this network: deactivated, they take no more presses before
+    // the engine frees them.
+    std::array<engine::Component*, 3> views{banner_.get(), interstitialAd_.get(), rewardedAd_.get()};
+    for (engine::Component* v : views) {
+        if (!v) continue;
+        v->gameObject().setActive(false);
+        engine_.destroy(&v->gameObject());
+    }
 }
 
 std::int64_t HouseAdNetwork::now() const { return engine_.time().unscaledNs; }

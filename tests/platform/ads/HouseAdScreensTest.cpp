@@ -322,3 +322,25 @@ TEST_F(HouseAds, AListenerDestroyedWithItsObjectIsNeverCalled) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HouseAds, ANetworkGoneWhileItsAdIsPressedTakesItsAdsAlong) {
+    net->initialize(kKey, kAll, true);
+    step(180);
+    journal.clear();
+    net->show(AdType::BannerTop);
+    ASSERT_TRUE(net->show(AdType::RewardedVideo));
+    step();
+    glm::vec2 close = centre(net->rewardedVideo()->closeButton());
+    input.touchDown(0, close);
+    step();
+    net.reset();
+    input.touchUp(0, close); // released on the button of a network that is gone
+    step();
+    EXPECT_EQ(engine.find("HouseRewardedVideoAd"), nullptr);
+    EXPECT_EQ(engine.find("HouseBannerAd"), nullptr);
+    EXPECT_THAT(journal.names(), ElementsAre("BannerShown", "RewardedVideoShown"));
+}
+
+} // namespace

@@ -42,6 +42,7 @@ const std::string kKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
 struct Screen {
     int w, h;
 };
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
 class HouseAdsWindow : public ::testing::TestWithParam<Screen> {
 protected:
