@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/flow/StoredSettings.h"
+#include "platform/ads/AdNetworkChoice.h"
 #include "platform/analytics/AnalyticsReporter.h"
 #include "platform/build_settings/BuildSettings.h"
 
@@ -41,6 +42,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::
                                                                             : engine::AudioBackend::OpenAL);
     // The menu's stored volume, mute, quality and resolution hold from the first frame on.
     StoredSettings::read(engine::SettingsStore::shared()).apply();
+    ads = platform::createAdNetwork(engine, platform::BuildSettings::current().communityLink);
 
     content::registerGame(engine);
     content::buildFrameTimePanel(engine);
