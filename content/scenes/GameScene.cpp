@@ -5,6 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "content/scenes/CarModels.h"
 #include "content/scenes/ControlIcons.h"
+#include "content/scenes/Handling.h"
+#include "content/scenes/HandlingProps.h"
 #include "content/scenes/Hud.h"
 #include "content/scenes/PausePanel.h"
 #include "content/scenes/NoticeBar.h"
@@ -87,6 +89,8 @@ void buildGameScene(engine::Engine& e) {
     gm->vehicleCamera = buildVehicleCamera(e);
     buildPausePanel(e, rig.controls.settings->settingsField.get());
     buildNoticeBar(e, 110.0f, 640.0f); // between the joystick and the buttons
+    buildHandling(e, *gm->dragController, hud, rig);
+    buildHandlingProps(e);
 }
 
 } // namespace content

@@ -202,4 +202,21 @@ ClipRef ClipSynth::creak(float seconds, float amplitude, std::uint32_t seed) {
     return make("creak", s);
 }
 
+ClipRef ClipSynth::whoosh(float seconds, float amplitude, std::uint32_t seed) {
+    Noise rng(seed);
+    std::vector<float> s(frames(seconds));
+    float duration = std::max(0.01f, seconds);
+    // The band sweeps up and back down as the object passes.
+    Resonator low(420.0f, 300.0f), high(1300.0f, 700.0f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        float u = static_cast<float>(i) / kRate / duration;
+        float swell = std::sin(3.14159265f * std::min(1.0f, u)) * std::exp(-1.5f * u);
+        float n = rng.next();
+        s[i] = swell * (low.process(n) + (0.3f + 0.7f * swell) * high.process(n));
+    }
+    fadeEnds(s, 0.005f);
+    normalise(s, amplitude);
+    return make("whoosh", s);
+}
+
 } // namespace engine

@@ -23,6 +23,8 @@ public:
     static ClipRef clank(float amplitude = 0.7f, std::uint32_t seed = 3);
     // A hinge creaking as a door swings.
     static ClipRef creak(float seconds = 0.9f, float amplitude = 0.6f, std::uint32_t seed = 4);
+    // Air rushing past something swung or thrown: band-limited noise that swells and dies away.
+    static ClipRef whoosh(float seconds = 0.35f, float amplitude = 0.5f, std::uint32_t seed = 5);
 };
 
 } // namespace engine

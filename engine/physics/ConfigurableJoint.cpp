@@ -53,14 +53,19 @@ void ConfigurableJoint::driveLinear(Rigidbody& a, Rigidbody* b, float dt) {
     glm::vec3 pa = anchorWorld(), pb = connectedAnchorWorld();
     glm::vec3 e = pa - (pb + rot * targetPosition);
     glm::vec3 vb = b ? b->getPointVelocity(pb) : glm::vec3(0.0f);
-    glm::vec3 v = a.getPointVelocity(pa) - vb - rot * targetVelocity;
+    glm::vec3 va = a.getPointVelocity(pa) - rot * targetVelocity;
     glm::mat3 mass = pointMass(glm::vec3(a.inverseMass()), a.inverseInertiaWorld(), pa - a.worldCenterOfMass());
     if (b && b->simulating())
         mass += pointMass(glm::vec3(b->inverseMass()), b->inverseInertiaWorld(), pb - b->worldCenterOfMass());
-    // Implicit spring-damper: the impulse that makes the velocity after it satisfy the drive.
-    glm::mat3 g = rot * diag(dt * dt * k + dt * c) * glm::transpose(rot);
+    // Implicit spring-damper: the impulse that makes the velocity after it satisfy the drive. The
+    // spring looks at where the anchors will be at the end of the step; a connected body moved by
+    // code (kinematic) is already where it will be then, so only this body's motion counts there,
+    // while the damper always works on the relative motion.
+    glm::vec3 vSpring = b && b->simulating() ? va - vb : va;
+    glm::mat3 gk = rot * diag(dt * dt * k) * glm::transpose(rot);
+    glm::mat3 gc = rot * diag(dt * c) * glm::transpose(rot);
     glm::mat3 kd = rot * diag(dt * k) * glm::transpose(rot);
-    glm::vec3 impulse = glm::inverse(glm::mat3(1.0f) + g * mass) * (-(kd * e) - g * v);
+    glm::vec3 impulse = glm::inverse(glm::mat3(1.0f) + (gk + gc) * mass) * (-(kd * e) - gk * vSpring - gc * (va - vb));
     impulse = rot * clampEach(glm::transpose(rot) * impulse, fmax * dt);
     if (!bt::finite(impulse)) return;
     a.applyImpulseAt(impulse, pa);
@@ -80,12 +85,15 @@ void ConfigurableJoint::driveAngular(Rigidbody& a, Rigidbody* b, float dt) {
     glm::vec3 axis(err.x, err.y, err.z);
     float s = glm::length(axis);
     glm::vec3 theta = s > 1e-7f ? axis / s * (2.0f * std::atan2(s, err.w)) : glm::vec3(0.0f);
-    glm::vec3 w = a.angularVelocity() - (b ? b->angularVelocity() : glm::vec3(0.0f)) - rot * targetAngularVelocity;
+    glm::vec3 wb = b ? b->angularVelocity() : glm::vec3(0.0f);
+    glm::vec3 wa = a.angularVelocity() - rot * targetAngularVelocity;
+    glm::vec3 wSpring = b && b->simulating() ? wa - wb : wa; // as for the linear drive
     glm::mat3 inv = a.inverseInertiaWorld();
     if (b && b->simulating()) inv += b->inverseInertiaWorld();
-    glm::mat3 g = rot * diag(dt * dt * k + dt * c) * glm::transpose(rot);
+    glm::mat3 gk = rot * diag(dt * dt * k) * glm::transpose(rot);
+    glm::mat3 gc = rot * diag(dt * c) * glm::transpose(rot);
     glm::mat3 kd = rot * diag(dt * k) * glm::transpose(rot);
-    glm::vec3 impulse = glm::inverse(glm::mat3(1.0f) + g * inv) * (kd * theta - g * w);
+    glm::vec3 impulse = glm::inverse(glm::mat3(1.0f) + (gk + gc) * inv) * (kd * theta - gk * wSpring - gc * (wa - wb));
     impulse = rot * clampEach(glm::transpose(rot) * impulse, fmax * dt);
     if (!bt::finite(impulse)) return;
     a.body_->applyTorqueImpulse(bt::vec(impulse));
@@ -107,7 +115,8 @@ void ConfigurableJoint::limitLinear(Rigidbody& a, Rigidbody* b, float dt) {
     // The velocity at the end of the step as far as we can tell now: gravity still comes.
     auto gravity = [](Rigidbody& r) { return r.simulating() ? bt::vec(r.body_->getGravity()) : glm::vec3(0.0f); };
     glm::vec3 fall = (gravity(a) - (b ? gravity(*b) : glm::vec3(0.0f))) * dt;
-    auto relVelocity = [&] { return a.getPointVelocity(pa) - (b ? b->getPointVelocity(pb) : glm::vec3(0.0f)) + fall; };
+    // A kinematic connected body is already at its end-of-step pose (see driveLinear).
+    auto relVelocity = [&] { return a.getPointVelocity(pa) - (bDynamic ? b->getPointVelocity(pb) : glm::vec3(0.0f)) + fall; };
     auto apply = [&](glm::vec3 dir, float vNow, float vTarget) {
         float lambda = (vTarget - vNow) / std::max(1e-9f, glm::dot(dir, mass * dir));
         if (lambda >= 0.0f) return;

@@ -14,6 +14,8 @@ void EatManager::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void EatManager::Eating(EatItem*) {}
+
 void EatManager::BackToMenuScene() {
     if (SaveItemManager::instance) SaveItemManager::instance->SaveItems();
     if (GameModeManager::instance) GameModeManager::instance->ExitCar();

@@ -3,10 +3,14 @@
 // the survival code; the two ways back to the menu work already.
 #include "engine/core/Component.h"
 
+class EatItem;
+
 class EatManager : public engine::Component {
 public:
     static EatManager* instance;
 
+    // Consumes a food or drink item; the meters arrive with the survival code.
+    void Eating(EatItem* eat);
     // Saves the world, leaves the car (saving again when driving) and loads the menu.
     void BackToMenuScene();
     // The new-game reset, time scale back to 1, and the menu.

@@ -21,7 +21,7 @@ namespace platform::house_ui {
 // Above the HUD, the menus and the game's own pop-ups.
 inline constexpr int kSortingOrder = 30000;
 // The smallest touch target: 9 mm on a 6.5-inch 2400x1080 phone.
-inline constexpr float kTouchTarget = 140.0f;
+inline constexpr float kTouchTarget = 144.0f;
 
 inline const glm::vec4 kDim{0.02f, 0.02f, 0.03f, 0.88f};
 inline const glm::vec4 kCard{0.12f, 0.10f, 0.09f, 0.97f};

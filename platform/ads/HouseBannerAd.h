@@ -17,7 +17,7 @@ namespace platform {
 class HouseBannerAd : public engine::Component {
 public:
     static constexpr float kWidth = 960.0f;
-    static constexpr float kHeight = 130.0f;
+    static constexpr float kHeight = 144.0f;
 
     // A new banner canvas showing creative (an index into copy.banners, taken in turn).
     static HouseBannerAd* create(engine::Engine& engine, const HouseAdCopy& copy, int creative,

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/UI_Manager.h"
+#include "game/handling/DraggableRigidbodyController.h"
 #include "game/player/Settings.h"
 #include "platform/localization/Localization.h"
 #include "platform/secure_prefs/SecurePrefs.h"
@@ -80,6 +81,8 @@ protected:
         e().stepFrames(5);
         UI_Manager* m = UI_Manager::instance;
         ASSERT_NE(m, nullptr);
+        // The drag controller shows and hides them by what is aimed at: held still here.
+        GameModeManager::instance->dragController->setEnabled(false);
         for (engine::GameObject* o : {m->getItem, m->interactWithItem, m->eatButton}) o->setActive(true);
         m->textAchivments->text = platform::Localization::term("WarningAboutEngineStop");
         m->AchivWindow->setAlpha(1.0f);

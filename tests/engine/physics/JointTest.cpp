@@ -68,6 +68,24 @@ TEST(Joint, GrabDrivesPullABodyToWithinTheLimitOfTheHand) {
     }
 }
 
+TEST(Joint, ABodyCarriedAtASteadySpeedTrailsTheHandInsteadOfRunningAhead) {
+    PhysicsScene s;
+    Rigidbody* h = hand(s, {0.0f, 1.5f, 0.0f});
+    Rigidbody* can = s.box("Canister", {0.0f, 1.5f, 0.0f}, 6.0f, glm::vec3(0.5f));
+    can->setUseGravity(false);
+    grab(can, h);
+    s.seconds(1.0);
+    // 6 m/s sideways, as a quick turn of the view swings the hand.
+    for (int i = 0; i < 60; ++i) {
+        h->transform().translate({0.1f, 0.0f, 0.0f});
+        s.engine.step();
+        float lead = can->position().x - h->position().x;
+        if (i >= 40) {
+            ASSERT_LE(lead, 0.01f) << "frame " << i;
+        }
+    }
+}
+
 TEST(Joint, LinearDriveAloneHasNoLimit) {
     PhysicsScene s;
     Rigidbody* h = hand(s, {0.0f, 2.0f, 0.0f});
