@@ -1,7 +1,8 @@
-// Cost of one physics step of a roadside scene: 300 loose crates (asleep once settled), 6 cars
-// (one driving circles, five parked and asleep) and one walking character controller. The engine
-// step (a 0.02 s frame: per-step callbacks, the car's wheels, the walker's move, sync, the Bullet
-// step, write-back, triggers) is compared with stepping the very same Bullet world directly.
+// Cost of one physics step of a roadside scene: 300 or 4,800 loose crates (asleep once settled),
+// 6 cars (one driving circles, five parked and asleep) and one walking character controller. The
+// engine step (a 0.02 s frame: per-step callbacks, the car's wheels, the walker's move, sync, the
+// Bullet step, write-back, triggers) is compared with stepping the very same Bullet world directly;
+// the run ends with the ratio of the two at each crate count.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -16,6 +17,9 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -38,14 +42,17 @@ struct Scene {
     engine::PhysicsWorld physics{engine};
     int awake = 0;
 
-    Scene() {
+    explicit Scene(int crates) {
         engine::Log::setStderrEnabled(false);
         engine::GameObject* ground = engine.createObject("Ground");
         ground->transform().setPosition({0.0f, -0.5f, 0.0f});
         ground->addComponent<engine::BoxCollider>()->setSize({400.0f, 1.0f, 400.0f});
-        for (int i = 0; i < 300; ++i) {
+        // Rows of 20 crates 3 m apart (80 for the large count, which still fits on the ground).
+        const int columns = crates > 300 ? 80 : 20;
+        for (int i = 0; i < crates; ++i) {
             engine::GameObject* crate = engine.createObject("Crate");
-            crate->transform().setPosition({-30.0f + 3.0f * static_cast<float>(i % 20), 0.3f, 10.0f + 3.0f * static_cast<float>(i / 20)});
+            crate->transform().setPosition({-1.5f * static_cast<float>(columns) + 3.0f * static_cast<float>(i % columns), 0.3f,
+                                            10.0f + 3.0f * static_cast<float>(i / columns)});
             crate->addComponent<engine::BoxCollider>()->setSize(glm::vec3(0.6f));
             crate->addComponent<engine::Rigidbody>()->setMass(8.0f);
         }
@@ -75,22 +82,52 @@ struct Scene {
 };
 
 void BM_EngineStep(benchmark::State& state) {
-    Scene s;
+    Scene s(static_cast<int>(state.range(0)));
     for (auto _ : state) s.engine.frame(0.02);
     state.counters["awake_objects"] = s.awake;
     state.counters["objects"] = s.physics.bulletWorld().getNumCollisionObjects();
 }
-BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineStep)->Arg(300)->Arg(4800)->Unit(benchmark::kMicrosecond);
 
 void BM_BulletStepOnly(benchmark::State& state) {
-    Scene s;
+    Scene s(static_cast<int>(state.range(0)));
     btDiscreteDynamicsWorld& w = s.physics.bulletWorld();
     for (auto _ : state) w.stepSimulation(0.02f, 0, 0.02f);
     state.counters["awake_objects"] = s.awake;
     state.counters["objects"] = w.getNumCollisionObjects();
 }
-BENCHMARK(BM_BulletStepOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulletStepOnly)->Arg(300)->Arg(4800)->Unit(benchmark::kMicrosecond);
+
+// Prints as usual and keeps each run's time, so that the engine step can be set against the bare
+// Bullet step of the same world at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void printRatios() const {
+        for (const char* crates : {"300", "4800"}) {
+            auto e = times_.find(std::string("BM_EngineStep/") + crates);
+            auto b = times_.find(std::string("BM_BulletStepOnly/") + crates);
+            if (e == times_.end() || b == times_.end() || b->second <= 0.0) continue;
+            std::printf("engine step / bare Bullet step, %s crates: %.2f x\n", crates, e->second / b->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}
