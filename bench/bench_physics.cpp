@@ -98,14 +98,21 @@ void BM_BulletStepOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_BulletStepOnly)->Arg(300)->Arg(4800)->Unit(benchmark::kMicrosecond);
 
-// Prints as usual and keeps each run's time, so that the engine step can be set against the bare
-// Bullet step of the same world at the end.
+// Prints as usual and keeps each run's time (the median when repeated), so that the engine step
+// can be set against the bare Bullet step of the same world at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration) {
+                times_.try_emplace(r.benchmark_name(), r.GetAdjustedRealTime());
+            } else if (r.aggregate_name == "median") {
+                std::string name = r.benchmark_name();
+                times_[name.substr(0, name.size() - std::string("_median").size())] = r.GetAdjustedRealTime();
+            }
+        }
     }
     void printRatios() const {
         for (const char* crates : {"300", "4800"}) {
