@@ -167,7 +167,7 @@ bool Physics::raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, fl
     btVector3 from = bt::vec(origin), to = bt::vec(origin + dir * length);
 
     Candidates candidates(from, to);
-    w->broadphase_->rayTest(from, to, candidates);
+    w->bulletWorld().getBroadphase()->rayTest(from, to, candidates);
     RayQuery q{origin, mask, triggers, ignore};
     for (const btCollisionObject* o : candidates.objects) {
         const btCollisionShape* shape = o->getCollisionShape();
@@ -225,7 +225,7 @@ std::vector<Collider*> Physics::overlapSphere(glm::vec3 centre, float radius, La
         }
     };
     Callback cb(*w, &probe, mask, triggers, out);
-    w->world_->contactTest(&probe, cb);
+    w->bulletWorld().contactTest(&probe, cb);
     std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->id() < b->id(); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
