@@ -36,6 +36,12 @@ struct Walker : engine::Component {
     }
 };
 
+int awakeObjects(btDiscreteDynamicsWorld& w) {
+    int n = 0;
+    for (int i = 0; i < w.getNumCollisionObjects(); ++i) n += w.getCollisionObjectArray()[i]->isActive();
+    return n;
+}
+
 struct Scene {
     engine::Engine engine;
     engine::Input input{engine};
@@ -47,12 +53,16 @@ struct Scene {
         engine::GameObject* ground = engine.createObject("Ground");
         ground->transform().setPosition({0.0f, -0.5f, 0.0f});
         ground->addComponent<engine::BoxCollider>()->setSize({400.0f, 1.0f, 400.0f});
-        // Rows of 20 crates 3 m apart (80 for the large count, which still fits on the ground).
-        const int columns = crates > 300 ? 80 : 20;
+        // Rows of 20 crates 3 m apart; the large count in rows of 60, 2 m apart, in a field on the
+        // far side of the parked cars, where the driving car never gets, so they stay asleep.
+        const bool large = crates > 300;
+        const int columns = large ? 60 : 20;
+        const float spacing = large ? 2.0f : 3.0f;
+        const glm::vec2 corner = large ? glm::vec2(60.0f, -80.0f) : glm::vec2(-30.0f, 10.0f);
         for (int i = 0; i < crates; ++i) {
             engine::GameObject* crate = engine.createObject("Crate");
-            crate->transform().setPosition({-1.5f * static_cast<float>(columns) + 3.0f * static_cast<float>(i % columns), 0.3f,
-                                            10.0f + 3.0f * static_cast<float>(i / columns)});
+            crate->transform().setPosition({corner.x + spacing * static_cast<float>(i % columns), 0.3f,
+                                            corner.y + spacing * static_cast<float>(i / columns)});
             crate->addComponent<engine::BoxCollider>()->setSize(glm::vec3(0.6f));
             crate->addComponent<engine::Rigidbody>()->setMass(8.0f);
         }
@@ -75,8 +85,7 @@ struct Scene {
         player->addComponent<Walker>();
         // Settle: the crates and the parked cars fall asleep.
         for (int i = 0; i < 250; ++i) engine.frame(0.02);
-        btDiscreteDynamicsWorld& w = physics.bulletWorld();
-        for (int i = 0; i < w.getNumCollisionObjects(); ++i) awake += w.getCollisionObjectArray()[i]->isActive();
+        awake = awakeObjects(physics.bulletWorld());
     }
     ~Scene() { platform::VehicleInput::releaseAll(); }
 };
@@ -85,6 +94,7 @@ void BM_EngineStep(benchmark::State& state) {
     Scene s(static_cast<int>(state.range(0)));
     for (auto _ : state) s.engine.frame(0.02);
     state.counters["awake_objects"] = s.awake;
+    state.counters["awake_at_end"] = awakeObjects(s.physics.bulletWorld());
     state.counters["objects"] = s.physics.bulletWorld().getNumCollisionObjects();
 }
 BENCHMARK(BM_EngineStep)->Arg(300)->Arg(4800)->Unit(benchmark::kMicrosecond);
@@ -94,6 +104,7 @@ void BM_BulletStepOnly(benchmark::State& state) {
     btDiscreteDynamicsWorld& w = s.physics.bulletWorld();
     for (auto _ : state) w.stepSimulation(0.02f, 0, 0.02f);
     state.counters["awake_objects"] = s.awake;
+    state.counters["awake_at_end"] = awakeObjects(w);
     state.counters["objects"] = w.getNumCollisionObjects();
 }
 BENCHMARK(BM_BulletStepOnly)->Arg(300)->Arg(4800)->Unit(benchmark::kMicrosecond);

@@ -258,21 +258,30 @@ void BodySync::sync() {
             queueStructure(c);
         }
     }
-    if (!structureQueue_.empty() || !rebuildQueue_.empty()) {
-        colliderBatch_.clear();
-        colliderBatch_.swap(structureQueue_);
-        std::sort(colliderBatch_.begin(), colliderBatch_.end(),
-                  [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
-        for (Collider* c : colliderBatch_) {
-            c->structureQueued_ = false;
-            syncCollider(c);
-        }
-        rebuildBodies();
-        for (Collider* c : colliderBatch_) refreshOwnObject(c);
+    // Placing bodies and colliders can find structure to redo (a rescaled collider, a child
+    // moved off the centre of its body): a second pass does it, so that a query never sees
+    // Bullet behind the scene.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (structureQueue_.empty() && rebuildQueue_.empty() && pass > 0) break;
+        syncStructure();
+        syncBodies();
+        placeColliders();
     }
-    syncBodies();
-    placeColliders();
     retired_.clear();
+}
+
+void BodySync::syncStructure() {
+    if (structureQueue_.empty() && rebuildQueue_.empty()) return;
+    colliderBatch_.clear();
+    colliderBatch_.swap(structureQueue_);
+    std::sort(colliderBatch_.begin(), colliderBatch_.end(),
+              [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
+    for (Collider* c : colliderBatch_) {
+        c->structureQueued_ = false;
+        syncCollider(c);
+    }
+    rebuildBodies();
+    for (Collider* c : colliderBatch_) refreshOwnObject(c);
 }
 
 void BodySync::syncCollider(Collider* c) {

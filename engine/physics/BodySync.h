@@ -64,6 +64,7 @@ private:
     void queueRebuild(Rigidbody* b);
     void setOwner(Collider* c, Rigidbody* owner);
 
+    void syncStructure();
     void syncCollider(Collider* c);
     void refreshOwnObject(Collider* c);
     void removeOwnObject(Collider* c);
