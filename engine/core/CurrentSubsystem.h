@@ -17,7 +17,7 @@ void unhookSubsystem(Engine& engine, Subsystem* s);
 template <class T>
 class CurrentSubsystem : public Subsystem {
 public:
-    static T* current() { return current_; }
+    static T* current() { return static_cast<T*>(current_); }
 
     CurrentSubsystem(const CurrentSubsystem&) = delete;
     CurrentSubsystem& operator=(const CurrentSubsystem&) = delete;
@@ -26,7 +26,7 @@ protected:
     // kind: named in the error line when a second one is made while one is current (null: no line).
     explicit CurrentSubsystem(Engine& engine, const char* kind = nullptr) : host_(engine) {
         detail::hookSubsystem(engine, this, current_ != nullptr, kind);
-        current_ = static_cast<T*>(this);
+        current_ = this; // T is not built yet: the cast waits until current() is asked
     }
     ~CurrentSubsystem() override {
         detail::unhookSubsystem(host_, this);
@@ -35,7 +35,7 @@ protected:
 
 private:
     Engine& host_;
-    static inline T* current_ = nullptr;
+    static inline CurrentSubsystem* current_ = nullptr;
 };
 
 } // namespace engine
