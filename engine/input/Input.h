@@ -2,7 +2,7 @@
 // Keyboard, mouse and touches as the game reads them during a frame. Devices (the SDL backend)
 // and tests inject events; they take effect at the start of the next frame.
 // Screen positions are pixels with the origin at the bottom left, y up.
-#include "engine/core/Subsystem.h"
+#include "engine/core/CurrentSubsystem.h"
 #include "engine/input/KeyCode.h"
 
 #include <array>
@@ -23,11 +23,10 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-class Input : public Subsystem {
+class Input : public CurrentSubsystem<Input> {
 public:
     explicit Input(Engine& engine);
     ~Input() override;
-    static Input* current();
 
     // --- reading (static, for game code)
     static bool getKeyDown(KeyCode k);
