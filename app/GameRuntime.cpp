@@ -1,9 +1,13 @@
 #include "app/GameRuntime.h"
 
+#include "content/scenes/FrameTimePanel.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/flow/StoredSettings.h"
+#include "platform/ads/AdNetworkChoice.h"
 #include "platform/analytics/AnalyticsReporter.h"
 #include "platform/build_settings/BuildSettings.h"
 
@@ -36,8 +40,12 @@ GameRuntime::GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::
     renderer->addOverlayPass([this](engine::DrawList2D& list, int w, int h) { ui->draw(list, w, h); });
     audio = std::make_unique<engine::AudioSystem>(engine, options.headless ? engine::AudioBackend::Null
                                                                             : engine::AudioBackend::OpenAL);
+    // The menu's stored volume, mute, quality and resolution hold from the first frame on.
+    StoredSettings::read(engine::SettingsStore::shared()).apply();
+    ads = platform::createAdNetwork(engine, platform::BuildSettings::current().communityLink);
 
     content::registerGame(engine);
+    content::buildFrameTimePanel(engine);
     engine.scenes().loadScene(content::kLoadingScene);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Everything a run of the game needs, made in one place: input, virtual input, physics, the
 // renderer (GL or null), the UI event system and drawing, audio (OpenAL or null), the build
-// settings with analytics, and the game's scenes. Both the windowed game and the headless
-// runner (and the integration tests) start the game through it.
+// settings with analytics, the ad network, and the game's scenes. Both the windowed game and
+// the headless runner (and the integration tests) start the game through it.
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/virtual_input/VirtualInput.h"
 
 #include <memory>
@@ -40,6 +41,7 @@ public:
     std::unique_ptr<engine::EventSystem> events;
     std::unique_ptr<engine::UiSystem> ui;
     std::unique_ptr<engine::AudioSystem> audio;
+    std::unique_ptr<platform::AdNetwork> ads;
 };
 
 // The build settings file shipped next to the executable.

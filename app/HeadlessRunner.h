@@ -13,6 +13,8 @@ struct RunOptions {
     std::string buildSettingsPath;
     // Build index to start in; -1 starts at the loading scene like a player.
     int scene = -1;
+    // Append the final state (see RunSummary::state) to the summary.
+    bool dumpState = false;
 };
 
 struct RunSummary {
@@ -20,6 +22,9 @@ struct RunSummary {
     std::int64_t physicsSteps = 0;
     double medianMs = 0.0;
     double p99Ms = 0.0;
+    // With dumpState: the world pose of every body and character controller at the end, and a
+    // checksum of the exact world positions of every object, so two runs can be compared.
+    std::string state;
 };
 
 RunSummary runHeadless(const RunOptions& options);

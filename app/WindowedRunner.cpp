@@ -38,7 +38,8 @@ int runWindowed(const WindowedOptions& options) {
     int exitCode = 0;
     Clock::time_point last = Clock::now();
     double frameTime = 1.0 / 60.0;   // the first frame has nothing to measure
-    for (int frame = 1; !sdlInput.quitRequested(); ++frame) {
+    engine::Application::clearQuitRequest();
+    for (int frame = 1; !sdlInput.quitRequested() && !engine::Application::quitRequested(); ++frame) {
         sdlInput.pump();
         if (sdlInput.quitRequested()) break;
         bool capture = frame == options.screenshotFrame;

@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Random seed");
     cli.add_option("--data-dir", options.dataDir, "Folder for stores, logs and screenshots");
     cli.add_option("--scene", options.scene, "Start in this scene (0 loading, 1 menu, 2 game)")->check(CLI::Range(0, 2));
+    cli.add_flag("--dump-state", options.dumpState,
+                 "Print the final poses of the bodies and a checksum of every object's pose (headless)");
     cli.add_option("--settings", options.buildSettingsPath, "Build settings file (default: next to the game)");
     cli.add_option("--width", windowed.width, "Window width")->check(CLI::Range(64, 8192));
     cli.add_option("--height", windowed.height, "Window height")->check(CLI::Range(64, 8192));

@@ -1,5 +1,6 @@
 // Per-frame dispatch cost of the engine core: 1,000 objects with 3,000 components, each doing
-// a little work in its per-frame, per-step and late steps.
+// a little work in its per-frame, per-step and late steps; and a scene of static props (10,000
+// objects whose 20,000 components have no per-frame steps) around 100 busy objects.
 #include "engine/core/Engine.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +34,20 @@ void BM_FrameDispatch(benchmark::State& state) {
     state.counters["components"] = 3000;
 }
 BENCHMARK(BM_FrameDispatch)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameDispatchStaticProps(benchmark::State& state) {
+    engine::Engine e;
+    for (int i = 0; i < 10000; ++i) {
+        engine::GameObject* o = e.createObject("prop");
+        o->addComponent<Idle>();
+        o->addComponent<Idle>();
+    }
+    for (int i = 0; i < 100; ++i) e.createObject("busy")->addComponent<Spin>();
+    e.step();
+    for (auto _ : state) e.step();
+    state.counters["components"] = 20100;
+}
+BENCHMARK(BM_FrameDispatchStaticProps)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "content/player/PlayerTemplate.h"
+#include "content/scenes/UiKit.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipLibrary.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/player/DesktopControls.h"
 #include "game/player/JoystickWithRunField.h"
 #include "game/player/RunField.h"
 #include "game/player/Settings.h"
@@ -50,6 +52,18 @@ engine::RectTransform* element(engine::Engine& e, const char* name, engine::Game
     return rt;
 }
 
+// An element anchored at a corner (or edge point) of its parent with its pivot there too, so
+// that position is the margin from that corner.
+engine::RectTransform* corner(engine::Engine& e, const char* name, engine::GameObject* parent, vec2 anchor,
+                              vec2 position, vec2 size) {
+    auto* rt = engine::RectTransform::create(e, name, parent);
+    rt->setAnchors(anchor, anchor);
+    rt->setPivot(anchor);
+    rt->setSizeDelta(size);
+    rt->setAnchoredPosition(position);
+    return rt;
+}
+
 engine::RectTransform* stretched(engine::Engine& e, const char* name, engine::GameObject* parent) {
     auto* rt = engine::RectTransform::create(e, name, parent);
     rt->setAnchors(vec2(0.0f), vec2(1.0f));
@@ -76,7 +90,7 @@ engine::Text* label(engine::Engine& e, engine::GameObject* parent, const char* t
 
 engine::Button* roundButton(engine::Engine& e, const char* name, engine::GameObject* parent, vec2 anchor, vec2 position,
                             float size, const char* text) {
-    auto* rt = element(e, name, parent, anchor, position, vec2(size));
+    auto* rt = corner(e, name, parent, anchor, position, vec2(size));
     auto* img = image(rt, engine::ImageShape::Circle, kButton);
     label(e, &rt->gameObject(), text, size * 0.22f);
     auto* b = rt->gameObject().addComponent<engine::Button>();
@@ -85,20 +99,26 @@ engine::Button* roundButton(engine::Engine& e, const char* name, engine::GameObj
     return b;
 }
 
-// One row of the settings panel: a caption over a slider.
+// One row of the settings panel: a caption over a slider. The slider takes presses over the
+// whole height of a finger (kMinTouch) and draws a thin track through the middle.
 engine::Slider* sliderRow(engine::Engine& e, engine::GameObject* panel, const char* caption, float y) {
-    auto* row = element(e, caption, panel, vec2(0.5f, 1.0f), vec2(0, y), vec2(520, 90));
+    auto* row = element(e, caption, panel, vec2(0.5f, 1.0f), vec2(0, y), vec2(540, 36 + ui::kMinTouch));
     auto* text = element(e, "Caption", &row->gameObject(), vec2(0.5f, 1.0f), vec2(0, -18), vec2(520, 36));
     label(e, &text->gameObject(), caption, 26.0f, engine::TextAnchor::MiddleLeft);
-    auto* track = element(e, "Slider", &row->gameObject(), vec2(0.5f, 0.0f), vec2(0, 24), vec2(500, 28));
+    auto* hit = element(e, "Slider", &row->gameObject(), vec2(0.5f, 0.0f), vec2(0, ui::kMinTouch * 0.5f),
+                        vec2(500, ui::kMinTouch));
+    image(hit, engine::ImageShape::Rect, vec4(0.0f));
+    auto* track = element(e, "Background", &hit->gameObject(), vec2(0.5f), vec2(0.0f), vec2(500, 28));
     image(track, engine::ImageShape::RoundedRect, vec4(1, 1, 1, 0.25f))->cornerRadius = 14.0f;
+    track->gameObject().getComponent<engine::Image>()->raycastTarget = false;
     auto* fillArea = stretched(e, "Fill Area", &track->gameObject());
     auto* fill = stretched(e, "Fill", &fillArea->gameObject());
     image(fill, engine::ImageShape::RoundedRect, kAccent)->cornerRadius = 14.0f;
-    auto* handleArea = stretched(e, "Handle Slide Area", &track->gameObject());
+    fill->gameObject().getComponent<engine::Image>()->raycastTarget = false;
+    auto* handleArea = element(e, "Handle Slide Area", &track->gameObject(), vec2(0.5f), vec2(0.0f), vec2(500, 0));
     auto* handle = element(e, "Handle", &handleArea->gameObject(), vec2(0.0f, 0.5f), vec2(0.0f), vec2(44, 44));
-    image(handle, engine::ImageShape::Circle, vec4(1.0f));
-    auto* s = track->gameObject().addComponent<engine::Slider>();
+    image(handle, engine::ImageShape::Circle, vec4(1.0f))->raycastTarget = false;
+    auto* s = hit->gameObject().addComponent<engine::Slider>();
     s->fillRect = fill;
     s->handleRect = handle;
     return s;
@@ -118,14 +138,17 @@ WalkingControls buildControls(engine::Engine& e) {
     out.canvas = engine::Canvas::create(e, "WalkingControls");
     // Under the HUD: its buttons stay on top of the look area.
     out.canvas->sortingOrder = -1;
-    engine::GameObject* root = &out.canvas->gameObject();
+    // The look area covers the whole screen; the controls keep to the safe area, each anchored
+    // to its corner (positions are margins from that corner, sizes at least kMinTouch).
+    engine::GameObject* root = &out.canvas->safeArea()->gameObject();
 
-    // The look area first, so that everything else lies on top of it.
-    auto* look = stretched(e, "LookArea", root);
+    // The look area goes first, so that everything else lies on top of it.
+    auto* look = stretched(e, "LookArea", &out.canvas->gameObject());
+    look->transform().setAsFirstSibling();
     image(look, engine::ImageShape::Rect, vec4(0.0f));
     out.touchField = look->gameObject().addComponent<TouchField>();
 
-    auto* field = element(e, "RunField", root, vec2(0.0f), vec2(260, 640), vec2(220, 170));
+    auto* field = corner(e, "RunField", root, vec2(0.0f), vec2(90, 400), vec2(220, 170));
     image(field, engine::ImageShape::RoundedRect, vec4(1.0f))->cornerRadius = 24.0f;
     auto* outline = field->gameObject().addComponent<engine::Outline>();
     outline->effectColor = kAccent;
@@ -133,7 +156,9 @@ WalkingControls buildControls(engine::Engine& e) {
     outline->setEnabled(false);
     out.runField = field->gameObject().addComponent<RunField>();
 
-    auto* base = element(e, "Joystick", root, vec2(0.0f), vec2(260, 280), vec2(320, 320));
+    // The joystick stays where it is drawn, 40 units in from the corner; the run field sits
+    // right above it. Its value is measured from the base's centre, so the pivot stays there.
+    auto* base = element(e, "Joystick", root, vec2(0.0f), vec2(200, 200), vec2(320, 320));
     auto* baseImage = image(base, engine::ImageShape::Ring, vec4(1.0f));
     baseImage->ringThickness = 10.0f;
     auto* knob = element(e, "Handle", &base->gameObject(), vec2(0.5f), vec2(0.0f), vec2(130, 130));
@@ -144,19 +169,23 @@ WalkingControls buildControls(engine::Engine& e) {
     out.joystick->handle = knobImage;
     out.joystick->runField = out.runField;
 
-    out.jumpButton = roundButton(e, "JumpButton", root, vec2(1.0f, 0.0f), vec2(-190, 210), 190, "Jump");
-    out.crouchButton = roundButton(e, "CrouchButton", root, vec2(1.0f, 0.0f), vec2(-410, 130), 150, "Crouch");
-    out.settingsButton = roundButton(e, "ControlsButton", root, vec2(0.0f, 1.0f), vec2(80, -80), 100, "⚙");
+    // Jump in the corner under the right thumb, Crouch beside it; the HUD's grab, interact and
+    // eat prompts go above them.
+    out.jumpButton = roundButton(e, "JumpButton", root, vec2(1.0f, 0.0f), vec2(0, 0), 190, "Jump");
+    out.crouchButton = roundButton(e, "CrouchButton", root, vec2(1.0f, 0.0f), vec2(-230, 0), 160, "Crouch");
+    out.settingsButton = roundButton(e, "ControlsButton", root, vec2(0.0f, 1.0f), vec2(0, 0), ui::kMinTouch, "⚙");
     // The gear glyph is small within its em: draw it larger than the other captions.
     if (auto* gear = out.settingsButton->gameObject().getComponentInChildren<engine::Text>()) gear->fontSize = 60.0f;
 
-    auto* panel = element(e, "ControlsPanel", root, vec2(0.5f), vec2(0.0f), vec2(600, 400));
+    // At the bottom in the middle, between the joystick and the buttons at the corners, and
+    // below where the HUD's notices show.
+    auto* panel = corner(e, "ControlsPanel", root, vec2(0.5f, 0.0f), vec2(0.0f), vec2(620, 590));
     image(panel, engine::ImageShape::RoundedRect, kPanel)->cornerRadius = 20.0f;
     out.settings = panel->gameObject().addComponent<Settings>();
     out.settings->settingsField = &panel->gameObject();
-    out.settings->sensivity = sliderRow(e, &panel->gameObject(), "Look sensitivity", -70);
-    out.settings->cameraSpeedSmoothX = sliderRow(e, &panel->gameObject(), "Turn smoothing", -180);
-    out.settings->cameraSpeedSmoothY = sliderRow(e, &panel->gameObject(), "Look up and down smoothing", -290);
+    out.settings->sensivity = sliderRow(e, &panel->gameObject(), "Look sensitivity", -110);
+    out.settings->cameraSpeedSmoothX = sliderRow(e, &panel->gameObject(), "Turn smoothing", -295);
+    out.settings->cameraSpeedSmoothY = sliderRow(e, &panel->gameObject(), "Look up and down smoothing", -480);
     out.settings->joysticks.push_back(out.joystick);
     panel->gameObject().setActive(false);
     return out;
@@ -229,6 +258,9 @@ PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
     rig.cameraRotation = rig.camera->addComponent<StriderCameraRotation>();
     rig.cameraRotation->controller = rig.movement;
     rig.cameraRotation->rotateSpeedSmooth = 18.0f;
+    // Eye height of a grown person, and deep enough inside the capsule that the near plane
+    // (and the walking sway) never reach past it.
+    rig.cameraRotation->eyeBelowTop = 0.2f;
     addCameraStates(*rig.camera->addComponent<engine::Animator>());
     rig.cameraAnimation = rig.camera->addComponent<StriderCameraAnimation>();
     rig.cameraAnimation->controller = rig.movement;
@@ -258,8 +290,12 @@ PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
         if (settings) settings->ChangeCameraSpeedSmoothY();
     });
 
-    platform::VirtualInput::setAxisSource("MX", [] { return lookAxis(TouchField::GetTouchDist().x); });
-    platform::VirtualInput::setAxisSource("MY", [] { return lookAxis(TouchField::GetTouchDist().y); });
+    auto* desktop = rig.body->addComponent<DesktopControls>();
+    desktop->jump = rig.jump;
+    desktop->sit = rig.sit;
+
+    platform::VirtualInput::setAxisSource("MX", [] { return lookAxis(TouchField::GetTouchDist().x + DesktopControls::lookDrag().x); });
+    platform::VirtualInput::setAxisSource("MY", [] { return lookAxis(TouchField::GetTouchDist().y + DesktopControls::lookDrag().y); });
     return rig;
 }
 

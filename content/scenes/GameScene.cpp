@@ -5,12 +5,16 @@
 #include "engine/ui/Canvas.h"
 #include "content/scenes/CarModels.h"
 #include "content/scenes/CarParts.h"
+#include "content/scenes/ControlIcons.h"
 #include "content/scenes/Handling.h"
 #include "content/scenes/HandlingProps.h"
 #include "content/scenes/Hud.h"
+#include "content/scenes/PausePanel.h"
+#include "content/scenes/NoticeBar.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/ShownWith.h"
 #include "content/scenes/World.h"
+#include "game/player/Settings.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
@@ -78,12 +82,15 @@ void buildGameScene(engine::Engine& e) {
     }
 
     PlayerRig rig = buildPlayer(e, world.playerStart, world.playerYaw);
+    showControlIcons(rig);
     gm->player = rig.body;
     // The view with the walking camera; the on-screen walking controls follow the HUD's panel.
     gm->player_controller = rig.camera;
     hud.manager->playerControllPanel->addComponent<ShownWith>()->target = &rig.controls.canvas->gameObject();
     gm->dragController->m_camera = rig.camera->getComponent<engine::Camera>();
     gm->vehicleCamera = buildVehicleCamera(e);
+    buildPausePanel(e, rig.controls.settings->settingsField.get());
+    buildNoticeBar(e, 110.0f, 640.0f); // between the joystick and the buttons
     buildHandling(e, *gm->dragController, hud, rig);
     buildHandlingProps(e);
     // The aim reaches loose things and the cars' slots, not parts' empty places ("Ignore Raycast").

@@ -3,42 +3,47 @@
 #include "content/player/PlayerTemplate.h"
 #include "content/scenes/Hud.h"
 #include "content/scenes/UiKit.h"
+#include "content/icons/Icons.h"
+#include "content/scenes/HiddenWhileShown.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/UI_Manager.h"
 #include "game/handling/CursorProcessor.h"
 #include "game/handling/DraggableRigidbodyController.h"
+#include "game/player/Settings.h"
 
 namespace content {
 namespace {
 
 using glm::vec4;
 
-// How the aim cursor and the handling buttons look: plain shapes and colours until the icon set
-// arrives. Each look's sprite is set here, and nowhere else, when it does.
+// How the aim cursor and the handling buttons look: a shape and colour, and the icon drawn in it.
 struct Look {
     engine::ImageShape shape;
     vec4 color;
     float size = 0.0f;  // canvas units (cursors)
     const char* label = ""; // buttons
+    const char* icon = nullptr;
 };
-const Look kBaseCursor{engine::ImageShape::Circle, {1, 1, 1, 0.8f}, 12.0f};
-const Look kOverCursor{engine::ImageShape::Ring, {1.0f, 0.82f, 0.35f, 0.95f}, 46.0f};
-const Look kHoldCursor{engine::ImageShape::Circle, {0.45f, 0.85f, 0.45f, 0.9f}, 22.0f};
-const Look kGrabButton{engine::ImageShape::Circle, {0.86f, 0.55f, 0.22f, 0.92f}, 0.0f, "Grab"};
-const Look kInteractButton{engine::ImageShape::Circle, {0.25f, 0.55f, 0.60f, 0.92f}, 0.0f, "Use"};
-const Look kEatButton{engine::ImageShape::Circle, {0.30f, 0.62f, 0.30f, 0.92f}, 0.0f, "Eat"};
+const Look kBaseCursor{engine::ImageShape::Rect, {1, 1, 1, 0.9f}, 24.0f, "", icons::kAimDot};
+const Look kOverCursor{engine::ImageShape::Rect, {1.0f, 0.86f, 0.45f, 1.0f}, 64.0f, "", icons::kAimGrab};
+const Look kHoldCursor{engine::ImageShape::Rect, {0.55f, 0.92f, 0.55f, 1.0f}, 64.0f, "", icons::kAimGrab};
+const Look kGrabButton{engine::ImageShape::Circle, {0.86f, 0.55f, 0.22f, 0.92f}, 0.0f, "Grab", icons::kGrab};
+const Look kInteractButton{engine::ImageShape::Circle, {0.25f, 0.55f, 0.60f, 0.92f}, 0.0f, "Use", icons::kInteract};
+const Look kEatButton{engine::ImageShape::Circle, {0.30f, 0.62f, 0.30f, 0.92f}, 0.0f, "Eat", icons::kEat};
 
 engine::GameObject* cursor(engine::GameObject* parent, const char* name, const Look& look) {
     engine::RectTransform* rt = ui::rect(parent, name, ui::at({0.5f, 0.5f}, {0, 0}, {look.size, look.size}));
     auto* image = rt->gameObject().addComponent<engine::Image>();
     image->shape = look.shape;
     image->color = look.color;
-    image->ringThickness = 5.0f;
+    image->sprite = icons::get(look.icon);
+    image->preserveAspect = true;
     // The look area under the cursor keeps its touches.
     image->raycastTarget = false;
     return &rt->gameObject();
@@ -51,6 +56,7 @@ void dressButton(engine::GameObject* button, const Look& look) {
         image->color = look.color;
     }
     if (auto* text = button->getComponentInChildren<engine::Text>(true)) text->text = look.label;
+    icons::showIcon(button, look.icon);
     // A press shows clearly under the thumb.
     if (auto* b = button->getComponent<engine::Button>()) b->pressedColor = vec4(0.55f, 0.55f, 0.55f, 1.0f);
 }
@@ -77,14 +83,15 @@ void buildHandling(engine::Engine& e, Grabbex::DraggableRigidbodyController& con
     processor->m_interactiveHoldCursor = cursor(aim, "HoldCursor", kHoldCursor);
     processor->m_interactiveCursor->setActive(false);
     processor->m_interactiveHoldCursor->setActive(false);
+    // No aiming while the look settings cover the middle of the view.
+    if (rig.controls.settings && rig.controls.settings->settingsField)
+        rig.controls.settings->settingsField->addComponent<HiddenWhileShown>()->target =
+            aim->addComponent<engine::CanvasGroup>();
 
     UI_Manager* m = hud.manager;
     dressButton(m->getItem, kGrabButton);
     dressButton(m->interactWithItem, kInteractButton);
     dressButton(m->eatButton, kEatButton);
-    // The interact command also works from the driver's seat: its button lives on the HUD itself,
-    // not on the walking panel that driving hides (its place on screen stays the same).
-    if (m->interactWithItem) m->interactWithItem->setParent(hud.canvas, false);
 }
 
 } // namespace content

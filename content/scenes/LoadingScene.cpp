@@ -1,6 +1,7 @@
 // Build index 0: the title card with a progress bar while the menu loads. It also holds the
 // managers that live for the whole run (frame rate, achievements, analytics): this scene is
 // loaded once per run, so they are made once.
+#include "content/icons/Icons.h"
 #include "content/scenes/CarModels.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/UiKit.h"
@@ -27,17 +28,16 @@ void buildLoadingScene(engine::Engine& e) {
 
     e.createObject("GameManager")->addComponent<GameManager>();
     auto* achievements = e.createObject("AchievementSystem")->addComponent<AchievementSystem>();
-    for (const CarModel& m : carModels()) achievements->Achievemnts.emplace_back(m.name, nullptr, false);
+    for (const CarModel& m : carModels()) achievements->Achievemnts.emplace_back(m.name, icons::car(m.name), false);
     e.createObject("AnalyticsManager")->addComponent<AnalyticsManager>();
 
     engine::Canvas* canvas = engine::Canvas::create(e, "Canvas");
-    engine::GameObject* root = &canvas->gameObject();
-    ui::label(root, "Title", ui::at({0.5f, 0.5f}, {0, 140}, {1400, 200}), "ROADSIDE", 150.0f,
+    engine::GameObject* root = &canvas->safeArea()->gameObject();
+    ui::label(root, "Title", ui::at({0.5f, 0.5f}, {0, 150}, {1400, 200}), "ROADSIDE", 150.0f,
               engine::TextAnchor::MiddleCenter, ui::kAccent);
     ui::label(root, "Subtitle", ui::at({0.5f, 0.5f}, {0, 20}, {1400, 60}), platform::Localization::term("Loading"),
               40.0f, engine::TextAnchor::MiddleCenter);
-    engine::Slider* bar = ui::slider(root, "Progress", ui::at({0.5f, 0.5f}, {0, -90}, {900, 40}), 0.0f, 1.0f);
-    bar->interactable = false;
+    engine::Slider* bar = ui::progressBar(root, "Progress", ui::at({0.5f, 0.5f}, {0, -90}, {900, 40}));
     auto* loader = e.createObject("StartScreenLoad")->addComponent<StartScreenLoad>();
     loader->loadingSlider = bar;
     loader->startSceneNum = kMenuScene;

@@ -1,6 +1,9 @@
 // Build index 1, "Menu": the start and settings screen over a view of the road.
 #include "content/art/Roadside.h"
 #include "content/art/Sky.h"
+#include "content/scenes/CarModels.h"
+#include "content/scenes/QuitButton.h"
+#include "content/scenes/NoticeBar.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/UiKit.h"
 
@@ -22,21 +25,51 @@
 #include "platform/hud_kit/Odometer.h"
 #include "platform/localization/Localization.h"
 
+#include <algorithm>
+
 namespace content {
 namespace {
 
 using platform::Localization;
 using ui::at;
 
-void buildStartPanel(engine::GameObject* root, GameSettings* s) {
-    engine::GameObject* left = &ui::panel(root, "StartPanel", {{0, 0}, {0, 1}, {0, 0.5f}, {60, 0}, {640, -120}})->gameObject();
-    ui::label(left, "Title", at({0.5f, 1}, {0, -90}, {600, 140}), "ROADSIDE", 110.0f, engine::TextAnchor::MiddleCenter, ui::kAccent);
-    s->version = ui::label(left, "Version", at({0.5f, 1}, {0, -200}, {600, 40}), "", 30.0f, engine::TextAnchor::MiddleCenter,
-                           {0.8f, 0.75f, 0.65f, 1});
+// Three columns along the top of the safe area: the start panel at the left edge, the found
+// cars at the right edge and the settings between them. At the narrowest safe area (1720
+// units, 16:9 and 4:3) the gaps are 40 units; wider phones widen the gaps. No panel is taller
+// than the safe area's least height.
+constexpr float kMaxPanelHeight = 1000.0f;
+constexpr float kStartWidth = 520.0f;
+constexpr float kSettingsWidth = 700.0f;
+constexpr float kFoundWidth = 420.0f;
+const glm::vec4 kCaptionText{0.8f, 0.75f, 0.65f, 1};
+constexpr float kRowHeight = 96.0f;
+constexpr float kRowSpacing = 10.0f;
 
-    ui::label(left, "OdometerCaption", at({0.5f, 1}, {0, -260}, {600, 40}), Localization::term("Odometer"), 28.0f,
-              engine::TextAnchor::MiddleCenter, {0.8f, 0.75f, 0.65f, 1});
-    engine::RectTransform* odo = ui::rect(left, "Odometer", at({0.5f, 1}, {0, -320}, {420, 80}));
+// A row of the settings panel, its top y below the panel's top, from the left padding.
+ui::Place row(float x, float y, float width, float height = ui::kMinTouch) {
+    return {{0, 1}, {0, 1}, {0, 1}, {x, y}, {width, height}};
+}
+
+// A place in a stacking panel: only the height counts, the stack sets the rest.
+ui::Place stacked(float height) { return at({0.5f, 1}, {0, 0}, {kStartWidth, height}); }
+
+void buildStartPanel(engine::GameObject* root, GameSettings* s) {
+    // The panel stacks its rows from the top and takes their height; hidden buttons take no
+    // room. The desktop Quit goes at the end: with Continue, New game, Community and Quit shown
+    // the panel is 992 of the 1000 units there are.
+    engine::Image* bg = ui::panel(root, "StartPanel", at({0, 1}, {0, 0}, {kStartWidth, 0}));
+    engine::GameObject* left = &bg->gameObject();
+    auto* stack = left->addComponent<engine::VerticalLayoutGroup>();
+    stack->padding = {30, 30, 20, 24};
+    stack->spacing = 12.0f;
+    stack->fitHeightToContent = true;
+
+    ui::label(left, "Title", stacked(110), "ROADSIDE", 100.0f, engine::TextAnchor::MiddleCenter, ui::kAccent);
+    s->version = ui::label(left, "Version", stacked(40), "", 30.0f, engine::TextAnchor::MiddleCenter, kCaptionText);
+    ui::label(left, "OdometerCaption", stacked(40), Localization::term("Odometer"), 28.0f,
+              engine::TextAnchor::MiddleCenter, kCaptionText);
+    engine::RectTransform* odoRow = ui::rect(left, "OdometerRow", stacked(80));
+    engine::RectTransform* odo = ui::rect(&odoRow->gameObject(), "Odometer", at({0.5f, 0.5f}, {0, 0}, {420, 80}));
     s->odometr = odo->gameObject().addComponent<platform::Odometer>();
     s->odometr->color = ui::kTextLight;
 
@@ -44,76 +77,95 @@ void buildStartPanel(engine::GameObject* root, GameSettings* s) {
         b->gameObject().setActive(false);
         return &b->gameObject();
     };
-    s->PlayButton = hidden(ui::button(left, "PlayButton", at({0.5f, 0.5f}, {0, -20}, {480, 110}), Localization::term("Play"),
-                                      [s] { s->StartGame(); }, ui::kButton, 52.0f));
-    s->ContinueButton = hidden(ui::button(left, "ContinueButton", at({0.5f, 0.5f}, {0, -20}, {480, 110}),
-                                          Localization::term("Continue"), [s] { s->StartGame(); }, ui::kButton, 52.0f));
-    s->NewGame = hidden(ui::button(left, "NewGame", at({0.5f, 0.5f}, {0, -150}, {480, 100}), Localization::term("NewGame"),
+    s->PlayButton = hidden(ui::button(left, "PlayButton", stacked(150), Localization::term("Play"), [s] { s->StartGame(); },
+                                      ui::kButton, 52.0f));
+    s->ContinueButton = hidden(ui::button(left, "ContinueButton", stacked(150), Localization::term("Continue"),
+                                          [s] { s->StartGame(); }, ui::kButton, 52.0f));
+    s->NewGame = hidden(ui::button(left, "NewGame", stacked(ui::kMinTouch), Localization::term("NewGame"),
                                    [s] { s->StartNewGame(); }, ui::kButtonDark, 44.0f));
-    ui::button(left, "Community", at({0.5f, 0}, {0, 90}, {480, 80}), Localization::term("Community"), [s] { s->OpenTG(); },
+    ui::button(left, "Community", stacked(ui::kMinTouch), Localization::term("Community"), [s] { s->OpenTG(); },
                {0.25f, 0.45f, 0.65f, 1}, 34.0f);
+    buildQuitButton(left, stacked(ui::kMinTouch));
 }
 
 void buildSettingsPanel(engine::GameObject* root, GameSettings* s) {
-    engine::GameObject* p = &ui::panel(root, "SettingsPanel", {{1, 1}, {1, 1}, {1, 1}, {-60, -60}, {620, 640}})->gameObject();
-    ui::label(p, "Caption", at({0.5f, 1}, {0, -50}, {560, 60}), Localization::term("Settings"), 46.0f,
+    // Centred between the start panel and the found-car list; its height is set at the end.
+    engine::Image* bg = ui::panel(root, "SettingsPanel", at({0.5f, 1}, {(kStartWidth - kFoundWidth) * 0.5f, 0},
+                                                            {kSettingsWidth, kMaxPanelHeight}));
+    engine::GameObject* p = &bg->gameObject();
+    ui::label(p, "Caption", at({0.5f, 1}, {0, -24}, {620, 64}), Localization::term("Settings"), 46.0f,
               engine::TextAnchor::MiddleCenter, ui::kAccent);
-    float y = -120;
+    const float x = 40, width = kSettingsWidth - 2 * x, gap = 12;
+    float y = -100;
+    // A caption line, then a row of controls kMinTouch tall.
     auto caption = [&](const std::string& text) {
-        ui::label(p, text, {{0, 1}, {0, 1}, {0, 0.5f}, {40, y}, {540, 40}}, text, 30.0f, engine::TextAnchor::MiddleLeft);
-        y -= 50;
+        ui::label(p, text, row(x, y, width, 40), text, 30.0f, engine::TextAnchor::MiddleLeft);
+        y -= 40;
     };
+    auto nextRow = [&] { y -= ui::kMinTouch + 16; };
     caption(Localization::term("Volume"));
-    s->soundSlider = ui::slider(p, "SoundSlider", {{0, 1}, {0, 1}, {0, 0.5f}, {40, y}, {350, 44}}, 0.0f, 1.0f);
-    s->muteToggle = ui::toggle(p, "MuteToggle", {{0, 1}, {0, 1}, {0, 0.5f}, {440, y}, {150, 44}}, Localization::term("Mute"));
-    y -= 70;
+    s->soundSlider = ui::slider(p, "SoundSlider", row(x, y, 340), 0.0f, 1.0f);
+    s->muteToggle = ui::toggle(p, "MuteToggle", row(x + 380, y, width - 380), Localization::term("Mute"));
+    nextRow();
+    // Three choices share a row.
+    const float third = (width - 2 * gap) / 3;
+    auto choices = [&](const char* group, const char* names[3], const std::string texts[3], engine::Toggle** out[3]) {
+        auto* g = ui::rect(p, group, at({0, 0}, {0, 0}, {1, 1}))->gameObject().addComponent<engine::ToggleGroup>();
+        for (int i = 0; i < 3; ++i) *out[i] = ui::toggle(p, names[i], row(x + i * (third + gap), y, third), texts[i], g);
+        nextRow();
+    };
     caption(Localization::term("Quality"));
-    auto* quality = ui::rect(p, "QualityGroup", at({0, 0}, {0, 0}, {1, 1}))->gameObject().addComponent<engine::ToggleGroup>();
-    s->lowQualityToggle = ui::toggle(p, "Low", {{0, 1}, {0, 1}, {0, 0.5f}, {40, y}, {180, 44}}, Localization::term("Low"), quality);
-    s->mediumQualityToggle = ui::toggle(p, "Medium", {{0, 1}, {0, 1}, {0, 0.5f}, {220, y}, {190, 44}}, Localization::term("Medium"), quality);
-    s->highQualityToggle = ui::toggle(p, "High", {{0, 1}, {0, 1}, {0, 0.5f}, {420, y}, {180, 44}}, Localization::term("High"), quality);
-    y -= 70;
+    const char* qualityNames[3] = {"Low", "Medium", "High"};
+    const std::string qualityTexts[3] = {Localization::term("Low"), Localization::term("Medium"), Localization::term("High")};
+    engine::Toggle** quality[3] = {&s->lowQualityToggle, &s->mediumQualityToggle, &s->highQualityToggle};
+    choices("QualityGroup", qualityNames, qualityTexts, quality);
     caption(Localization::term("Resolution"));
-    auto* res = ui::rect(p, "ResolutionGroup", at({0, 0}, {0, 0}, {1, 1}))->gameObject().addComponent<engine::ToggleGroup>();
-    s->resolution100Toggle = ui::toggle(p, "R100", {{0, 1}, {0, 1}, {0, 0.5f}, {40, y}, {180, 44}}, "100%", res);
-    s->resolution75Toggle = ui::toggle(p, "R75", {{0, 1}, {0, 1}, {0, 0.5f}, {220, y}, {180, 44}}, "75%", res);
-    s->resolution50Toggle = ui::toggle(p, "R50", {{0, 1}, {0, 1}, {0, 0.5f}, {420, y}, {180, 44}}, "50%", res);
-    y -= 70;
+    const char* resolutionNames[3] = {"R100", "R75", "R50"};
+    const std::string resolutionTexts[3] = {"100%", "75%", "50%"};
+    engine::Toggle** resolution[3] = {&s->resolution100Toggle, &s->resolution75Toggle, &s->resolution50Toggle};
+    choices("ResolutionGroup", resolutionNames, resolutionTexts, resolution);
     caption(Localization::term("Sensitivity"));
-    s->sensitivitySlider = ui::slider(p, "SensitivitySlider", {{0, 1}, {0, 1}, {0, 0.5f}, {40, y}, {540, 44}}, 1.0f, 20.0f);
+    s->sensitivitySlider = ui::slider(p, "SensitivitySlider", row(x, y, width), 1.0f, 20.0f);
+    y -= ui::kMinTouch + 12;
+    bg->gameObject().getComponent<engine::RectTransform>()->setSize({kSettingsWidth, -y});
 }
 
 // A row of the found-car list: the template stays inactive; the view copies it once per car.
 engine::Template achievementRow() {
     return {"AchievementRow", [](engine::Engine& e) {
                 engine::RectTransform* r = engine::RectTransform::create(e, "AchievementRow");
-                r->setSizeDelta({520, 70});
+                r->setSizeDelta({kFoundWidth - 40, kRowHeight});
                 engine::GameObject* row = &r->gameObject();
                 auto* bg = row->addComponent<engine::Image>();
                 bg->shape = engine::ImageShape::RoundedRect;
                 bg->cornerRadius = 12.0f;
                 bg->color = {0.2f, 0.18f, 0.16f, 0.9f};
                 auto* element = row->addComponent<AchievementUIElement>();
-                element->iconAchievement = ui::panel(row, "Icon", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {52, 52}},
+                // The icon is a car picture: wider than tall.
+                element->iconAchievement = ui::panel(row, "Icon", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12, 0}, {120, 72}},
                                                      {0.45f, 0.42f, 0.38f, 1});
                 element->iconAchievement->raycastTarget = false;
-                element->labelText = ui::label(row, "Label", {{0, 0}, {1, 1}, {0, 0.5f}, {84, 0}, {-100, 0}}, "", 32.0f,
+                element->labelText = ui::label(row, "Label", {{0, 0}, {1, 1}, {0, 0.5f}, {148, 0}, {-160, 0}}, "", 30.0f,
                                                engine::TextAnchor::MiddleLeft);
                 return row;
             }};
 }
 
 void buildAchievementPanel(engine::GameObject* root) {
-    engine::GameObject* p = &ui::panel(root, "AchievementsPanel", {{1, 0}, {1, 0}, {1, 0}, {-60, 60}, {620, 300}})->gameObject();
-    ui::label(p, "Caption", at({0.5f, 1}, {0, -40}, {560, 50}), Localization::term("Achievements"), 36.0f,
+    // As tall as its rows (one per car model), up to the safe area's height; then it scrolls.
+    const float rows = static_cast<float>(carModels().size());
+    const float height = std::min(kMaxPanelHeight, 100 + rows * (kRowHeight + kRowSpacing) + 10);
+    engine::GameObject* p =
+        &ui::panel(root, "AchievementsPanel", at({1, 1}, {0, 0}, {kFoundWidth, height}))->gameObject();
+    ui::label(p, "Caption", at({0.5f, 1}, {0, -24}, {kFoundWidth - 40, 64}), Localization::term("Achievements"), 40.0f,
               engine::TextAnchor::MiddleCenter, ui::kAccent);
-    engine::RectTransform* viewport = ui::rect(p, "Viewport", {{0, 0}, {1, 1}, {0.5f, 1}, {0, -84}, {-40, -104}});
+    engine::RectTransform* viewport = ui::rect(p, "Viewport", {{0, 0}, {1, 1}, {0.5f, 1}, {0, -100}, {-40, -120}});
     viewport->gameObject().addComponent<engine::RectMask2D>();
     auto* hit = viewport->gameObject().addComponent<engine::Image>();
     hit->color = {0, 0, 0, 0};
     engine::RectTransform* list = ui::rect(&viewport->gameObject(), "Content", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
     auto* layout = list->gameObject().addComponent<engine::VerticalLayoutGroup>();
-    layout->spacing = 8.0f;
+    layout->spacing = kRowSpacing;
     layout->fitHeightToContent = true;
     auto* scroll = viewport->gameObject().addComponent<engine::ScrollRect>();
     scroll->content = list;
@@ -123,6 +175,8 @@ void buildAchievementPanel(engine::GameObject* root) {
     prefab->setActive(false);
     auto* view = e.createObject("AchievementUI", p)->addComponent<AchievementUI>();
     view->prefabUIElement = prefab;
+    // A car not found yet shows dimmed, but still plainly which car it is.
+    view->otherColorIcon = {0.6f, 0.6f, 0.6f, 0.8f};
 }
 
 } // namespace
@@ -138,11 +192,12 @@ void buildMenuScene(engine::Engine& e) {
     cam->addComponent<engine::Camera>()->fieldOfView = 55.0f;
 
     engine::Canvas* canvas = engine::Canvas::create(e, "Canvas");
-    engine::GameObject* root = &canvas->gameObject();
+    engine::GameObject* root = &canvas->safeArea()->gameObject();
     auto* settings = e.createObject("GameSettings")->addComponent<GameSettings>();
     buildStartPanel(root, settings);
     buildSettingsPanel(root, settings);
     buildAchievementPanel(root);
+    buildNoticeBar(e, 95.0f, 1200.0f); // along the bottom, below the panels; the link makes it long
 }
 
 } // namespace content

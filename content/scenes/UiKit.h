@@ -1,6 +1,17 @@
 #pragma once
 // Small builders for the game's HUD and menus, in one look: dark rounded panels, warm accents,
 // light text. Sizes and positions are canvas units (reference 1920x1080).
+//
+// Layout rules, so that every screen shape works (20:9 and 19.5:9 phones, 16:9, 4:3 tablets):
+// - Build under the canvas's safe area (Canvas::safeArea()), never the canvas root, except for
+//   a full-screen backdrop such as the look area.
+// - Anchor each panel or control to the safe area's edge or corner it belongs to (`at` with the
+//   corner as anchor: the position is then the margin from that corner). The canvas is at least
+//   1920x1080 units, the safe area at least 1720x1000: a layout that fits those fits everywhere.
+// - Everything a finger presses is at least kMinTouch units both ways; a control may draw
+//   smaller than its hit area (sliders, check boxes).
+// - Pressable things never overlap each other or anything drawn beside them.
+// tests/support/UiLayoutCheck checks all of this from the UI tree; add new screens to its tests.
 #include "engine/ui/RectTransform.h"
 
 #include <functional>
@@ -24,6 +35,12 @@ inline const glm::vec4 kButton{0.86f, 0.55f, 0.22f, 1.0f};
 inline const glm::vec4 kButtonDark{0.22f, 0.20f, 0.18f, 0.92f};
 inline const glm::vec4 kTextLight{0.97f, 0.94f, 0.88f, 1.0f};
 inline const glm::vec4 kAccent{0.95f, 0.70f, 0.30f, 1.0f};
+inline const glm::vec4 kBoxFrame{0.78f, 0.74f, 0.66f, 1.0f};
+inline const glm::vec4 kBoxWell{0.13f, 0.12f, 0.11f, 1.0f};
+
+// 9 mm on the reference phone (6.5 inches, 2400x1080, about 405 pixels per inch), where the
+// canvas matches the screen height and a canvas unit is one screen pixel.
+inline constexpr float kMinTouch = 144.0f;
 
 struct Place {
     glm::vec2 anchorMin{0.5f};
@@ -46,10 +63,15 @@ engine::Button* button(engine::GameObject* parent, const std::string& name, cons
 // A round button, e.g. for the driving and walking controls.
 engine::Button* roundButton(engine::GameObject* parent, const std::string& name, const Place& p,
                             const std::string& text, glm::vec4 color, float fontSize = 34.0f);
-// A horizontal slider with a track, a fill and a round handle.
+// A horizontal slider with a thin track, a fill and a round handle, centred in its place; the
+// whole place takes presses and drags.
 engine::Slider* slider(engine::GameObject* parent, const std::string& name, const Place& p, float min, float max,
                        glm::vec4 fillColor = kAccent);
-// A check box with a label to its right.
+// A bar filled from the left by its value (0 to 1): a slider without a handle that takes no input.
+engine::Slider* progressBar(engine::GameObject* parent, const std::string& name, const Place& p,
+                            glm::vec4 fillColor = kAccent);
+// A check box (a light frame round a dark well) with a label to its right, at the left of its
+// place; the whole place takes presses.
 engine::Toggle* toggle(engine::GameObject* parent, const std::string& name, const Place& p, const std::string& text,
                        engine::ToggleGroup* group = nullptr);
 

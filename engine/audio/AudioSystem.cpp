@@ -13,7 +13,6 @@
 
 namespace engine {
 namespace {
-AudioSystem* g_system = nullptr;
 float g_masterVolume = 1.0f;
 bool g_paused = false;
 
@@ -37,33 +36,27 @@ std::unique_ptr<AudioDevice> makeDevice(AudioBackend backend) {
 } // namespace
 
 AudioSystem::AudioSystem(Engine& engine, AudioBackend backend)
-    : engine_(engine), device_(makeDevice(backend)), seenUnscaledNs_(engine.time().unscaledNs) {
+    : CurrentSubsystem(engine), engine_(engine), device_(makeDevice(backend)), seenUnscaledNs_(engine.time().unscaledNs) {
     device_->setMasterGain(g_masterVolume);
     device_->setPausedAll(g_paused);
-    g_system = this;
-    engine_.addSubsystem(this);
 }
 
 AudioSystem::~AudioSystem() {
-    engine_.removeSubsystem(this);
     for (AudioSource* s : enabledSources()) s->forgetVoices();
-    if (g_system == this) g_system = nullptr;
 }
-
-AudioSystem* AudioSystem::current() { return g_system; }
 
 float AudioSystem::masterVolume() { return g_masterVolume; }
 
 void AudioSystem::setMasterVolume(float volume) {
     g_masterVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (g_system) g_system->device_->setMasterGain(g_masterVolume);
+    if (current()) current()->device_->setMasterGain(g_masterVolume);
 }
 
 bool AudioSystem::pause() { return g_paused; }
 
 void AudioSystem::setPause(bool paused) {
     g_paused = paused;
-    if (g_system) g_system->device_->setPausedAll(paused);
+    if (current()) current()->device_->setPausedAll(paused);
 }
 
 glm::vec3 AudioSystem::toListener(glm::vec3 world) const {

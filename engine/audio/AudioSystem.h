@@ -4,7 +4,7 @@
 // sound. Clip time follows real (unscaled) time, so sounds keep playing at time scale 0; only
 // setPause(true) holds them.
 #include "engine/audio/AudioDevice.h"
-#include "engine/core/Subsystem.h"
+#include "engine/core/CurrentSubsystem.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -20,14 +20,13 @@ enum class AudioBackend {
     Null,   // no output at all, same clip timing (tests, headless runs)
 };
 
-class AudioSystem : public Subsystem {
+class AudioSystem : public CurrentSubsystem<AudioSystem> {
 public:
     explicit AudioSystem(Engine& engine, AudioBackend backend = AudioBackend::OpenAL);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    static AudioSystem* current();
     AudioDevice& device() { return *device_; }
     bool silent() const { return device_->silent(); }
 

@@ -23,6 +23,7 @@ struct AppState {
     int quality = 2;
     std::optional<std::string> screenshot;
     Application::UrlOpener opener = nullptr;
+    bool quit = false;
 };
 
 AppState& app() {
@@ -111,6 +112,10 @@ bool Application::openURL(const std::string& url) {
 }
 
 void Application::setUrlOpener(UrlOpener opener) { app().opener = opener; }
+
+void Application::quit() { app().quit = true; }
+bool Application::quitRequested() { return app().quit; }
+void Application::clearQuitRequest() { app().quit = false; }
 
 void Application::captureScreenshot(const std::string& path) { app().screenshot = path; }
 std::optional<std::string> Application::takeScreenshotRequest() {

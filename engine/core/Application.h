@@ -42,6 +42,11 @@ public:
     using UrlOpener = bool (*)(const std::string& url);
     static void setUrlOpener(UrlOpener opener);
 
+    // Asks the windowed game to close after this frame (the menu's and the pause panel's Quit).
+    static void quit();
+    static bool quitRequested();
+    static void clearQuitRequest();
+
     // Asks the renderer to write the next finished frame to a PNG file.
     static void captureScreenshot(const std::string& path);
     static std::optional<std::string> takeScreenshotRequest();

@@ -4,6 +4,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Weak.h"
 
+#include <type_traits>
+
 namespace engine {
 
 class GameObject;
@@ -57,7 +59,21 @@ private:
     friend class Engine;
     friend class GameObject;
 
+    // The repeating steps a component class overrides; the engine calls only those.
+    enum Step : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+    // A step counts as overridden unless T inherits it from here unchanged. An override that is
+    // not public cannot be named here, which also counts as overridden.
+    template <class T>
+    static constexpr unsigned stepsOf() {
+        constexpr bool ownUpdate = !requires { requires std::is_same_v<decltype(&T::update), void (Component::*)()>; };
+        constexpr bool ownFixed =
+            !requires { requires std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>; };
+        constexpr bool ownLate = !requires { requires std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>; };
+        return (ownUpdate ? kUpdate : 0u) | (ownFixed ? kFixedUpdate : 0u) | (ownLate ? kLateUpdate : 0u);
+    }
+
     GameObject* owner_ = nullptr;
+    unsigned steps_ = 0;
     LifeToken life_;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -73,6 +73,9 @@ std::vector<GameObject*> Engine::rootObjects() const {
 
 void Engine::registerComponent(Component* c) {
     components_.push_back(c);
+    if (c->steps_ & Component::kFixedUpdate) fixedUpdaters_.push_back(c);
+    if (c->steps_ & Component::kUpdate) updaters_.push_back(c);
+    if (c->steps_ & Component::kLateUpdate) lateUpdaters_.push_back(c);
     if (buildDepth_ > 0) {
         c->queued_ = true;
         buildQueue_.push_back(c);
@@ -212,6 +215,7 @@ void Engine::destroyNow(std::vector<GameObject*> roots) {
             auto& sib = p->children_;
             sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
             t.parent_ = nullptr;
+            t.changed();
         }
     }
     for (GameObject* o : all) o->life_.end();
@@ -222,10 +226,9 @@ void Engine::destroyNow(std::vector<GameObject*> roots) {
 void Engine::compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](Component* c) { return c->destroyed_; }),
-                      components_.end());
     auto dead = [](Component* c) { return c->destroyed_; };
+    for (std::vector<Component*>* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
     buildQueue_.erase(std::remove_if(buildQueue_.begin(), buildQueue_.end(), dead), buildQueue_.end());
     // Components destroyed alone are freed from their object; whole objects are freed here.
@@ -348,9 +351,10 @@ void Engine::frame(double realSeconds) {
     while (t.fixedNs + TimeState::kFixedNs <= t.timeNs) {
         t.fixedNs += TimeState::kFixedNs;
         t.inFixedStep = true;
-        std::size_t n = components_.size();
+        // Components added during a loop join it from the next one.
+        std::size_t n = fixedUpdaters_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
+            Component* c = fixedUpdaters_[i];
             if (c->live_ && c->started_) c->fixedUpdate();
         }
         for (Subsystem* s : subsystems_) s->physicsStep(0.02f);
@@ -359,15 +363,15 @@ void Engine::frame(double realSeconds) {
         ++t.physicsSteps;
     }
 
-    std::size_t n = components_.size();
+    std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c->live_ && c->started_) c->update();
     }
     routines_.runFramePhase();
-    n = components_.size();
+    n = lateUpdaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = lateUpdaters_[i];
         if (c->live_ && c->started_) c->lateUpdate();
     }
     for (Subsystem* s : subsystems_) s->afterLateUpdate();

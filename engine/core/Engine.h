@@ -124,6 +124,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // The components whose class overrides each repeating step, in the order they were added.
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> buildQueue_;
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;

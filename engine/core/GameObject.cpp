@@ -17,7 +17,17 @@ void GameObject::setLayer(int layer) {
         Log::error("Layer " + std::to_string(layer) + " is out of range 0 to 31");
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    for (ObjectWatcher* w : watchers_) w->layerChanged(*this);
+}
+
+void GameObject::addWatcher(ObjectWatcher* w) {
+    if (std::find(watchers_.begin(), watchers_.end(), w) == watchers_.end()) watchers_.push_back(w);
+}
+
+void GameObject::removeWatcher(ObjectWatcher* w) {
+    watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), w), watchers_.end());
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -58,14 +68,13 @@ void GameObject::setParent(Transform* parent, bool worldPositionStays) {
         parent->children_.push_back(&transform_);
         survives_ = false;
     }
+    transform_.changed();
     if (worldPositionStays) {
         transform_.setPosition(pos);
         transform_.setRotation(rot);
         glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
         transform_.setLocalScale(glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                                            ps.z != 0 ? scale.z / ps.z : scale.z));
-    } else {
-        transform_.touched();
     }
     if (!destroyPending_) engine_.parentChanged(this, was);
 }

@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, activation, a transform in the hierarchy and its components.
 // Objects are made and owned by the Engine; destruction is deferred to the end of the frame.
 #include "engine/core/Component.h"
+#include "engine/core/ObjectWatcher.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Weak.h"
 
@@ -54,6 +55,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->steps_ = Component::stepsOf<T>();
         attach(std::move(c));
         return raw;
     }
@@ -99,8 +101,13 @@ public:
     const std::shared_ptr<const Template>& sourceTemplate() const { return template_; }
     const LifeToken& lifeToken() const { return life_; }
 
+    // Watchers are told about pose and layer changes of this object (see ObjectWatcher).
+    void addWatcher(ObjectWatcher* w);
+    void removeWatcher(ObjectWatcher* w);
+
 private:
     friend class Engine;
+    friend class Transform;
     void attach(std::unique_ptr<Component> c);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -120,6 +127,7 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<const Template> template_;
+    std::vector<ObjectWatcher*> watchers_;
     LifeToken life_;
 };
 

@@ -5,12 +5,6 @@
 
 namespace engine::math {
 
-quat angleAxis(float degrees, vec3 axis) { return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis)); }
-
-quat euler(vec3 d) {
-    return angleAxis(d.y, {0, 1, 0}) * angleAxis(d.x, {1, 0, 0}) * angleAxis(d.z, {0, 0, 1});
-}
-
 namespace {
 float positiveDegrees(float a) {
     constexpr float eps = 0.0057f;
@@ -37,16 +31,6 @@ quat lookRotation(vec3 forward, vec3 up) {
     vec3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f); // columns: right, up, forward
     return glm::normalize(glm::quat_cast(m));
-}
-
-float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-vec3 lerp(vec3 a, vec3 b, float t) { return a + (b - a) * clamp01(t); }
-quat slerp(quat a, quat b, float t) { return glm::slerp(a, b, clamp01(t)); }
-
-float moveTowards(float current, float target, float maxDelta) {
-    if (std::fabs(target - current) <= maxDelta) return target;
-    return current + (target > current ? maxDelta : -maxDelta);
 }
 
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
@@ -88,18 +72,6 @@ vec2 smoothDamp(vec2 current, vec2 target, vec2& velocity, float smoothTime, flo
         velocity = vec2(0);
     }
     return out;
-}
-
-vec2 clampMagnitude(vec2 v, float maxLength) {
-    float len2 = glm::dot(v, v);
-    if (len2 > maxLength * maxLength) return v * (maxLength / std::sqrt(len2));
-    return v;
-}
-
-vec3 clampMagnitude(vec3 v, float maxLength) {
-    float len2 = glm::dot(v, v);
-    if (len2 > maxLength * maxLength) return v * (maxLength / std::sqrt(len2));
-    return v;
 }
 
 } // namespace engine::math

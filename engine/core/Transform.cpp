@@ -6,50 +6,64 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
+namespace {
+// One sequence for every transform of the run, so that no version is ever handed out twice.
+std::uint64_t g_versions = 0;
+} // namespace
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * m : m;
+void Transform::refresh() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_) {
+        const World& p = parent_->world();
+        world_.matrix = p.matrix * local;
+        world_.position = glm::vec3(p.matrix * glm::vec4(localPosition_, 1.0f));
+        world_.rotation = p.rotation * localRotation_;
+        world_.scale = p.scale * localScale_;
+    } else {
+        world_.matrix = local;
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    world_.version = ++g_versions;
+    stale_ = false;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+void Transform::changed() {
+    localVersion_ = ++g_versions;
+    markStale();
+}
 
-glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+void Transform::markStale() {
+    // Under a stale transform everything is stale already, and its watchers have been told.
+    if (stale_) return;
+    stale_ = true;
+    for (ObjectWatcher* w : owner_.watchers_) w->poseChanged(owner_);
+    for (Transform* c : children_) c->markStale();
 }
 
 void Transform::setPosition(glm::vec3 p) {
     setLocalPosition(parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
 }
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
 void Transform::setRotation(glm::quat q) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
-
 void Transform::setLocalPosition(glm::vec3 p) {
     localPosition_ = p;
-    touched();
+    changed();
 }
 
 void Transform::setLocalRotation(glm::quat q) {
     localRotation_ = glm::normalize(q);
-    touched();
+    changed();
 }
 
 void Transform::setLocalScale(glm::vec3 s) {
     localScale_ = s;
-    touched();
-}
-
-glm::vec3 Transform::transformPoint(glm::vec3 p) const { return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f)); }
-
-glm::vec3 Transform::inverseTransformPoint(glm::vec3 p) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+    changed();
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) { owner_.setParent(parent, worldPositionStays); }
@@ -90,6 +104,11 @@ int Transform::siblingIndex() const {
     return static_cast<int>(it - parent_->children_.begin());
 }
 
-unsigned Transform::changeCount() const { return parent_ ? changes_ + parent_->changeCount() : changes_; }
+void Transform::setAsFirstSibling() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    auto it = std::find(sib.begin(), sib.end(), this);
+    std::rotate(sib.begin(), it, it + 1);
+}
 
 } // namespace engine

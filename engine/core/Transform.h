@@ -1,7 +1,11 @@
 #pragma once
-// Position, rotation and scale of a scene object, and its place in the hierarchy.
+// Position, rotation and scale of a scene object, and its place in the hierarchy. The world pose
+// and matrix are cached: a change marks the transform and everything under it stale, and the next
+// read recomputes only what is stale, with the same arithmetic as an uncached walk up the parents.
 #include "engine/core/MathUtil.h"
 
+#include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <string_view>
 #include <vector>
 
@@ -18,13 +22,13 @@ public:
     GameObject& gameObject() const { return owner_; }
 
     // World space.
-    glm::vec3 position() const;
+    glm::vec3 position() const { return parent_ ? world().position : localPosition_; }
     void setPosition(glm::vec3 p);
-    glm::quat rotation() const;
+    glm::quat rotation() const { return parent_ ? world().rotation : localRotation_; }
     void setRotation(glm::quat q);
     glm::vec3 eulerAngles() const { return math::eulerAngles(rotation()); }
     void setEulerAngles(glm::vec3 e) { setRotation(math::euler(e)); }
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const { return parent_ ? world().scale : localScale_; }
 
     // Parent space.
     glm::vec3 localPosition() const { return localPosition_; }
@@ -43,10 +47,10 @@ public:
     void translate(glm::vec3 worldOffset) { setPosition(position() + worldOffset); }
     void rotate(glm::vec3 localEulerDegrees) { setLocalRotation(localRotation_ * math::euler(localEulerDegrees)); }
 
-    glm::mat4 localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const;
-    glm::vec3 transformPoint(glm::vec3 p) const;
-    glm::vec3 inverseTransformPoint(glm::vec3 p) const;
+    const glm::mat4& localToWorldMatrix() const { return world().matrix; }
+    glm::mat4 worldToLocalMatrix() const { return glm::inverse(world().matrix); }
+    glm::vec3 transformPoint(glm::vec3 p) const { return glm::vec3(world().matrix * glm::vec4(p, 1.0f)); }
+    glm::vec3 inverseTransformPoint(glm::vec3 p) const { return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f)); }
     // Directions ignore scale.
     glm::vec3 transformDirection(glm::vec3 d) const { return rotation() * d; }
     glm::vec3 inverseTransformDirection(glm::vec3 d) const { return glm::inverse(rotation()) * d; }
@@ -62,14 +66,37 @@ public:
     // A direct child by name, or a path of names "a/b/c".
     Transform* find(std::string_view path) const;
     int siblingIndex() const;
+    // Moves this child before its siblings (drawn first, under them, in the UI). A root object
+    // keeps its place.
+    void setAsFirstSibling();
 
-    // Bumped on every change of this transform or any ancestor's; lets physics spot teleports.
-    unsigned changeCount() const;
+    // Changes whenever the world pose may have changed (this transform, an ancestor, a new
+    // parent) and never takes a value twice in a run; physics compares it to spot moves.
+    std::uint64_t version() const { return world().version; }
+    // Changes whenever this transform's own local pose or its parent changes (not an ancestor's);
+    // from the same sequence as version().
+    std::uint64_t localVersion() const { return localVersion_; }
 
 private:
     friend class GameObject;
     friend class Engine;
-    void touched() { ++changes_; }
+
+    struct World {
+        glm::mat4 matrix{1.0f};
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1, 0, 0, 0};
+        glm::vec3 scale{1.0f};
+        std::uint64_t version = 0;
+    };
+
+    const World& world() const {
+        if (stale_) refresh();
+        return world_;
+    }
+    void refresh() const;
+    // The local pose or the parent changed: this transform and everything under it go stale.
+    void changed();
+    void markStale();
 
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
@@ -77,7 +104,10 @@ private:
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    unsigned changes_ = 0;
+    std::uint64_t localVersion_ = 0;
+    mutable World world_;
+    // A stale transform has only stale transforms under it: refreshing one refreshes its parents.
+    mutable bool stale_ = true;
 };
 
 } // namespace engine

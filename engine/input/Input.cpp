@@ -8,7 +8,6 @@
 
 namespace engine {
 namespace {
-Input* g_input = nullptr;
 
 int idx(KeyCode k) { return static_cast<int>(k); }
 
@@ -24,21 +23,14 @@ float easeAxis(float value, float target, float dt) {
 }
 } // namespace
 
-Input::Input(Engine& engine) : engine_(engine) {
-    g_input = this;
-    engine_.addSubsystem(this);
+Input::Input(Engine& engine) : CurrentSubsystem(engine), engine_(engine) {
 }
 
-Input::~Input() {
-    engine_.removeSubsystem(this);
-    if (g_input == this) g_input = nullptr;
-}
+Input::~Input() = default;
 
-Input* Input::current() { return g_input; }
-
-bool Input::getKeyDown(KeyCode k) { return g_input && g_input->down_[idx(k)]; }
-bool Input::getKey(KeyCode k) { return g_input && g_input->held_[idx(k)]; }
-bool Input::getKeyUp(KeyCode k) { return g_input && g_input->up_[idx(k)]; }
+bool Input::getKeyDown(KeyCode k) { return current() && current()->down_[idx(k)]; }
+bool Input::getKey(KeyCode k) { return current() && current()->held_[idx(k)]; }
+bool Input::getKeyUp(KeyCode k) { return current() && current()->up_[idx(k)]; }
 
 float Input::rawAxis(const std::string& name) const {
     auto h = [this](KeyCode k) { return held_[idx(k)] ? 1.0f : 0.0f; };
@@ -49,31 +41,40 @@ float Input::rawAxis(const std::string& name) const {
     return 0.0f;
 }
 
-float Input::getAxisRaw(const std::string& name) { return g_input ? g_input->rawAxis(name) : 0.0f; }
+float Input::getAxisRaw(const std::string& name) { return current() ? current()->rawAxis(name) : 0.0f; }
 
 float Input::getAxis(const std::string& name) {
-    if (!g_input) return 0.0f;
-    if (name == "Horizontal") return g_input->horizontal_;
-    if (name == "Vertical") return g_input->vertical_;
+    if (!current()) return 0.0f;
+    if (name == "Horizontal") return current()->horizontal_;
+    if (name == "Vertical") return current()->vertical_;
     return 0.0f;
 }
 
-glm::vec2 Input::mousePosition() { return g_input ? g_input->mouse_ : glm::vec2(0.0f); }
+glm::vec2 Input::mousePosition() { return current() ? current()->mouse_ : glm::vec2(0.0f); }
+glm::vec2 Input::mouseDelta() { return current() ? current()->mouseDelta_ : glm::vec2(0.0f); }
+glm::vec2 Input::mouseScrollDelta() { return current() ? current()->scroll_ : glm::vec2(0.0f); }
 
-bool Input::getMouseButton(int b) { return g_input && b >= 0 && b < 3 && g_input->mouseHeld_[b]; }
-bool Input::getMouseButtonDown(int b) { return g_input && b >= 0 && b < 3 && g_input->mouseDown_[b]; }
-bool Input::getMouseButtonUp(int b) { return g_input && b >= 0 && b < 3 && g_input->mouseUp_[b]; }
+void Input::setMouseCaptured(bool captured) {
+    if (current()) current()->captured_ = captured;
+}
+bool Input::mouseCaptured() { return current() && current()->captured_; }
 
-int Input::touchCount() { return g_input ? static_cast<int>(g_input->touches_.size()) : 0; }
+bool Input::getMouseButton(int b) { return current() && b >= 0 && b < 3 && current()->mouseHeld_[b]; }
+bool Input::getMouseButtonDown(int b) { return current() && b >= 0 && b < 3 && current()->mouseDown_[b]; }
+bool Input::getMouseButtonUp(int b) { return current() && b >= 0 && b < 3 && current()->mouseUp_[b]; }
+
+int Input::touchCount() { return current() ? static_cast<int>(current()->touches_.size()) : 0; }
 
 Touch Input::getTouch(int index) {
-    if (!g_input || index < 0 || index >= touchCount()) return {};
-    return g_input->touches_[static_cast<std::size_t>(index)];
+    if (!current() || index < 0 || index >= touchCount()) return {};
+    return current()->touches_[static_cast<std::size_t>(index)];
 }
 
 void Input::keyDown(KeyCode k) { queue_.push_back({Event::KeyDown, idx(k)}); }
 void Input::keyUp(KeyCode k) { queue_.push_back({Event::KeyUp, idx(k)}); }
 void Input::mouseMove(glm::vec2 pos) { queue_.push_back({Event::MouseMove, 0, pos}); }
+void Input::mouseMotion(glm::vec2 delta) { queue_.push_back({Event::MouseMotion, 0, delta}); }
+void Input::mouseWheel(glm::vec2 notches) { queue_.push_back({Event::MouseWheel, 0, notches}); }
 void Input::mouseDown(int button) { queue_.push_back({Event::MouseDown, button}); }
 void Input::mouseUp(int button) { queue_.push_back({Event::MouseUp, button}); }
 void Input::touchDown(int id, glm::vec2 pos) { queue_.push_back({Event::TouchDown, id, pos}); }
@@ -94,6 +95,8 @@ void Input::frameBegin() {
     up_.fill(false);
     mouseDown_.fill(false);
     mouseUp_.fill(false);
+    mouseDelta_ = glm::vec2(0.0f);
+    scroll_ = glm::vec2(0.0f);
     // Fingers lifted last frame are gone; the rest start this frame stationary.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) {
@@ -120,6 +123,8 @@ void Input::frameBegin() {
             held_[e.code] = false;
             break;
         case Event::MouseMove: mouse_ = e.pos; break;
+        case Event::MouseMotion: mouseDelta_ += e.pos; break;
+        case Event::MouseWheel: scroll_ += e.pos; break;
         case Event::MouseDown:
             if (e.code >= 0 && e.code < 3) {
                 if (!mouseHeld_[e.code]) mouseDown_[e.code] = true;

@@ -2,7 +2,7 @@
 // Keyboard, mouse and touches as the game reads them during a frame. Devices (the SDL backend)
 // and tests inject events; they take effect at the start of the next frame.
 // Screen positions are pixels with the origin at the bottom left, y up.
-#include "engine/core/Subsystem.h"
+#include "engine/core/CurrentSubsystem.h"
 #include "engine/input/KeyCode.h"
 
 #include <array>
@@ -23,11 +23,10 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-class Input : public Subsystem {
+class Input : public CurrentSubsystem<Input> {
 public:
     explicit Input(Engine& engine);
     ~Input() override;
-    static Input* current();
 
     // --- reading (static, for game code)
     static bool getKeyDown(KeyCode k);
@@ -38,6 +37,15 @@ public:
     // The same without easing: -1, 0 or 1.
     static float getAxisRaw(const std::string& name);
     static glm::vec2 mousePosition();
+    // The mouse's own movement this frame in pixels (y up); it also counts while the mouse is
+    // captured and the cursor stands still.
+    static glm::vec2 mouseDelta();
+    // Wheel notches this frame: y > 0 rolled away from the player, x > 0 to the right.
+    static glm::vec2 mouseScrollDelta();
+    // Asks the device to hold the cursor in the window and hide it (look by mouse); the SDL
+    // backend carries it out.
+    static void setMouseCaptured(bool captured);
+    static bool mouseCaptured();
     // Button 0 left, 1 right, 2 middle.
     static bool getMouseButton(int button);
     static bool getMouseButtonDown(int button);
@@ -49,6 +57,8 @@ public:
     void keyDown(KeyCode k);
     void keyUp(KeyCode k);
     void mouseMove(glm::vec2 pos);
+    void mouseMotion(glm::vec2 delta);
+    void mouseWheel(glm::vec2 notches);
     void mouseDown(int button);
     void mouseUp(int button);
     void touchDown(int fingerId, glm::vec2 pos);
@@ -63,7 +73,7 @@ public:
 
 private:
     struct Event {
-        enum Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp } kind;
+        enum Kind { KeyDown, KeyUp, MouseMove, MouseMotion, MouseWheel, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp } kind;
         int code = 0;
         glm::vec2 pos{0.0f};
     };
@@ -79,6 +89,9 @@ private:
     std::array<bool, 3> mouseDown_{};
     std::array<bool, 3> mouseUp_{};
     glm::vec2 mouse_{0.0f};
+    glm::vec2 mouseDelta_{0.0f};
+    glm::vec2 scroll_{0.0f};
+    bool captured_ = false;
     std::vector<Touch> touches_;
     float horizontal_ = 0.0f;
     float vertical_ = 0.0f;

@@ -31,6 +31,7 @@ KeyCode mapKey(SDL_Scancode s) {
     case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
     case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
     case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+    case SDL_SCANCODE_AC_BACK: return KeyCode::Escape; // a phone's back key
     default: return KeyCode::None;
     }
 }
@@ -61,6 +62,10 @@ SdlInput::~SdlInput() { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
 void SdlInput::pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
+    if (Input::mouseCaptured() != captured_) {
+        captured_ = Input::mouseCaptured();
+        SDL_SetRelativeMouseMode(captured_ ? SDL_TRUE : SDL_FALSE);
+    }
 }
 
 int SdlInput::fingerId(std::int64_t sdlFinger, bool allocate) {
@@ -85,7 +90,16 @@ void SdlInput::handle(const SDL_Event& e) {
         if (KeyCode k = mapKey(e.key.keysym.scancode); k != KeyCode::None) input_.keyUp(k);
         break;
     case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) input_.mouseMove(mousePoint(e.motion.x, e.motion.y));
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            input_.mouseMove(mousePoint(e.motion.x, e.motion.y));
+            input_.mouseMotion({static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)});
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+            float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input_.mouseWheel({flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

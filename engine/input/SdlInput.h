@@ -1,7 +1,9 @@
 #pragma once
 // Pumps SDL's events into engine::Input: keys by their physical position (scancodes), the mouse
-// with y flipped so the origin is bottom-left, fingers as touches with their finger ids, window
-// size changes and the quit request. Call pump() once before each frame.
+// with y flipped so the origin is bottom-left (its own movement and the wheel too), fingers as
+// touches with their finger ids, window size changes and the quit request; a phone's back key
+// is Escape. pump() also holds the cursor in the window while Input asks for a captured mouse.
+// Call pump() once before each frame.
 #include <cstdint>
 #include <unordered_map>
 
@@ -28,6 +30,7 @@ private:
 
     Input& input_;
     bool quit_ = false;
+    bool captured_ = false;
     // SDL's finger ids are large and reused per device; the game sees small ids from 0.
     std::unordered_map<std::int64_t, int> fingers_;
 };

@@ -22,17 +22,21 @@ glm::vec3 flatten(glm::vec3 n) {
 }
 } // namespace
 
+// Setting a size to the value it has keeps the capsule: rebuilding it costs a Bullet shape.
 void CharacterController::setHeight(float h) {
+    if (h == height_) return;
     height_ = h;
     shapeChanged();
 }
 
 void CharacterController::setRadius(float r) {
+    if (r == radius_) return;
     radius_ = r;
     shapeChanged();
 }
 
 void CharacterController::setCenter(glm::vec3 c) {
+    if (c == center_) return;
     center_ = c;
     shapeChanged();
 }
@@ -86,7 +90,7 @@ bool CharacterController::sweep(glm::vec3 from, glm::vec3 dir, float length, Swe
     Callback cb(*this, dir, &found);
     btTransform a = bt::pose(from, glm::quat(1, 0, 0, 0));
     btTransform b = bt::pose(from + dir * length, glm::quat(1, 0, 0, 0));
-    world_->world_->convexSweepTest(static_cast<const btConvexShape*>(shape_.get()), a, b, cb, 0.0f);
+    world_->bulletWorld().convexSweepTest(static_cast<const btConvexShape*>(shape_.get()), a, b, cb, 0.0f);
     if (!found.collider) return false;
     found.distance *= length;
     hit = found;
@@ -114,7 +118,7 @@ glm::vec3 CharacterController::depenetrate(glm::vec3 centre) const {
     for (int i = 0; i < 4; ++i) {
         placeObject(centre);
         Callback cb(*this);
-        world_->world_->contactTest(object_.get(), cb);
+        world_->bulletWorld().contactTest(object_.get(), cb);
         if (cb.push == glm::vec3(0.0f)) break;
         centre += cb.push;
     }
@@ -123,7 +127,7 @@ glm::vec3 CharacterController::depenetrate(glm::vec3 centre) const {
 
 void CharacterController::placeObject(glm::vec3 centre) const {
     object_->setWorldTransform(bt::pose(centre, glm::quat(1, 0, 0, 0)));
-    if (objectInWorld_) world_->world_->updateSingleAabb(object_.get());
+    if (objectInWorld_) world_->bulletWorld().updateSingleAabb(object_.get());
 }
 
 void CharacterController::record(const SweepHit& hit, glm::vec3 centre, glm::vec3 dir, float travelled, int& flags) {
@@ -232,7 +236,7 @@ int CharacterController::move(glm::vec3 motion) {
 
         t.setPosition(centre - center_);
         placeObject(centre);
-        lastChange_ = t.changeCount();
+        lastChange_ = t.version();
         float dt = Time::deltaTime();
         velocity_ = dt > 0.0f ? (centre - start) / dt : glm::vec3(0.0f);
         flags_ = flags;

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BodySync.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -15,14 +16,14 @@ std::uint64_t g_nextId = 1;
 Collider::Collider() : id_(g_nextId++) {}
 
 Collider::~Collider() {
-    if (world_) world_->removeCollider(this);
+    if (world_) world_->sync().removeCollider(this);
 }
 
 void Collider::setTrigger(bool trigger) {
     if (trigger_ == trigger) return;
     trigger_ = trigger;
     ownerDirty_ = true;
-    if (world_) world_->markDirty();
+    if (world_) world_->sync().colliderChanged(this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -34,20 +35,28 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void Collider::shapeChanged() {
     shapeDirty_ = true;
-    if (world_) world_->markDirty();
+    if (world_) world_->sync().colliderChanged(this);
 }
 
 void Collider::onEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::current()) w->addCollider(this);
+    if (PhysicsWorld* w = PhysicsWorld::current()) w->sync().addCollider(this);
 }
 
 void Collider::onDisable() {
-    if (world_) world_->removeCollider(this);
+    if (world_) world_->sync().removeCollider(this);
 }
 
 void Collider::onTransformParentChanged() {
     ownerDirty_ = true;
-    if (world_) world_->markDirty();
+    if (world_) world_->sync().colliderChanged(this);
+}
+
+void Collider::poseChanged(GameObject&) {
+    if (world_) world_->sync().colliderMoved(this);
+}
+
+void Collider::layerChanged(GameObject&) {
+    if (world_) world_->sync().colliderMoved(this);
 }
 
 } // namespace engine

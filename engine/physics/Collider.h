@@ -3,6 +3,7 @@
 // (its solid shapes join that body's compound); without one it is static. Triggers never
 // collide; they report trigger-enter (see PhysicsWorld).
 #include "engine/core/Component.h"
+#include "engine/core/ObjectWatcher.h"
 
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
@@ -17,7 +18,7 @@ namespace engine {
 class PhysicsWorld;
 class Rigidbody;
 
-class Collider : public Component {
+class Collider : public Component, private ObjectWatcher {
 public:
     Collider();
     ~Collider() override;
@@ -49,9 +50,11 @@ protected:
     void onTransformParentChanged() override;
 
 private:
-    friend class PhysicsWorld;
-    friend class Physics;
+    friend class BodySync; // builds the shape and the own object, places them
     friend class CharacterController;
+
+    void poseChanged(GameObject& object) override;
+    void layerChanged(GameObject& object) override;
 
     std::uint64_t id_;
     bool trigger_ = false;
@@ -71,8 +74,13 @@ private:
     int builtKind_ = -1;             // what the own object was built as (static, trigger, ...)
     glm::vec3 localPos_{0.0f};       // shape pose relative to the owner's object
     glm::quat localRot_{1, 0, 0, 0};
-    unsigned lastChange_ = ~0u;      // change count when last placed (own object) or relative
-                                     // change count against the owner (compound child)
+    std::uint64_t lastChange_ = ~0ull; // transform version when last placed (own object), or the
+                                       // newest local version between it and the owner (child)
+
+    // Bookkeeping of the world's sync: the order it joined in and what it waits for.
+    std::uint64_t serial_ = 0;
+    bool structureQueued_ = false;   // owner, shape or own object to bring up to date
+    bool poseQueued_ = false;        // moved or relayered since the last sync
 };
 
 } // namespace engine

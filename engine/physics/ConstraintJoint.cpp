@@ -29,7 +29,7 @@ void ConstraintJoint::settingsChanged() {
 
 void ConstraintJoint::dropConstraint() {
     if (!constraint_) return;
-    if (world_) world_->world_->removeConstraint(constraint_.get());
+    if (world_) world_->bulletWorld().removeConstraint(constraint_.get());
     constraint_.reset();
 }
 
@@ -71,7 +71,7 @@ void ConstraintJoint::prepareStep(float) {
     btTransform frameB(bt::quat(basisB_), bt::vec(pivotB_ - (b ? b->builtCom_ : glm::vec3(0.0f))));
     constraint_ = makeConstraint(ra, rb, frameA, frameB);
     applyLimits(*constraint_);
-    world_->world_->addConstraint(constraint_.get(), true);
+    world_->bulletWorld().addConstraint(constraint_.get(), true);
     builtA_ = a;
     builtB_ = b;
     genA_ = a->generation_;

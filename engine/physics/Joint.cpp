@@ -1,6 +1,7 @@
 #include "engine/physics/Joint.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BodySync.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -14,15 +15,15 @@ glm::vec3 safeDivide(glm::vec3 v, glm::vec3 s) {
 } // namespace
 
 Joint::~Joint() {
-    if (world_) world_->removeJoint(this);
+    if (world_) world_->sync().removeJoint(this);
 }
 
 void Joint::onEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::current()) w->addJoint(this);
+    if (PhysicsWorld* w = PhysicsWorld::current()) w->sync().addJoint(this);
 }
 
 void Joint::onDisable() {
-    if (world_) world_->removeJoint(this);
+    if (world_) world_->sync().removeJoint(this);
 }
 
 void Joint::setConnectedBody(Rigidbody* b) {

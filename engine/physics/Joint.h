@@ -51,7 +51,8 @@ protected:
     PhysicsWorld* world_ = nullptr;
 
 private:
-    friend class PhysicsWorld;
+    friend class BodySync;     // adds and drops it with its bodies
+    friend class PhysicsWorld; // prepares it before each step
 
     Weak<Rigidbody> connected_;
     glm::vec3 anchor_{0.0f};

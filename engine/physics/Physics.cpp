@@ -118,8 +118,10 @@ bool raySphere(const btVector3& centre, float radius, const btVector3& from, con
 }
 
 struct Candidates : btBroadphaseRayCallback {
-    std::vector<const btCollisionObject*> objects;
-    Candidates(const btVector3& from, const btVector3& to) {
+    std::vector<const btCollisionObject*>& objects;
+    Candidates(std::vector<const btCollisionObject*>& buffer, const btVector3& from, const btVector3& to)
+        : objects(buffer) {
+        objects.clear();
         btVector3 dir = (to - from).normalized();
         for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
         m_signs[0] = m_rayDirectionInverse[0] < 0.0f;
@@ -166,8 +168,10 @@ bool Physics::raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, fl
     float length = std::min(maxDistance, kLongestRay);
     btVector3 from = bt::vec(origin), to = bt::vec(origin + dir * length);
 
-    Candidates candidates(from, to);
-    w->broadphase_->rayTest(from, to, candidates);
+    // Rays never nest, so one buffer serves them all (a car casts several every step).
+    static std::vector<const btCollisionObject*> buffer;
+    Candidates candidates(buffer, from, to);
+    w->bulletWorld().getBroadphase()->rayTest(from, to, candidates);
     RayQuery q{origin, mask, triggers, ignore};
     for (const btCollisionObject* o : candidates.objects) {
         const btCollisionShape* shape = o->getCollisionShape();
@@ -225,7 +229,7 @@ std::vector<Collider*> Physics::overlapSphere(glm::vec3 centre, float radius, La
         }
     };
     Callback cb(*w, &probe, mask, triggers, out);
-    w->world_->contactTest(&probe, cb);
+    w->bulletWorld().contactTest(&probe, cb);
     std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->id() < b->id(); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;

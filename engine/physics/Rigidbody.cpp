@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BodyMotion.h"
+#include "engine/physics/BodySync.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -13,25 +15,40 @@ namespace engine {
 Rigidbody::Rigidbody() : empty_(std::make_unique<btEmptyShape>()) {
     btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, empty_.get(), btVector3(1, 1, 1));
     body_ = std::make_unique<btRigidBody>(info);
-    body_->setUserIndex(PhysicsWorld::kBodyObject);
+    body_->setUserIndex(BodySync::kBodyObject);
     body_->setUserPointer(this);
+    awakeReport_ = std::make_unique<AwakeReport>(*this);
+    body_->setMotionState(awakeReport_.get());
 }
 
 Rigidbody::~Rigidbody() {
-    if (world_) world_->removeBody(this);
+    if (world_) world_->sync().removeBody(this);
 }
 
 void Rigidbody::onEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::current()) w->addBody(this);
+    if (PhysicsWorld* w = PhysicsWorld::current()) w->sync().addBody(this);
 }
 
 void Rigidbody::onDisable() {
-    if (world_) world_->removeBody(this);
+    if (world_) world_->sync().removeBody(this);
 }
 
 void Rigidbody::onTransformParentChanged() {
     // A new parent may carry colliders that now belong to another body.
-    if (world_) world_->ownersChangedUnder(this);
+    if (world_) world_->sync().ownersChangedUnder(this);
+}
+
+void Rigidbody::poseChanged(GameObject&) {
+    if (world_) world_->sync().bodyChanged(this);
+}
+
+void Rigidbody::layerChanged(GameObject&) {
+    if (world_) world_->sync().bodyChanged(this);
+}
+
+void Rigidbody::flagsChanged() {
+    flagsDirty_ = true;
+    if (world_) world_->sync().bodyChanged(this);
 }
 
 void Rigidbody::setMass(float mass) {
@@ -39,35 +56,36 @@ void Rigidbody::setMass(float mass) {
         Log::error("Rigidbody on '" + gameObject().name() + "' was given the mass " + std::to_string(mass) +
                    "; a mass must be positive, the body stays static");
         massBad_ = true;
-        flagsDirty_ = true;
+        flagsChanged();
         return;
     }
     mass_ = mass;
     massBad_ = false;
-    flagsDirty_ = true;
+    flagsChanged();
 }
 
 void Rigidbody::setKinematic(bool kinematic) {
     if (kinematic_ == kinematic) return;
     kinematic_ = kinematic;
     hasHistory_ = false;
-    flagsDirty_ = true;
+    flagsChanged();
 }
 
 void Rigidbody::setUseGravity(bool on) {
     useGravity_ = on;
-    flagsDirty_ = true;
+    flagsChanged();
 }
 
 void Rigidbody::setInterpolation(RigidbodyInterpolation mode) {
     if (interpolation_ == mode) return;
     interpolation_ = mode;
     hasHistory_ = false;
+    if (world_) world_->motion().interpolationChanged(this);
 }
 
 void Rigidbody::setCollisionDetectionMode(CollisionDetectionMode mode) {
     ccdMode_ = mode;
-    flagsDirty_ = true;
+    flagsChanged();
 }
 
 bool Rigidbody::simulating() const { return world_ && inWorld_ && !kinematic_ && !isFaulted(); }
@@ -96,17 +114,17 @@ void Rigidbody::setCenterOfMass(glm::vec3 local) {
     com_ = local;
     comSet_ = true;
     compoundDirty_ = true;
-    if (world_) world_->markDirty();
+    if (world_) world_->sync().compoundChanged(this);
 }
 
 void Rigidbody::resetCenterOfMass() {
     comSet_ = false;
     compoundDirty_ = true;
-    if (world_) world_->markDirty();
+    if (world_) world_->sync().compoundChanged(this);
 }
 
 Rigidbody::Pose Rigidbody::objectPose() const {
-    if (lastChange_ == ~0u) return {transform().position(), transform().rotation()};
+    if (lastChange_ == kNever) return {transform().position(), transform().rotation()};
     const btTransform& t = body_->getWorldTransform();
     glm::quat q = bt::quat(t.getRotation());
     return {bt::vec(t.getOrigin()) - q * builtCom_, q};

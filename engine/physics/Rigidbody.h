@@ -3,8 +3,10 @@
 // body down) form its compound shape. A dynamic body drives its object's transform; a kinematic
 // body follows it. Code that moves the object moves the body (keeping a dynamic body's velocity).
 #include "engine/core/Component.h"
+#include "engine/core/ObjectWatcher.h"
 #include "engine/physics/PhysicsTypes.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -16,10 +18,11 @@ class btEmptyShape;
 
 namespace engine {
 
+class AwakeReport;
 class Collider;
 class PhysicsWorld;
 
-class Rigidbody : public Component {
+class Rigidbody : public Component, private ObjectWatcher {
 public:
     Rigidbody();
     ~Rigidbody() override;
@@ -73,8 +76,9 @@ protected:
     void onTransformParentChanged() override;
 
 private:
-    friend class PhysicsWorld;
-    friend class Physics;
+    friend class BodySync;   // builds and places the Bullet body
+    friend class BodyMotion; // writes the simulated pose back, interpolates
+    friend class AwakeReport;
     friend class ConfigurableJoint;
     friend class ConstraintJoint;
     friend class Joint;
@@ -83,6 +87,11 @@ private:
         glm::vec3 position{0.0f};
         glm::quat rotation{1, 0, 0, 0};
     };
+    static constexpr std::uint64_t kNever = ~0ull;
+
+    void poseChanged(GameObject& object) override;
+    void layerChanged(GameObject& object) override;
+    void flagsChanged();
 
     bool simulating() const; // in a world, dynamic and not faulted
     void applyImpulseAt(glm::vec3 impulse, glm::vec3 worldPoint);
@@ -106,8 +115,10 @@ private:
 
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btRigidBody> body_;
+    std::unique_ptr<AwakeReport> awakeReport_; // Bullet tells it when the body moved in a step
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btEmptyShape> empty_;
+    std::vector<Collider*> members_;  // every collider whose body this is, in no order
     std::vector<Collider*> solids_;   // compound children in order
     bool direct_ = false;             // the one solid's shape is the body's shape
     bool selfOnly_ = false;           // ... and it sits on the body's own object: no children
@@ -117,7 +128,16 @@ private:
     bool inWorld_ = false;
     int builtLayer_ = -1;
     unsigned generation_ = 0;         // bumped whenever the Bullet body is rebuilt or re-added
-    unsigned lastChange_ = ~0u;       // the transform's change count after our last write
+    std::uint64_t lastChange_ = kNever; // the transform's version after our last write
+
+    // Bookkeeping of the world's sync: the order the body joined in and what it waits for.
+    std::uint64_t serial_ = 0;
+    bool syncQueued_ = false;         // pose, flags or layer to bring up to date
+    bool rebuildQueued_ = false;      // compound to rebuild
+    std::uint64_t syncMark_ = 0;
+    bool reported_ = false;           // moved by the simulation in the current step
+    bool awake_ = false;              // was moving at the last write-back
+
     Pose lastGood_;
     Pose prev_, cur_;                 // interpolation history
     bool hasHistory_ = false;

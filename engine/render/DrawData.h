@@ -51,14 +51,23 @@ struct ViewSetup {
 };
 
 // Overlay and label vertices: position (pixels for the overlay, world units for labels),
-// atlas coordinates, colour, and for rounded corners the point relative to the quad's centre,
-// the quad's half size and the corner radius.
+// texture coordinates, colour, and for rounded corners and rings the point relative to the
+// quad's centre, the quad's half size, the corner radius and the ring's band.
 struct OverlayVertex {
+    enum Sample { kPlain = 0, kAtlas = 1, kImage = 2 };
     glm::vec3 position{0.0f};
     glm::vec2 uv{0.0f};
     glm::vec4 color{1.0f};
     glm::vec4 shape{0.0f};     // local x, y, half width, half height
-    glm::vec2 params{0.0f};    // corner radius, 1 when the atlas is sampled
+    glm::vec4 params{0.0f};    // corner radius, Sample, ring band (0: filled), unused
+};
+
+// Overlay vertices [first, first + count) drawn with one image texture bound (0: none). Plain
+// and atlas quads join whatever run they fall in, so only a change of image starts a new one.
+struct OverlayRun {
+    int texture = 0;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
 };
 
 struct FrameStats {
@@ -66,6 +75,8 @@ struct FrameStats {
     int batches = 0;
     int instances = 0;
     int culled = 0;
+    glm::ivec2 renderSize{0};   // the 3D views (the resolution setting)
+    glm::ivec2 screenSize{0};   // the overlay, the capture and the shown frame
 };
 
 } // namespace engine

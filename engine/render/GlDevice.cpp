@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/Textures.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -28,6 +29,7 @@ GlDevice::~GlDevice() {
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTex_);
     glDeleteTextures(1, &atlasTex_);
+    for (auto& [id, tex] : images_) glDeleteTextures(1, &tex);
 }
 
 bool GlDevice::init() {
@@ -51,7 +53,7 @@ bool GlDevice::init() {
     attrib(1, 2, offsetof(OverlayVertex, uv));
     attrib(2, 4, offsetof(OverlayVertex, color));
     attrib(3, 4, offsetof(OverlayVertex, shape));
-    attrib(4, 2, offsetof(OverlayVertex, params));
+    attrib(4, 4, offsetof(OverlayVertex, params));
     glBindVertexArray(0);
 
     glGenTextures(1, &shadowTex_);
@@ -62,6 +64,7 @@ bool GlDevice::init() {
     glUniform1i(scene_.uniform("uShadowMap"), 1);
     overlay_.use();
     glUniform1i(overlay_.uniform("uAtlas"), 0);
+    glUniform1i(overlay_.uniform("uImage"), 1);
     return true;
 }
 
@@ -71,6 +74,7 @@ void GlDevice::setFullScreen(bool fullScreen) { window_->setFullScreen(fullScree
 void GlDevice::beginFrame(int width, int height, int samples) {
     ++frame_;
     drawCalls_ = 0;
+    onScreen_ = false;
     if (frame_ % 60 == 0) meshes_.evict(frame_, kMeshMaxAge);
     target_.ensure(width, height, samples);
     target_.bindForDrawing();
@@ -232,21 +236,56 @@ void GlDevice::updateAtlas(int size, const std::vector<std::uint8_t>& pixels, un
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-void GlDevice::drawOverlay(const std::vector<OverlayVertex>& vertices, const glm::mat4& matrix, bool depthTest) {
+unsigned GlDevice::imageTexture(int id) {
+    if (auto it = images_.find(id); it != images_.end()) return it->second;
+    const TextureImage* image = Textures::find(id);
+    if (!image) return 0;
+    // Premultiplied, so that filtering never bleeds the colour of transparent pixels into edges.
+    std::vector<std::uint8_t> px(image->rgba);
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((px[i + c] * px[i + 3] + 127) / 255);
+    unsigned tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    images_[id] = tex;
+    return tex;
+}
+
+void GlDevice::beginOverlay(int width, int height) {
+    if (width == target_.width() && height == target_.height()) return;
+    // Scale the views up into the screen-size target; the overlay then draws at full size.
+    screen_.ensure(width, height, 0);
+    target_.resolve();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.drawFramebuffer());
+    glBlitFramebuffer(0, 0, target_.width(), target_.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    onScreen_ = true;
+}
+
+void GlDevice::drawOverlay(const std::vector<OverlayVertex>& vertices, const std::vector<OverlayRun>& runs,
+                           const glm::mat4& matrix, bool depthTest) {
     if (vertices.empty()) return;
-    target_.bindForDrawing();
+    const GlRenderTarget& surface = frameTarget();
+    surface.bindForDrawing();
     if (depthTest) {
         // Labels belong to the current view.
         glViewport(view_.viewport.x, view_.viewport.y, view_.viewport.z, view_.viewport.w);
         glEnable(GL_DEPTH_TEST);
     } else {
-        glViewport(0, 0, target_.width(), target_.height());
+        glViewport(0, 0, surface.width(), surface.height());
         glDisable(GL_DEPTH_TEST);
     }
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // The shader writes premultiplied colour.
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     overlay_.use();
     glUniformMatrix4fv(overlay_.uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
     glActiveTexture(GL_TEXTURE0);
@@ -255,18 +294,25 @@ void GlDevice::drawOverlay(const std::vector<OverlayVertex>& vertices, const glm
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    ++drawCalls_;
+    for (const OverlayRun& run : runs) {
+        if (run.count == 0 || run.first + run.count > vertices.size()) continue;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, run.texture ? imageTexture(run.texture) : 0);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++drawCalls_;
+    }
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
 
 bool GlDevice::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-    width = target_.width();
-    height = target_.height();
+    const GlRenderTarget& surface = frameTarget();
+    width = surface.width();
+    height = surface.height();
     if (width <= 0 || height <= 0) return false;
-    target_.resolve();
+    surface.resolve();
     std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -279,9 +325,10 @@ bool GlDevice::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& heig
 }
 
 void GlDevice::present() {
-    target_.resolve();
+    const GlRenderTarget& surface = frameTarget();
+    surface.resolve();
     glm::ivec2 win = window_->drawableSize();
-    int w = target_.width(), h = target_.height();
+    int w = surface.width(), h = surface.height();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, win.x, win.y);
     bool same = w == win.x && h == win.y;

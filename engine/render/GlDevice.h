@@ -1,11 +1,14 @@
 #pragma once
-// The OpenGL ES 3.0 / OpenGL 3.3 device: draws the frame into an offscreen target at the render
-// size (sky, meshes with light, fog and shadow map, labels, overlay), reads it back for captures
-// and scales it into the window.
+// The OpenGL ES 3.0 / OpenGL 3.3 device: draws the 3D views into an offscreen target at the
+// render size (sky, meshes with light, fog and shadow map, labels); when that is smaller than
+// the screen it is scaled into a second target at the screen size, and the overlay is drawn on
+// top at full resolution. The finished frame is read back for captures and shown in the window.
 #include "engine/render/GlMeshCache.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlRenderTarget.h"
 #include "engine/render/GraphicsDevice.h"
+
+#include <unordered_map>
 
 namespace engine {
 
@@ -24,7 +27,9 @@ public:
     void drawMeshes(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>& instances,
                     bool instanced) override;
     void updateAtlas(int size, const std::vector<std::uint8_t>& pixels, unsigned version) override;
-    void drawOverlay(const std::vector<OverlayVertex>& vertices, const glm::mat4& matrix, bool depthTest) override;
+    void beginOverlay(int width, int height) override;
+    void drawOverlay(const std::vector<OverlayVertex>& vertices, const std::vector<OverlayRun>& runs,
+                     const glm::mat4& matrix, bool depthTest) override;
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
     void present() override;
 
@@ -33,10 +38,16 @@ private:
     bool init();
     void drawBatches(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>& instances, bool instanced);
     void ensureShadowMap(int size);
+    // The GL texture of a Textures id, uploaded (premultiplied, with mipmaps) on first use.
+    unsigned imageTexture(int id);
+    // Where the frame is now: the screen-size target once the overlay began at another size.
+    const GlRenderTarget& frameTarget() const { return onScreen_ ? screen_ : target_; }
 
     std::unique_ptr<Window> window_;
     GlProgram scene_, depth_, sky_, overlay_;
-    GlRenderTarget target_;
+    GlRenderTarget target_;   // the 3D views at the render size
+    GlRenderTarget screen_;   // the views scaled to the screen size, and the overlay over them
+    bool onScreen_ = false;
     GlMeshCache meshes_;
     ViewSetup view_;
     unsigned instanceVbo_ = 0;
@@ -46,6 +57,7 @@ private:
     int shadowSize_ = 0;
     unsigned atlasTex_ = 0;
     unsigned atlasVersion_ = 0;
+    std::unordered_map<int, unsigned> images_;
     std::int64_t frame_ = 0;
     bool reportedError_ = false;
 };

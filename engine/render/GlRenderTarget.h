@@ -13,6 +13,7 @@ public:
     // Recreates the buffers when the size or sample count changed; false if incomplete (logged).
     bool ensure(int width, int height, int samples);
     void bindForDrawing() const;
+    unsigned drawFramebuffer() const { return drawFbo_; }
     // Resolves the samples (when multisampled) and leaves the plain framebuffer bound for reading.
     void resolve() const;
     int width() const { return width_; }

@@ -112,18 +112,20 @@ void main() {
 }
 )";
 
-// Overlay quads and 3D labels: colour, optional atlas coverage as alpha, optional rounded corners.
+// Overlay quads and 3D labels: a colour, times the atlas coverage (text) or an image texture
+// (premultiplied), cut to rounded corners or a ring by the distance to the shape's rim, which
+// also gives their edges a one-pixel soft fall-off. The output is premultiplied.
 const char* const kOverlayVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
-layout(location = 4) in vec2 aParams;
+layout(location = 4) in vec4 aParams;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShape;
-out vec2 vParams;
+out vec4 vParams;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -137,20 +139,26 @@ const char* const kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
-in vec2 vParams;
+in vec4 vParams;
 uniform sampler2D uAtlas;
+uniform sampler2D uImage;
 out vec4 fragColor;
 void main() {
-    float alpha = vColor.a;
-    if (vParams.y > 0.5) alpha *= texture(uAtlas, vUv).r;
+    float coverage = 1.0;
+    vec4 image = vec4(1.0);
+    if (vParams.y > 1.5) image = texture(uImage, vUv);
+    else if (vParams.y > 0.5) coverage = texture(uAtlas, vUv).r;
     float r = vParams.x;
     if (r > 0.0) {
         vec2 q = abs(vShape.xy) - vShape.zw + r;
         float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-        alpha *= clamp(0.5 - dist, 0.0, 1.0);
+        coverage *= clamp(0.5 - dist, 0.0, 1.0);
+        if (vParams.z > 0.0) coverage *= clamp(0.5 + dist + vParams.z, 0.0, 1.0);
     }
-    if (alpha <= 0.0) discard;
-    fragColor = vec4(vColor.rgb, alpha);
+    float alpha = vColor.a * coverage;
+    vec4 c = vec4(vColor.rgb * alpha, alpha) * image;
+    if (c.a <= 0.0) discard;
+    fragColor = c;
 }
 )";
 

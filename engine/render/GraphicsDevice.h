@@ -27,9 +27,15 @@ public:
                             bool instanced) = 0;
     // Uploads the font atlas when its version changed since the last upload.
     virtual void updateAtlas(int size, const std::vector<std::uint8_t>& pixels, unsigned version) = 0;
-    // Blended triangles (3 vertices each) through matrix; labels test depth, the overlay does not.
-    virtual void drawOverlay(const std::vector<OverlayVertex>& vertices, const glm::mat4& matrix, bool depthTest) = 0;
-    // The finished frame as RGBA rows, top row first, at the render size.
+    // Ends the 3D views: from here on the frame is width x height (the screen), the views
+    // scaled up to it when they were rendered smaller, so the overlay is drawn at full
+    // resolution whatever the render size.
+    virtual void beginOverlay(int width, int height) = 0;
+    // Blended triangles (3 vertices each) through matrix, run by run, each run with its image
+    // texture (a Textures id) bound; labels test depth, the overlay does not.
+    virtual void drawOverlay(const std::vector<OverlayVertex>& vertices, const std::vector<OverlayRun>& runs,
+                             const glm::mat4& matrix, bool depthTest) = 0;
+    // The finished frame as RGBA rows, top row first, at the overlay's size.
     virtual bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
     // Shows the frame in the window, scaled to the window size.
     virtual void present() = 0;

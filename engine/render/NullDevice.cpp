@@ -6,6 +6,7 @@ void NullDevice::beginFrame(int width, int height, int) {
     width_ = width;
     height_ = height;
     drawCalls_ = 0;
+    images_.clear();
 }
 
 void NullDevice::countBatches(const std::vector<MeshBatch>& batches, bool instanced) {
@@ -21,8 +22,19 @@ void NullDevice::drawMeshes(const std::vector<MeshBatch>& batches, const std::ve
     countBatches(batches, instanced);
 }
 
-void NullDevice::drawOverlay(const std::vector<OverlayVertex>& vertices, const glm::mat4&, bool) {
-    if (!vertices.empty()) ++drawCalls_;
+void NullDevice::beginOverlay(int width, int height) {
+    width_ = width;
+    height_ = height;
+}
+
+void NullDevice::drawOverlay(const std::vector<OverlayVertex>& vertices, const std::vector<OverlayRun>& runs,
+                             const glm::mat4&, bool) {
+    if (vertices.empty()) return;
+    for (const OverlayRun& r : runs) {
+        if (r.count == 0) continue;
+        ++drawCalls_;
+        if (r.texture) images_.push_back(r.texture);
+    }
 }
 
 bool NullDevice::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {

@@ -1,6 +1,7 @@
 #pragma once
 // The headless graphics device: draws nothing but counts the draw calls the GL device would
-// issue, and reads back a black frame of the render size so captures still produce a file.
+// issue, records the image textures the overlay would bind, and reads back a black frame of
+// the screen size so captures still produce a file.
 #include "engine/render/GraphicsDevice.h"
 
 namespace engine {
@@ -15,14 +16,20 @@ public:
                          const std::vector<MeshInstance>&, bool instanced) override;
     void drawMeshes(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>&, bool instanced) override;
     void updateAtlas(int, const std::vector<std::uint8_t>&, unsigned) override {}
-    void drawOverlay(const std::vector<OverlayVertex>& vertices, const glm::mat4&, bool) override;
+    void beginOverlay(int width, int height) override;
+    void drawOverlay(const std::vector<OverlayVertex>& vertices, const std::vector<OverlayRun>& runs, const glm::mat4&,
+                     bool) override;
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
     void present() override {}
+
+    // The image textures bound by this frame's overlay draws, in order (one per run that has one).
+    const std::vector<int>& imagesDrawn() const { return images_; }
 
 private:
     void countBatches(const std::vector<MeshBatch>& batches, bool instanced);
     int width_ = 0;
     int height_ = 0;
+    std::vector<int> images_;
 };
 
 } // namespace engine

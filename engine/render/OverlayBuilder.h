@@ -12,9 +12,10 @@ class TextLabel3D;
 
 class OverlayBuilder {
 public:
-    // Two triangles per quad, in list order. Texture Font::kAtlasTexture samples the font
-    // atlas; any other texture id draws plain colour.
-    static void addQuads(const DrawList2D& list, std::vector<OverlayVertex>& out);
+    // Two triangles per quad, in list order, and the runs to draw them in: a new run starts
+    // where a quad needs another image texture than the run so far. Texture Font::kAtlasTexture
+    // samples the font atlas, a Textures id its picture; any other id draws plain colour.
+    static void addQuads(const DrawList2D& list, std::vector<OverlayVertex>& out, std::vector<OverlayRun>& runs);
     // The label's text centred on its object, in the plane facing the camera, in world units.
     // pixelsPerUnit is the on-screen size of one world unit at the label, so the glyphs are
     // rasterised near the size they show at.

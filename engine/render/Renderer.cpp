@@ -147,12 +147,19 @@ void Renderer::render() {
     int height = std::clamp(Application::renderHeight(), 1, kMaxRenderSize);
     QualitySettings quality = QualitySettings::forLevel(Application::qualityLevel());
 
+    // The overlay (the UI) is drawn at the screen's own size whatever the render size, so text
+    // stays sharp at a lower resolution setting.
+    int screenW = std::clamp(Application::screenWidth(), 1, kMaxRenderSize);
+    int screenH = std::clamp(Application::screenHeight(), 1, kMaxRenderSize);
+
     stats_ = {};
+    stats_.renderSize = {width, height};
+    stats_.screenSize = {screenW, screenH};
     device_->beginFrame(width, height, quality.samples);
     for (Camera* camera : Camera::allCameras()) renderCamera(*camera, quality, width, height);
 
+    device_->beginOverlay(screenW, screenH);
     overlay_.clear();
-    int screenW = Application::screenWidth(), screenH = Application::screenHeight();
     for (auto& [id, pass] : overlayPasses_) pass(overlay_, screenW, screenH);
     if (!overlay_.quads().empty()) {
         if (OverlayBuilder::usesAtlas(overlay_)) {
@@ -160,9 +167,10 @@ void Renderer::render() {
             device_->updateAtlas(font.atlasSize(), font.atlasPixels(), font.atlasVersion());
         }
         overlayVertices_.clear();
-        OverlayBuilder::addQuads(overlay_, overlayVertices_);
+        overlayRuns_.clear();
+        OverlayBuilder::addQuads(overlay_, overlayVertices_, overlayRuns_);
         glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(screenW), 0.0f, static_cast<float>(screenH), -1.0f, 1.0f);
-        device_->drawOverlay(overlayVertices_, ortho, false);
+        device_->drawOverlay(overlayVertices_, overlayRuns_, ortho, false);
     }
     stats_.drawCalls = device_->drawCalls();
     captureIfRequested();
@@ -253,7 +261,8 @@ void Renderer::renderCamera(const Camera& camera, const QualitySettings& quality
     if (!overlayVertices_.empty()) {
         Font& font = Font::ui();
         device_->updateAtlas(font.atlasSize(), font.atlasPixels(), font.atlasVersion());
-        device_->drawOverlay(overlayVertices_, viewProj, true);
+        overlayRuns_.assign(1, OverlayRun{0, 0, static_cast<std::uint32_t>(overlayVertices_.size())});
+        device_->drawOverlay(overlayVertices_, overlayRuns_, viewProj, true);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the frame: every enabled camera in depth order (sky, mesh renderers lit by the main
-// light with ambient and fog, shadows and draw distance by quality level, 3D labels), then the
-// overlay passes in the order added, then the end-of-frame screen capture, then shows it.
+// light with ambient and fog, shadows and draw distance by quality level, 3D labels) at the
+// render size, then the overlay passes in the order added at the screen size, then the
+// end-of-frame screen capture, then shows it.
 #include "engine/core/Subsystem.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/GraphicsDevice.h"
@@ -19,7 +20,8 @@ class Engine;
 
 class Renderer : public Subsystem {
 public:
-    // width and height are the screen size in pixels; the quads use the screen's coordinates.
+    // width and height are the screen size in pixels; the quads use the screen's coordinates
+    // and are drawn at the screen's resolution, not the render size.
     using OverlayPass = std::function<void(DrawList2D&, int width, int height)>;
 
     Renderer(Engine& engine, std::unique_ptr<GraphicsDevice> device);
@@ -80,6 +82,7 @@ private:
     BatchSet casters_;
     DrawList2D overlay_;
     std::vector<OverlayVertex> overlayVertices_;
+    std::vector<OverlayRun> overlayRuns_;
 };
 
 } // namespace engine

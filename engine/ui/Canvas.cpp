@@ -6,23 +6,32 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
 Canvas* Canvas::create(Engine& engine, std::string name) {
     GameObject* o = engine.createObject(std::move(name));
     o->addComponent<RectTransform>();
-    return o->addComponent<Canvas>();
+    RectTransform* safe = RectTransform::create(engine, "SafeArea", o);
+    auto* canvas = o->addComponent<Canvas>();
+    canvas->safeArea_ = safe;
+    canvas->refresh();
+    return canvas;
+}
+
+float Canvas::scaleFactorFor(glm::vec2 screen) const {
+    if (screen.x <= 0.0f || screen.y <= 0.0f || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
+        return 1.0f;
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
 }
 
 float Canvas::scaleFactor() const {
-    float w = static_cast<float>(Application::screenWidth());
-    float h = static_cast<float>(Application::screenHeight());
-    if (w <= 0.0f || h <= 0.0f || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
-    float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    float logScale = (1.0f - m) * std::log2(w / referenceResolution.x) + m * std::log2(h / referenceResolution.y);
-    return std::exp2(logScale);
+    return scaleFactorFor({static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight())});
+}
+
+RectTransform* Canvas::safeArea() const {
+    if (RectTransform* safe = safeArea_.get()) return safe;
+    return gameObject().getComponent<RectTransform>();
 }
 
 void Canvas::refresh() {
@@ -36,6 +45,13 @@ void Canvas::refresh() {
     rt->setPivot(glm::vec2(0.0f));
     glm::vec2 screen(static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight()));
     rt->setSizeDelta(screen / s);
+    if (RectTransform* safe = safeArea_.get()) {
+        const RectOffset& m = safeAreaInsets;
+        safe->setAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
+        safe->setPivot(glm::vec2(0.0f));
+        safe->setSizeDelta({-(m.left + m.right), -(m.top + m.bottom)});
+        safe->setAnchoredPosition({m.left, m.bottom});
+    }
 }
 
 } // namespace engine

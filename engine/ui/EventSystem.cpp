@@ -83,6 +83,11 @@ void EventSystem::frameBegin() {
 
     process(kMousePointerId, Input::mousePosition(), Input::getMouseButtonDown(0), Input::getMouseButton(0),
             Input::getMouseButtonUp(0));
+    if (glm::vec2 wheel = Input::mouseScrollDelta(); wheel != glm::vec2(0.0f)) {
+        PointerEventData e{kMousePointerId, Input::mousePosition(), glm::vec2(0.0f), Input::mousePosition(), wheel};
+        GameObject* target = findHandler<IScrollHandler>(raycastUi(engine_, e.position));
+        execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.onScroll(e); });
+    }
     for (const Touch& t : input->touches()) {
         bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
         auto it = pointers_.find(t.fingerId);

@@ -3,8 +3,9 @@
 // engine::Input has taken its snapshot (create it after the Input). A press goes to the top-most
 // element under the pointer; drag and release go to the objects found at the press, each event
 // carrying its pointer id (-1 the left mouse button, otherwise the finger id); fingers are
-// independent of each other. A pointer whose press landed on the UI is consumed: the 3D view
-// should leave it alone (isPointerConsumed).
+// independent of each other. The mouse wheel goes to the top-most element under the mouse that
+// handles scrolling. A pointer whose press landed on the UI is consumed: the 3D view should
+// leave it alone (isPointerConsumed).
 #include "engine/core/Subsystem.h"
 #include "engine/core/Weak.h"
 

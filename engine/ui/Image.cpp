@@ -8,35 +8,19 @@
 namespace engine {
 namespace {
 
-// A ring as horizontal bands: each band of the annulus is one quad across the disc, or two
-// quads beside the hole. The pieces never overlap, so translucent rings blend evenly.
-void ringBands(DrawList2D& out, const Quad2D& full, float thickness) {
-    glm::vec2 c = (full.min + full.max) * 0.5f;
-    float outer = std::min(full.max.x - full.min.x, full.max.y - full.min.y) * 0.5f;
-    float inner = std::max(0.0f, outer - thickness);
-    if (outer <= 0.0f) return;
-    int bands = std::clamp(static_cast<int>(outer), 8, 96);
-    float step = 2.0f * outer / static_cast<float>(bands);
-    // Band edges from one formula, so neighbours meet exactly.
-    auto edge = [&](int i) { return i == bands ? c.y + outer : c.y - outer + step * static_cast<float>(i); };
-    for (int i = 0; i < bands; ++i) {
-        float y0 = edge(i), y1 = edge(i + 1);
-        // Width taken at the band's middle line.
-        float y = std::fabs((y0 + y1) * 0.5f - c.y);
-        float xo = std::sqrt(std::max(0.0f, outer * outer - y * y));
-        if (y < inner) {
-            float xi = std::sqrt(inner * inner - y * y);
-            out.add(subQuad(full, {{c.x - xo, y0}, {c.x - xi, y1}}));
-            out.add(subQuad(full, {{c.x + xi, y0}, {c.x + xo, y1}}));
-        } else {
-            out.add(subQuad(full, {{c.x - xo, y0}, {c.x + xo, y1}}));
-        }
-    }
+// The largest rectangle of the sprite's proportions centred in r.
+UiRect fitted(const UiRect& r, const Sprite& s) {
+    glm::vec2 size = s.size;
+    if (size.x <= 0.0f || size.y <= 0.0f || r.empty()) return r;
+    float scale = std::min(r.width() / size.x, r.height() / size.y);
+    glm::vec2 half = size * scale * 0.5f;
+    return {r.center() - half, r.center() + half};
 }
 
 } // namespace
 
-void Image::populate(DrawList2D& out, const UiRect& r, float pixelScale, glm::vec4 tint) const {
+void Image::populate(DrawList2D& out, const UiRect& rect, float pixelScale, glm::vec4 tint) const {
+    UiRect r = sprite && preserveAspect ? fitted(rect, *sprite) : rect;
     if (r.empty()) return;
     Quad2D q;
     q.min = r.min;
@@ -51,14 +35,16 @@ void Image::populate(DrawList2D& out, const UiRect& r, float pixelScale, glm::ve
     switch (shape) {
     case ImageShape::Rect: break;
     case ImageShape::RoundedRect: q.cornerRadius = std::min(cornerRadius * pixelScale, half); break;
-    case ImageShape::Circle: {
-        // The largest circle centred in the rectangle.
+    case ImageShape::Circle:
+    case ImageShape::Ring: {
+        // The largest circle centred in the rectangle; the ring keeps a band inside its rim,
+        // cut with a soft edge by the overlay shader.
         glm::vec2 c = r.center();
         q = subQuad(q, {c - glm::vec2(half), c + glm::vec2(half)});
         q.cornerRadius = half;
+        if (shape == ImageShape::Ring) q.ringThickness = std::clamp(ringThickness * pixelScale, 0.0f, half);
         break;
     }
-    case ImageShape::Ring: ringBands(out, q, ringThickness * pixelScale); return;
     }
     out.add(q);
 }

@@ -12,6 +12,7 @@ struct PointerEventData {
     glm::vec2 position{0.0f};       // screen pixels, origin bottom-left
     glm::vec2 delta{0.0f};          // movement since the last event of this pointer
     glm::vec2 pressPosition{0.0f};  // where the press began
+    glm::vec2 scrollDelta{0.0f};    // wheel notches (scroll events): y > 0 rolled away from the player
 };
 
 class IPointerDownHandler {
@@ -30,6 +31,13 @@ class IDragHandler {
 public:
     virtual ~IDragHandler() = default;
     virtual void onDrag(const PointerEventData& e) = 0;
+};
+
+// The mouse wheel rolled over the object (the top-most one under the mouse with a handler).
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void onScroll(const PointerEventData& e) = 0;
 };
 
 // A release over the object that got the press.

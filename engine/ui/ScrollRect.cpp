@@ -29,6 +29,16 @@ void ScrollRect::onDrag(const PointerEventData& e) {
     clampContent();
 }
 
+void ScrollRect::onScroll(const PointerEventData& e) {
+    RectTransform* c = content.get();
+    if (!c) return;
+    // Canvas units to screen pixels: the content's scale on the overlay canvas.
+    glm::vec3 scale = c->transform().lossyScale();
+    glm::vec3 move(horizontal ? -e.scrollDelta.x * scale.x : 0.0f, vertical ? -e.scrollDelta.y * scale.y : 0.0f, 0.0f);
+    c->transform().setPosition(c->transform().position() + move * scrollSensitivity);
+    clampContent();
+}
+
 void ScrollRect::clampContent() {
     RectTransform* c = content.get();
     RectTransform* v = viewRect();

@@ -57,11 +57,24 @@ int Slider::axis() const {
 
 void Slider::onPointerDown(const PointerEventData& e) {
     Selectable::onPointerDown(e);
-    if (isInteractable()) setFromPointer(e.position);
+    if (!isInteractable()) return;
+    // A press on the handle takes hold of it where it was touched: the value does not jump, and
+    // a drag moves the handle by as much as the pointer. Elsewhere the value jumps to the pointer.
+    grabOffset_ = glm::vec2(0.0f);
+    RectTransform* h = handleRect.get();
+    if (h && h->gameObject().activeInHierarchy()) {
+        UiRect r = h->screenRect();
+        if (r.contains(e.position)) {
+            int a = axis();
+            grabOffset_[a] = r.center()[a] - e.position[a];
+            return;
+        }
+    }
+    setFromPointer(e.position);
 }
 
 void Slider::onDrag(const PointerEventData& e) {
-    if (isInteractable()) setFromPointer(e.position);
+    if (isInteractable()) setFromPointer(e.position + grabOffset_);
 }
 
 void Slider::setFromPointer(glm::vec2 screenPoint) {

@@ -1,7 +1,9 @@
 #pragma once
 // A value between minValue and maxValue shown by a fill and a handle; pressing or dragging sets
 // the value from the pointer's place along the slide area (the handle's parent, else the
-// fill's parent, else the slider itself). Every change of the value raises onValueChanged.
+// fill's parent, else the slider itself). A press on the handle, wherever it is drawn (also
+// past the ends of the track), holds it at the point touched. Every change of the value raises
+// onValueChanged. A slider without a handle that does not take input is a progress bar.
 #include "engine/core/Weak.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -54,6 +56,7 @@ private:
     float max_ = 1.0f;
     float value_ = 0.0f;
     bool whole_ = false;
+    glm::vec2 grabOffset_{0.0f}; // from the pointer to the handle's centre, for a press on the handle
 };
 
 } // namespace engine

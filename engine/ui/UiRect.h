@@ -1,5 +1,5 @@
 #pragma once
-// An axis-aligned rectangle by its minimum and maximum corners.
+// An axis-aligned rectangle by its minimum and maximum corners, and margins around one.
 #include <glm/glm.hpp>
 
 namespace engine {
@@ -18,6 +18,14 @@ struct UiRect {
     UiRect intersect(const UiRect& o) const { return {glm::max(min, o.min), glm::min(max, o.max)}; }
     bool empty() const { return max.x <= min.x || max.y <= min.y; }
     bool operator==(const UiRect&) const = default;
+};
+
+// Margins on the four sides of a rectangle.
+struct RectOffset {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
 };
 
 } // namespace engine

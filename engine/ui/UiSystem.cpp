@@ -57,11 +57,19 @@ void UiSystem::draw(DrawList2D& out, int width, int height) {
             if (q.color.a <= 0.0f) continue;
             if (n.clipped) {
                 if (UiRect{q.min, q.max}.intersect(n.clip).empty()) continue;
+                // A rounded shape keeps its corners where they are, not at the cut.
+                if (q.cornerRadius > 0.0f && q.shapeMin == q.shapeMax) {
+                    q.shapeMin = q.min;
+                    q.shapeMax = q.max;
+                }
                 q = subQuad(q, n.clip);
             }
             q.min *= toTarget;
             q.max *= toTarget;
+            q.shapeMin *= toTarget;
+            q.shapeMax *= toTarget;
             q.cornerRadius *= std::min(toTarget.x, toTarget.y);
+            q.ringThickness *= std::min(toTarget.x, toTarget.y);
             out.add(q);
         }
     });

@@ -2,15 +2,9 @@
 // Stacks the active children top to bottom inside the padding, spacing apart, each keeping its
 // height; optionally stretches them to the width and sizes itself to the content (a list).
 #include "engine/core/Component.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
-
-struct RectOffset {
-    float left = 0.0f;
-    float right = 0.0f;
-    float top = 0.0f;
-    float bottom = 0.0f;
-};
 
 class VerticalLayoutGroup : public Component {
 public:

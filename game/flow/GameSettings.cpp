@@ -8,11 +8,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/achievements/AchievementSystem.h"
+#include "game/flow/Notice.h"
+#include "game/flow/StoredSettings.h"
 #include "game/persistence/StoreKeys.h"
 #include "platform/build_settings/BuildSettings.h"
 #include "platform/hud_kit/Odometer.h"
-
-#include <cmath>
+#include "platform/localization/Localization.h"
 
 namespace {
 void activate(engine::GameObject* o) {
@@ -41,6 +42,8 @@ void GameSettings::start() {
     prevScreenHeight = engine::Application::screenHeight();
     LoadSettings();
     UpdateUI();
+    // What the controls show is what holds (also after a new game emptied the store).
+    StoredSettings::read(store).apply();
     if (muteToggle) muteToggle->onValueChanged.addListener([this](bool v) { OnMuteToggleChanged(v); });
     if (soundSlider) soundSlider->onValueChanged.addListener([this](float v) { OnSoundSliderChanged(v); });
     for (engine::Toggle* t : {resolution100Toggle, resolution75Toggle, resolution50Toggle})
@@ -57,36 +60,42 @@ void GameSettings::StartNewGame() {
     engine().scenes().loadScene(2);
 }
 
-void GameSettings::OpenTG() { engine::Application::openURL(platform::BuildSettings::current().communityLink); }
+void GameSettings::OpenTG() {
+    const std::string& link = platform::BuildSettings::current().communityLink;
+    if (engine::Application::openURL(link)) return;
+    // No browser: say so, with the address for the player to type elsewhere.
+    std::string line = platform::Localization::term("NoBrowser");
+    if (!link.empty()) line += ": " + link;
+    Notice::show(line, 4.0f);
+}
 
 void GameSettings::LoadSettings() {
     engine::SettingsStore& store = engine::SettingsStore::shared();
-    if (store.hasKey(StoreKeys::SoundVolume)) setValue(soundSlider, store.getFloat(StoreKeys::SoundVolume));
-    if (store.hasKey(StoreKeys::QualityLevel)) {
-        int q = store.getInt(StoreKeys::QualityLevel);
-        setOn(lowQualityToggle, q == 0);
-        setOn(mediumQualityToggle, q == 1);
-        setOn(highQualityToggle, q == 2);
-    }
-    if (store.hasKey(StoreKeys::MuteToggle)) setOn(muteToggle, store.getInt(StoreKeys::MuteToggle) == 1);
-    if (store.hasKey(StoreKeys::Resolution100Toggle)) setOn(resolution100Toggle, store.getInt(StoreKeys::Resolution100Toggle) == 1);
-    if (store.hasKey(StoreKeys::Resolution75Toggle)) setOn(resolution75Toggle, store.getInt(StoreKeys::Resolution75Toggle) == 1);
-    if (store.hasKey(StoreKeys::Resolution50Toggle)) setOn(resolution50Toggle, store.getInt(StoreKeys::Resolution50Toggle) == 1);
-    if (store.hasKey(StoreKeys::SensitivitySetting)) setValue(sensitivitySlider, store.getFloat(StoreKeys::SensitivitySetting));
+    const StoredSettings stored = StoredSettings::read(store);
+    if (store.hasKey(StoreKeys::SoundVolume)) setValue(soundSlider, stored.soundVolume);
+    if (store.hasKey(StoreKeys::QualityLevel)) showQuality(stored.qualityLevel);
+    if (store.hasKey(StoreKeys::MuteToggle)) setOn(muteToggle, stored.mute);
+    if (store.hasKey(StoreKeys::Resolution100Toggle)) setOn(resolution100Toggle, stored.resolution100);
+    if (store.hasKey(StoreKeys::Resolution75Toggle)) setOn(resolution75Toggle, stored.resolution75);
+    if (store.hasKey(StoreKeys::Resolution50Toggle)) setOn(resolution50Toggle, stored.resolution50);
+    if (store.hasKey(StoreKeys::SensitivitySetting)) setValue(sensitivitySlider, stored.sensitivity);
 }
 
 void GameSettings::UpdateUI() {
-    engine::SettingsStore& store = engine::SettingsStore::shared();
-    setValue(soundSlider, store.getFloat(StoreKeys::SoundVolume, 1.0f));
-    int q = store.getInt(StoreKeys::QualityLevel, 2);
-    setOn(lowQualityToggle, q == 0);
-    setOn(mediumQualityToggle, q == 1);
-    setOn(highQualityToggle, q == 2);
-    setOn(muteToggle, store.getInt(StoreKeys::MuteToggle, 0) == 1);
-    setOn(resolution100Toggle, store.getInt(StoreKeys::Resolution100Toggle, 1) == 1);
-    setOn(resolution75Toggle, store.getInt(StoreKeys::Resolution75Toggle, 0) == 1);
-    setOn(resolution50Toggle, store.getInt(StoreKeys::Resolution50Toggle, 0) == 1);
-    setValue(sensitivitySlider, store.getFloat(StoreKeys::SensitivitySetting, 8.0f));
+    const StoredSettings stored = StoredSettings::read(engine::SettingsStore::shared());
+    setValue(soundSlider, stored.soundVolume);
+    showQuality(stored.qualityLevel);
+    setOn(muteToggle, stored.mute);
+    setOn(resolution100Toggle, stored.resolution100);
+    setOn(resolution75Toggle, stored.resolution75);
+    setOn(resolution50Toggle, stored.resolution50);
+    setValue(sensitivitySlider, stored.sensitivity);
+}
+
+void GameSettings::showQuality(int level) {
+    setOn(lowQualityToggle, level == 0);
+    setOn(mediumQualityToggle, level == 1);
+    setOn(highQualityToggle, level == 2);
 }
 
 void GameSettings::SaveSettings() {
@@ -104,10 +113,8 @@ void GameSettings::SaveSettings() {
 }
 
 void GameSettings::SetResolution(int resolutionPercentage) {
-    float f = static_cast<float>(resolutionPercentage) / 100.0f;
-    // Single precision, nearest with halves to even.
-    int w = static_cast<int>(std::nearbyint(f * static_cast<float>(prevScreenWidth)));
-    int h = static_cast<int>(std::nearbyint(f * static_cast<float>(prevScreenHeight)));
+    int w = 0, h = 0;
+    StoredSettings::resolutionFor(resolutionPercentage, prevScreenWidth, prevScreenHeight, w, h);
     engine::Application::setResolution(w, h, true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The menu's start and settings screen: play or continue and new game, the stored odometer, and
 // the volume, mute, quality, resolution and sensitivity controls, each stored as it changes.
+// On its first frame it shows the stored settings and puts them into effect.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -51,6 +52,8 @@ protected:
     void start() override;
 
 private:
+    void showQuality(int level);
+
     int prevScreenWidth = 0;
     int prevScreenHeight = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
+#include "game/flow/Notice.h"
+#include "platform/localization/Localization.h"
 
 #include <ctime>
 #include <filesystem>
@@ -29,5 +31,8 @@ engine::Routine ScreenshotController::TakeScreenshot() {
     std::string path = folder + "/" + fileNameFor(std::time(nullptr));
     engine::Application::captureScreenshot(path);
     co_await engine::EndOfFrame{};
+    // The frame is written: the notice shows from the next frame on, never in the picture.
+    bool saved = std::filesystem::exists(path, ec);
+    Notice::show(platform::Localization::term(saved ? "ScreenshotSaved" : "ScreenshotFailed"));
     isScreenshotTaken = false;
 }

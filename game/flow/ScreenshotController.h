@@ -1,5 +1,6 @@
 #pragma once
-// F12 saves the finished frame as Screenshots/Screenshot_yyyy-MM-dd_HH-mm-ss.png in the data folder.
+// F12 saves the finished frame as Screenshots/Screenshot_yyyy-MM-dd_HH-mm-ss.png in the data
+// folder, then says so with a short notice (drawn after the captured frame, so not in it).
 #include "engine/core/Component.h"
 
 #include <ctime>

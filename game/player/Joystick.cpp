@@ -22,7 +22,7 @@ void Joystick::start() {
     mainColor = glm::vec4(1.0f);
     if (joystick) {
         background = joystick->gameObject().getComponent<engine::RectTransform>();
-        StartJostick = glm::vec2(joystick->transform().position());
+        if (background) StartJostick = background->anchoredPosition();
     }
     ChangeJoystickAlpha(0.0f);
 }
@@ -64,7 +64,7 @@ void Joystick::FadingJoystick() {
                                                std::numeric_limits<float>::infinity(), engine::Time::deltaTime());
         ChangeJoystickAlpha(mainColor.a);
     } else {
-        joystick->transform().setPosition(glm::vec3(StartJostick.x, StartJostick.y, 0.0f));
+        if (background) background->setAnchoredPosition(StartJostick);
     }
 }
 

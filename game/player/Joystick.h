@@ -19,6 +19,8 @@ public:
     float timeToFadeIn = 0.5f;
     glm::vec4 mainColor{1.0f};
     static glm::vec2 InputV;
+    // The base's start place, as its anchored position: a screen position would put it back at
+    // the wrong place after the window is resized.
     glm::vec2 StartJostick{0.0f};
     float current_color_alpha = 0.0f;
     engine::Weak<engine::RectTransform> background;

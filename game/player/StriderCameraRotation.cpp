@@ -11,7 +11,7 @@ void StriderCameraRotation::update() {
     engine::Transform& cam = transform();
     if (engine::CharacterController* cc = controller->GetCharacterController()) {
         engine::CharacterController::Bounds b = cc->bounds();
-        cam.setPosition(glm::vec3(b.center.x, b.max().y, b.center.z));
+        cam.setPosition(glm::vec3(b.center.x, b.max().y - eyeBelowTop, b.center.z));
     }
     float dt = engine::Time::deltaTime();
     rotateAngle.x -= platform::VirtualInput::getAxis("MY") * controller->Sensivity() * dt;

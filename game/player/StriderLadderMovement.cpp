@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "platform/virtual_input/VirtualInput.h"
 
 #include <algorithm>
@@ -26,6 +27,8 @@ void StriderLadderMovement::Cling(engine::Transform& ladderTransform, glm::vec3 
     clingPlayerRotation = std::atan2(d.x, d.z) * (180.0f / 3.1415927f);
     oldPlayerPosition = transform().position();
     playerLadderPosition = ladder - 0.25f * d;
+    towardsLadder = glm::length(glm::vec2(d.x, d.z)) > 1e-5f ? glm::normalize(glm::vec3(d.x, 0.0f, d.z)) : glm::vec3(0.0f);
+    steppedOff = 0.0f;
 }
 
 void StriderLadderMovement::update() {
@@ -38,8 +41,16 @@ void StriderLadderMovement::climb() {
     engine::Transform& body = transform();
     float dt = engine::Time::deltaTime();
     float v = Joystick::Vertical();
+    engine::CharacterController* cc = controller->GetCharacterController();
+    // At the top, pushing on steps over the top towards the ladder (onto a deck) before handing
+    // the body back, so that it lands on what the ladder leads to rather than beside it.
+    if (body.position().y >= endLadderPosition.y && v > 0.0f && cc) {
+        stepOffTop(*cc, v, dt);
+        controller->ChangeMoveCondition(MoveConditions::Climb);
+        return;
+    }
     moveDiraction = body.transformDirection(glm::vec3(0.0f, v, 0.0f)) * climbSpeed;
-    if (engine::CharacterController* cc = controller->GetCharacterController()) cc->move(moveDiraction * dt);
+    if (cc) cc->move(moveDiraction * dt);
     if (t <= 1.0f) {
         t += dt * normalizationSpeed;
         glm::vec3 p = body.position();
@@ -48,11 +59,29 @@ void StriderLadderMovement::climb() {
         p.z = oldPlayerPosition.z + (playerLadderPosition.z - oldPlayerPosition.z) * t;
         body.setPosition(p);
     }
+    // At the top the body holds on until it is pushed over (above) or back down.
     float y = body.position().y;
-    if (y >= endLadderPosition.y) ClimbDown();
     if (y == oldPlayerPosition.y) ClimbDown();
     if (v < 0.0f && y <= begginLadderPosition.y) ClimbDown();
     controller->ChangeMoveCondition(MoveConditions::Climb);
+}
+
+void StriderLadderMovement::stepOffTop(engine::CharacterController& cc, float v, float dt) {
+    engine::Transform& body = transform();
+    glm::vec3 step = towardsLadder * climbSpeed * v * dt;
+    glm::vec3 before = body.position();
+    moveDiraction = step / std::max(dt, 1e-6f);
+    cc.move(step);
+    float moved = glm::length(glm::vec2(body.position().x - before.x, body.position().z - before.z));
+    steppedOff += moved;
+    // Ground under the body's centre within a step: it stands over the deck.
+    float reach = cc.height() * 0.5f + cc.stepOffset + cc.skinWidth;
+    engine::RaycastHit hit;
+    bool ground = engine::Physics::raycast(body.position(), glm::vec3(0.0f, -1.0f, 0.0f), hit, reach,
+                                           engine::Physics::kDefaultRaycastLayers,
+                                           engine::QueryTriggerInteraction::Ignore);
+    bool blocked = glm::length(step) > 1e-6f && moved < 0.1f * glm::length(step);
+    if (ground || blocked || steppedOff >= kMaxStepOff) ClimbDown();
 }
 
 void StriderLadderMovement::turn() {
@@ -70,5 +99,9 @@ void StriderLadderMovement::turn() {
 
 void StriderLadderMovement::ClimbDown() {
     setEnabled(false);
-    if (controller) controller->setEnabled(true);
+    if (!controller) return;
+    // The body leaves the ladder without the speed it walked in with: in the air it would carry
+    // the body that way (away from the deck, or off the ladder's side).
+    controller->setDiraction(glm::vec3(0.0f));
+    controller->setEnabled(true);
 }

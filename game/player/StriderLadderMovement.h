@@ -2,7 +2,8 @@
 // Climbing a ladder: takes the body over from walking, slides it onto the standing point in
 // front of the ladder, faces it, moves it up and down by the joystick's forward axis, lets it
 // look 60 degrees either way, and hands it back at the top, at the bottom, or when it stops at
-// the height where it grabbed the ladder. Off until a ladder is touched.
+// the height where it grabbed the ladder. At the top, pushing on steps the body over the top
+// towards the ladder until it stands over what the ladder leads to. Off until a ladder is touched.
 #include "engine/core/Component.h"
 #include "engine/core/Weak.h"
 #include "game/player/StriderMovement.h"
@@ -22,6 +23,11 @@ public:
     glm::vec3 oldPlayerPosition{0.0f};
     glm::vec2 rotateAngle{0.0f};          // y: look yaw relative to the ladder, -60 to 60
     float t = 0.0f;
+    glm::vec3 towardsLadder{0.0f};        // horizontal direction the body faces on the ladder
+    float steppedOff = 0.0f;              // distance stepped over the top so far
+
+    // The longest step over the top before the body is handed back anyway.
+    static constexpr float kMaxStepOff = 1.5f;
 
     void Cling(engine::Transform& ladderTransform, glm::vec3 begginLadderPosition, glm::vec3 endLadderPosition);
 
@@ -32,6 +38,7 @@ protected:
 
 private:
     void climb();
+    void stepOffTop(engine::CharacterController& cc, float v, float dt);
     void turn();
     void ClimbDown();
 };

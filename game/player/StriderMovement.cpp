@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/flow/StoredSettings.h"
+#include "game/persistence/StoreKeys.h"
 #include "platform/virtual_input/VirtualInput.h"
 
 #include <algorithm>
@@ -24,7 +26,7 @@ void StriderMovement::awake() {
     if (!controller) controller = gameObject().addComponent<engine::CharacterController>();
     rotateAngle.y = transform().eulerAngles().y;
     engine::SettingsStore& store = engine::SettingsStore::shared();
-    if (store.hasKey("SensitivitySetting")) sensivity = store.getFloat("SensitivitySetting", sensivity);
+    if (store.hasKey(StoreKeys::SensitivitySetting)) sensivity = StoredSettings::read(store).sensitivity;
 }
 
 void StriderMovement::onEnable() {

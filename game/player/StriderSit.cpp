@@ -38,5 +38,17 @@ bool StriderSit::isStandUp() const {
     if (!cc) return true;
     engine::CharacterController::Bounds b = cc->bounds();
     glm::vec3 top(b.center.x, b.max().y, b.center.z);
-    return !engine::Physics::raycast(top, transform().up(), rayLength);
+    glm::vec3 up = transform().up();
+    if (engine::Physics::raycast(top, up, rayLength)) return false;
+    // The head needs the capsule's whole width, not only the line above its axis: spheres of the
+    // capsule's radius swept up through the room the standing body takes.
+    const float r = cc->radius();
+    const float step = r * 0.5f;
+    for (float d = 0.0f; d <= rayLength - r + 1e-4f; d += step) {
+        for (engine::Collider* c : engine::Physics::overlapSphere(top + up * d, r, engine::Physics::kDefaultRaycastLayers,
+                                                                 engine::QueryTriggerInteraction::Ignore))
+            if (&c->gameObject() != &gameObject()) return false;
+        if (step <= 0.0f) break;
+    }
+    return true;
 }

@@ -16,6 +16,8 @@ void EatManager::onDestroy() {
 
 void EatManager::Eating(EatItem*) {}
 
+void EatManager::RestartGame() {}
+
 void EatManager::BackToMenuScene() {
     if (SaveItemManager::instance) SaveItemManager::instance->SaveItems();
     if (GameModeManager::instance) GameModeManager::instance->ExitCar();

@@ -11,6 +11,8 @@ public:
 
     // Consumes a food or drink item; the meters arrive with the survival code.
     void Eating(EatItem* eat);
+    // Revives the player after a game over (the revive ad's reward); arrives with the survival code.
+    void RestartGame();
     // Saves the world, leaves the car (saving again when driving) and loads the menu.
     void BackToMenuScene();
     // The new-game reset, time scale back to 1, and the menu.

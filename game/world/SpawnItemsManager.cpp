@@ -17,3 +17,5 @@ void SpawnItemsManager::ClearAllPrefs() {
     store.deleteAll();
     store.save();
 }
+
+void SpawnItemsManager::SpawnForReward() {}

@@ -59,6 +59,8 @@ public:
 
     // Authoring: wipes the stored-settings store (achievements are kept).
     void ClearAllPrefs();
+    // Drops one item in front of the player (the loot ad's reward); arrives with world population.
+    void SpawnForReward();
 
 protected:
     void awake() override;

@@ -1,7 +1,7 @@
 #pragma once
 // Virtual input: key-down events of key codes pressed by on-screen buttons or the keyboard, and
 // named axes ("MX", "MY" for looking) fed by a source such as the look area's drag.
-#include "engine/core/Subsystem.h"
+#include "engine/core/CurrentSubsystem.h"
 #include "engine/input/KeyCode.h"
 
 #include <functional>
@@ -15,11 +15,10 @@ class Engine;
 
 namespace platform {
 
-class VirtualInput : public engine::Subsystem {
+class VirtualInput : public engine::CurrentSubsystem<VirtualInput> {
 public:
     explicit VirtualInput(engine::Engine& engine);
     ~VirtualInput() override;
-    static VirtualInput* current();
 
     // True in the frame the key went down on the keyboard or was pressed by an on-screen button.
     static bool getKeyDown(engine::KeyCode key);
@@ -34,7 +33,6 @@ public:
     void frameEnd() override;
 
 private:
-    engine::Engine& engine_;
     std::set<engine::KeyCode> pressed_;
     std::map<std::string, float> values_;
     std::map<std::string, std::function<float()>> sources_;

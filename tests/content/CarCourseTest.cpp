@@ -21,6 +21,7 @@
 
 namespace {
 
+using glm::vec2;
 using glm::vec3;
 
 using CarCourseTest = testing_support::CarSceneFixture;
@@ -90,18 +91,33 @@ TEST_F(CarCourseTest, FillUpFitAnEngineAndAWheelGetInDriveOffAndGetOutWithTouche
     EXPECT_FALSE(ui->playerControllPanel->activeInHierarchy());
     EXPECT_EQ(gm->vehicleCamera->mode, platform::VehicleCamera::Mode::FirstPerson);
 
-    // The engine button, then the throttle held until the car has gone 100 m down the road.
+    // The engine button, then the throttle held until the car has gone 100 m down the road,
+    // the other thumb on the steering buttons keeping it in its lane.
     e().stepFrames(2);
     tap(ui->StaertEngin);
     ASSERT_TRUE(car->engineRunning());
     const vec3 from = car->transform().position();
     engine::GameObject* throttle = e().find("Throttle");
     ASSERT_NE(throttle, nullptr);
+    const vec2 left = centreOf(e().find("SteerLeft")), right = centreOf(e().find("SteerRight"));
     input().touchDown(3, centreOf(throttle));
-    const bool drove = e().stepUntil([&] { return car->transform().position().x - from.x >= 100.0f; }, 60 * 40);
+    int steering = 0; // -1 left, +1 right
+    auto steer = [&](int want) {
+        if (want == steering) return;
+        if (steering) input().touchUp(4, steering < 0 ? left : right);
+        if (want) input().touchDown(4, want < 0 ? left : right);
+        steering = want;
+    };
+    const bool drove = e().stepUntil([&] {
+        // Heading +x, left is +z: aim back at the lane a few metres ahead.
+        const float ahead = car->transform().position().z + 4.0f * car->transform().forward().z - from.z;
+        steer(ahead < -0.3f ? -1 : ahead > 0.3f ? 1 : 0);
+        return car->transform().position().x - from.x >= 100.0f;
+    }, 60 * 40);
+    steer(0);
     input().touchUp(3, centreOf(throttle));
     ASSERT_TRUE(drove) << "only " << car->transform().position().x - from.x << " m";
-    EXPECT_NEAR(car->transform().position().z, from.z, 1.5f) << "in its lane";
+    EXPECT_NEAR(car->transform().position().z, from.z, 0.8f) << "in its lane";
     engine::GameObject* brake = e().find("Brake");
     input().touchDown(3, centreOf(brake));
     e().stepUntil([&] { return car->forwardSpeed() < 0.3f; }, 60 * 10);

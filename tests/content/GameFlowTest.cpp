@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "game/flow/GameModeManager.h"
 #include "platform/hud_kit/Odometer.h"
 #include "platform/secure_prefs/SecurePrefs.h"
@@ -99,4 +100,30 @@ TEST_F(GameFlowTest, TheFirstCarStaysOnItsWheelsThroughSlowFirstFrames) {
     for (int i = 0; i < 120; ++i) e().frame(i < 6 ? 0.3 : 1.0 / 60.0);
     EXPECT_GT(car->transform().up().y, 0.98f);
     EXPECT_LT(glm::distance(car->transform().position(), start), 0.5f);
+}
+
+// The menu's volume slider at full volume: its knob reaches past the track's end, and a press on
+// that outer half holds the knob where touched.
+TEST_F(GameFlowTest, TheVolumeKnobIsHeldAlsoPastTheTracksEnd) {
+    ASSERT_TRUE(e().stepUntil([&] { return e().scenes().activeBuildIndex() == 1; }, 200));
+    e().stepFrames(2);
+    engine::GameObject* slider = e().find("SoundSlider");
+    ASSERT_NE(slider, nullptr);
+    auto* s = slider->getComponent<engine::Slider>();
+    ASSERT_FLOAT_EQ(s->value(), 1.0f);
+    engine::UiRect track = slider->getComponent<engine::RectTransform>()->screenRect();
+    engine::UiRect knob = s->handleRect->screenRect();
+    ASSERT_NEAR(knob.center().x, track.max.x, 1.0f) << "the knob is centred on the value";
+    ASSERT_GT(knob.max.x, track.max.x) << "the knob reaches past the end";
+    glm::vec2 at{(track.max.x + knob.max.x) * 0.5f, knob.center().y};
+    game->input.mouseMove(at);
+    game->input.mouseDown(0);
+    e().step();
+    EXPECT_FLOAT_EQ(s->value(), 1.0f) << "the press moved the value";
+    const float by = track.width() * 0.25f;
+    game->input.mouseMove(at - glm::vec2(by, 0));
+    e().step();
+    game->input.mouseUp(0);
+    e().step();
+    EXPECT_NEAR(s->value(), 0.75f, 0.01f);
 }

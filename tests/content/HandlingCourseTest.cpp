@@ -67,12 +67,12 @@ TEST_F(HandlingCourseTest, AimGrabCarryThrowAndShutTheKioskDoorWithTouchesOnly) 
     input().touchDown(1, look);
     e().step();
     for (int i = 1; i <= 10; ++i) {
-        input().touchMove(1, look + vec2(0, 45.0f * static_cast<float>(i)));
+        input().touchMove(1, look + vec2(0, 60.0f * static_cast<float>(i)));
         if (i == 6) input().touchDown(2, centreOf(ui->getItem));
         if (i == 7) input().touchUp(2, centreOf(ui->getItem));
         e().step();
     }
-    input().touchUp(1, look + vec2(0, 450.0f));
+    input().touchUp(1, look + vec2(0, 600.0f));
     EXPECT_EQ(hands->HeldBody(), nullptr);
     EXPECT_EQ(playing(hands->m_onThrowClip), 1) << "let go trailing the hand: a throw";
     e().stepFrames(150);

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/RectTransform.h"
 #include "game/flow/GameModeManager.h"
 #include "game/player/Joystick.h"
 #include "game/player/LadderArea.h"
@@ -24,10 +25,7 @@ namespace {
 using glm::vec2;
 using glm::vec3;
 
-// Screen points of the walking controls on a 1920 x 1080 screen.
-constexpr vec2 kJoystick{260, 280};
-constexpr vec2 kJump{1730, 210};
-constexpr vec2 kCrouch{1510, 130};
+// A point of the look area clear of every control on a 1920 x 1080 screen.
 constexpr vec2 kLook{1000, 700};
 
 class PlayerCourseTest : public ::testing::Test {
@@ -58,6 +56,12 @@ protected:
     }
     engine::Engine& e() { return game->engine; }
     engine::Input& input() { return game->input; }
+    // The screen point at the centre of a named control of the walking controls.
+    vec2 centreOf(const char* name) {
+        engine::GameObject* o = e().find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->getComponent<engine::RectTransform>()->screenRect().center() : vec2(0.0f);
+    }
     vec3 position() const { return body->transform().position(); }
     float yaw() const { return body->transform().eulerAngles().y; }
 
@@ -69,11 +73,11 @@ protected:
     }
     // Finger 0 on the joystick, pushed fully forward, until pred holds.
     bool walkUntil(const std::function<bool()>& pred, int maxFrames = 60 * 40) {
-        input().touchDown(0, kJoystick);
+        input().touchDown(0, centreOf("Joystick"));
         e().step();
-        input().touchMove(0, kJoystick + vec2(0, 160));
+        input().touchMove(0, centreOf("Joystick") + vec2(0, 160));
         bool ok = e().stepUntil(pred, maxFrames);
-        input().touchUp(0, kJoystick + vec2(0, 160));
+        input().touchUp(0, centreOf("Joystick") + vec2(0, 160));
         e().stepFrames(2);
         return ok;
     }
@@ -127,7 +131,7 @@ TEST_F(PlayerCourseTest, WalkJumpCrouchUnderThePipeAndClimbTheTowerWithTouchesOn
 
     // Jump.
     float ground = position().y, top = ground;
-    tap(1, kJump);
+    tap(1, centreOf("JumpButton"));
     e().stepUntil([&] {
         top = std::max(top, position().y);
         return false;
@@ -142,10 +146,10 @@ TEST_F(PlayerCourseTest, WalkJumpCrouchUnderThePipeAndClimbTheTowerWithTouchesOn
     vec3 standing = position();
     ASSERT_TRUE(walkUntil([&] { return position().z < content::kPipeZ + 1.5f; }, 60 * 4));
     EXPECT_GT(position().z, content::kPipeZ + 0.5f) << "a standing player is stopped by the pipe";
-    tap(1, kCrouch);
+    tap(1, centreOf("CrouchButton"));
     ASSERT_TRUE(sit->isSit);
     ASSERT_TRUE(walkUntil([&] { return position().z < content::kPipeZ - 2.0f; }, 60 * 10)) << "under it crouched";
-    tap(1, kCrouch);
+    tap(1, centreOf("CrouchButton"));
     e().stepFrames(60);
     EXPECT_FALSE(sit->isSit) << "stands up once clear";
     EXPECT_LT(std::fabs(position().x - standing.x), 1.0f);

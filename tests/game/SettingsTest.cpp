@@ -68,7 +68,7 @@ TEST_F(SettingsTest, ASavedWorldOffersContinueAndNewGame) {
     EXPECT_FLOAT_EQ(settings->odometr->rawValue, 42.0f);
 }
 
-TEST_F(SettingsTest, StoredValuesAreShown) {
+TEST_F(SettingsTest, StoredValuesAreShownAndHold) {
     store().setFloat("soundVolume", 0.25f);
     store().setInt("qualityLevel", 0);
     store().setInt("muteToggle", 1);
@@ -83,6 +83,16 @@ TEST_F(SettingsTest, StoredValuesAreShown) {
     EXPECT_FALSE(settings->resolution100Toggle->isOn());
     EXPECT_TRUE(settings->resolution50Toggle->isOn());
     EXPECT_FLOAT_EQ(settings->sensitivitySlider->value(), 12.0f);
+    // What the menu shows is what holds.
+    EXPECT_EQ(engine::Application::qualityLevel(), 0);
+    EXPECT_FLOAT_EQ(engine::AudioSystem::masterVolume(), 0.25f);
+    EXPECT_TRUE(engine::AudioSystem::pause());
+    EXPECT_EQ(engine::Application::renderWidth(), 1200);
+    EXPECT_EQ(engine::Application::renderHeight(), 540);
+    engine::Application::setQualityLevel(2);
+    engine::AudioSystem::setMasterVolume(1.0f);
+    engine::AudioSystem::setPause(false);
+    engine::Application::setResolution(0, 0, false);
 }
 
 TEST_F(SettingsTest, ResolutionRoundsInSinglePrecisionWithHalvesToEven) {

@@ -10,9 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-// Mesa's GL driver leaks a little for every context; see the engine's window tests.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
-
 namespace {
 
 using namespace handling_course;

@@ -82,3 +82,73 @@ TEST(Frame, StepUntilStopsWhenThePredicateHolds) {
     EXPECT_EQ(Time::frameCount(), 7);
     EXPECT_FALSE(e.stepUntil([] { return false; }, 5));
 }
+
+namespace {
+
+// Each class counts the repeating steps it overrides; however an override is declared, the
+// engine must call it.
+struct Steps {
+    int update = 0, fixed = 0, late = 0;
+};
+
+class PublicSteps : public Component {
+public:
+    explicit PublicSteps(Steps& s) : s_(s) {}
+    void update() override { ++s_.update; }
+    void fixedUpdate() override { ++s_.fixed; }
+    void lateUpdate() override { ++s_.late; }
+    Steps& s_;
+};
+
+class ProtectedLate : public Component {
+public:
+    explicit ProtectedLate(Steps& s) : s_(s) {}
+
+protected:
+    void lateUpdate() override { ++s_.late; }
+    Steps& s_;
+};
+
+class PrivateFixed : public Component {
+public:
+    explicit PrivateFixed(Steps& s) : s_(s) {}
+
+private:
+    void fixedUpdate() override { ++s_.fixed; }
+    Steps& s_;
+};
+
+// Overrides nothing itself; its base does.
+class InheritsUpdate : public PublicSteps {
+public:
+    using PublicSteps::PublicSteps;
+};
+
+} // namespace
+
+TEST(Frame, EveryOverriddenStepRunsWhateverItsAccess) {
+    Engine e;
+    Steps pub, prot, priv, inherited;
+    GameObject* o = e.createObject("o");
+    o->addComponent<PublicSteps>(pub);
+    o->addComponent<ProtectedLate>(prot);
+    o->addComponent<PrivateFixed>(priv);
+    o->addComponent<InheritsUpdate>(inherited);
+    e.stepFrames(6); // 5 physics steps
+    struct Case {
+        const char* name;
+        const Steps& got;
+        Steps want;
+    };
+    const Case cases[] = {
+        {"public", pub, {6, 5, 6}},
+        {"protected", prot, {0, 0, 6}},
+        {"private", priv, {0, 5, 0}},
+        {"inherited", inherited, {6, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got.update, c.want.update) << c.name;
+        EXPECT_EQ(c.got.fixed, c.want.fixed) << c.name;
+        EXPECT_EQ(c.got.late, c.want.late) << c.name;
+    }
+}

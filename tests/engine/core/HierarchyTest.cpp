@@ -55,6 +55,12 @@ TEST(Hierarchy, ChildrenKeepTheirOrderAndCyclesAreRefused) {
     EXPECT_EQ(&p->transform().child(0)->gameObject(), a);
     EXPECT_EQ(&p->transform().child(1)->gameObject(), c);
     EXPECT_EQ(&p->transform().child(2)->gameObject(), b);
+    // Moved to the front, the others keep their order.
+    b->transform().setAsFirstSibling();
+    EXPECT_EQ(&p->transform().child(0)->gameObject(), b);
+    EXPECT_EQ(&p->transform().child(1)->gameObject(), a);
+    EXPECT_EQ(&p->transform().child(2)->gameObject(), c);
+    EXPECT_EQ(c->transform().siblingIndex(), 2);
     p->setParent(a);
     EXPECT_EQ(p->parent(), nullptr);
     EXPECT_EQ(cap.errorCount(), 1);

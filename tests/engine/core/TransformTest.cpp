@@ -1,6 +1,8 @@
 #include "engine/core/Engine.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace engine;
 using glm::vec3;
@@ -89,4 +91,111 @@ TEST(Transform, ReparentingKeepsWorldPoseOrLocalPoseAsAsked) {
     b->transform().setLocalPosition({0, 0.5f, 0});
     b->setParent(a, false);
     expectVec(b->transform().position(), {5, 0.5f, 0});
+}
+
+namespace {
+
+// The world matrix recomputed from the local poses up the parents, without any cache.
+glm::mat4 uncachedWorld(const Transform& t) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                      glm::scale(glm::mat4(1.0f), t.localScale());
+    return t.parent() ? uncachedWorld(*t.parent()) * local : local;
+}
+
+struct Chain {
+    Engine e;
+    GameObject* root = e.createObject("root");
+    GameObject* mid = e.createObject("mid", root);
+    GameObject* leaf = e.createObject("leaf", mid);
+    GameObject* other = e.createObject("other");
+    Chain() {
+        leaf->transform().setLocalPosition({0, 1, 2});
+        mid->transform().setLocalPosition({3, 0, 0});
+        other->transform().setPosition({-7, 2, 0});
+    }
+};
+
+struct ChainChange {
+    const char* what;
+    void (*apply)(Chain&);
+};
+
+const ChainChange kChanges[] = {
+    {"root moves", [](Chain& c) { c.root->transform().setPosition({10, 0, 0}); }},
+    {"middle turns", [](Chain& c) { c.mid->transform().setLocalEulerAngles({0, 90, 0}); }},
+    {"root scales", [](Chain& c) { c.root->transform().setLocalScale({2, 2, 2}); }},
+    {"leaf moves itself", [](Chain& c) { c.leaf->transform().setLocalPosition({1, 0, 0}); }},
+    {"middle goes under another parent, world pose kept", [](Chain& c) { c.mid->setParent(c.other); }},
+    {"the other parent moves", [](Chain& c) { c.other->transform().translate({0, 5, 0}); }},
+    {"leaf goes under the root, local pose kept", [](Chain& c) { c.leaf->setParent(c.root, false); }},
+    {"leaf is detached", [](Chain& c) { c.leaf->setParent(static_cast<GameObject*>(nullptr)); }},
+};
+
+} // namespace
+
+TEST(Transform, CachedWorldPoseFollowsEveryChangeAboveIt) {
+    Chain c;
+    for (const ChainChange& change : kChanges) {
+        c.leaf->transform().position(); // read, so that a stale cache would show
+        change.apply(c);
+        const Transform& t = c.leaf->transform();
+        glm::mat4 expected = uncachedWorld(t);
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row) EXPECT_NEAR(t.localToWorldMatrix()[col][row], expected[col][row], 1e-4f) << change.what;
+        expectVec(t.position(), vec3(expected[3]), 1e-4f);
+        expectVec(t.lossyScale(), t.parent() ? t.parent()->lossyScale() * t.localScale() : t.localScale(), 1e-5f);
+        expectVec(t.forward(), glm::normalize(vec3(expected[2])), 1e-4f);
+    }
+}
+
+TEST(Transform, VersionChangesWithEveryChangeAboveAndNeverRepeats) {
+    Chain c;
+    std::set<std::uint64_t> seen{c.leaf->transform().version()};
+    EXPECT_EQ(c.leaf->transform().version(), *seen.begin()) << "reading changes nothing";
+    for (const ChainChange& change : kChanges) {
+        change.apply(c);
+        std::uint64_t v = c.leaf->transform().version();
+        EXPECT_TRUE(seen.insert(v).second) << change.what << ": a version seen before";
+    }
+    // Moving from one parent to another with as many changes behind it gives a new version too.
+    GameObject* twin = c.e.createObject("twin");
+    twin->transform().setPosition(c.root->transform().position());
+    c.leaf->setParent(c.root, false);
+    std::uint64_t underRoot = c.leaf->transform().version();
+    c.leaf->setParent(twin, false);
+    EXPECT_NE(c.leaf->transform().version(), underRoot);
+    std::uint64_t v = c.leaf->transform().version();
+    c.other->transform().translate({1, 0, 0});
+    EXPECT_EQ(c.leaf->transform().version(), v) << "an unrelated object moved";
+}
+
+namespace {
+struct CountingWatcher : ObjectWatcher {
+    int poses = 0, layers = 0;
+    void poseChanged(GameObject&) override { ++poses; }
+    void layerChanged(GameObject&) override { ++layers; }
+};
+} // namespace
+
+TEST(Transform, WatchersHearOfEachChangeOnceUntilThePoseIsReadAgain) {
+    Chain c;
+    CountingWatcher w;
+    c.leaf->addWatcher(&w);
+    c.leaf->transform().version();
+    c.root->transform().translate({1, 0, 0});
+    EXPECT_EQ(w.poses, 1) << "a change two levels up";
+    c.mid->transform().translate({1, 0, 0});
+    EXPECT_EQ(w.poses, 1) << "not again while the pose has not been read";
+    c.leaf->transform().version();
+    c.mid->setParent(c.other);
+    EXPECT_EQ(w.poses, 2) << "a new parent above";
+    c.leaf->setLayer(4);
+    c.leaf->setLayer(4);
+    EXPECT_EQ(w.layers, 1) << "the same layer again is no change";
+    c.leaf->removeWatcher(&w);
+    c.leaf->transform().version();
+    c.leaf->transform().translate({1, 0, 0});
+    c.leaf->setLayer(5);
+    EXPECT_EQ(w.poses, 2);
+    EXPECT_EQ(w.layers, 1);
 }

@@ -271,3 +271,23 @@ TEST(Body, AnInterpolatedBodyMovedByCodeJumpsWithoutSweepingBack) {
     }
     EXPECT_NEAR(car->velocity().x, 20.0f, 1e-3f);
 }
+
+TEST(Body, ABodyJoiningOrLeavingLeavesSleepingBodiesElsewhereAsleep) {
+    PhysicsScene s;
+    s.ground();
+    std::vector<Rigidbody*> crates;
+    for (int i = 0; i < 5; ++i) crates.push_back(s.box("Crate", {3.0f * static_cast<float>(i), 0.5f, 0.0f}));
+    s.seconds(4.0);
+    for (Rigidbody* c : crates) ASSERT_TRUE(c->isSleeping());
+    std::vector<glm::vec3> rest;
+    for (Rigidbody* c : crates) rest.push_back(c->transform().position());
+
+    Rigidbody* visitor = s.box("Visitor", {0.0f, 0.5f, 20.0f});
+    s.seconds(0.1);
+    visitor->setEnabled(false);
+    s.seconds(0.1);
+    for (std::size_t i = 0; i < crates.size(); ++i) {
+        EXPECT_TRUE(crates[i]->isSleeping()) << "crate " << i;
+        EXPECT_EQ(crates[i]->transform().position(), rest[i]) << "crate " << i;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "engine/physics/CharacterController.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -177,4 +178,27 @@ TEST(CharacterController, HeightAndCentreShapeTheCapsuleAndItsBounds) {
     EXPECT_NEAR(b.max().y - b.min().y, 1.2f, 1e-5f);
     walk(s, w, {0.0f, 0.0f, 2.0f}, 2.0);
     EXPECT_GT(w.body->transform().position().z, 4.0f) << "crouched, it passes under";
+}
+
+TEST(CharacterController, SettingASizeToItsOwnValueKeepsTheCapsule) {
+    PhysicsScene s;
+    s.ground();
+    Walker w = walker(s, {0.0f, 0.0f, 0.0f});
+    s.oneStep();
+    auto capsule = [&]() -> const btCollisionShape* {
+        btDiscreteDynamicsWorld& bw = s.physics.bulletWorld();
+        for (int i = 0; i < bw.getNumCollisionObjects(); ++i)
+            if (bw.getCollisionObjectArray()[i]->getUserPointer() == w.cc) return bw.getCollisionObjectArray()[i]->getCollisionShape();
+        return nullptr;
+    };
+    const btCollisionShape* built = capsule();
+    ASSERT_NE(built, nullptr);
+    w.cc->setHeight(w.cc->height());
+    w.cc->setRadius(w.cc->radius());
+    w.cc->setCenter(w.cc->center());
+    s.oneStep();
+    EXPECT_EQ(capsule(), built);
+    w.cc->setHeight(1.2f);
+    s.oneStep();
+    EXPECT_NE(capsule(), built) << "a new height builds a new capsule";
 }

@@ -3,6 +3,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -119,4 +120,56 @@ TEST(Query, ARayFromInsideACharacterControllerDoesNotHitIt) {
     ASSERT_TRUE(Physics::raycast({0, 1, -5}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, cc) << "from outside, the capsule is hit";
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
+
+namespace {
+
+struct Moved {
+    const char* what;
+    // Builds what the ray will meet; returns the change to make once the world has been synced.
+    std::function<std::function<void()>(PhysicsScene&)> build;
+    const char* hit; // name of the object hit after the change
+    float distance;
+};
+
+} // namespace
+
+TEST(Query, RaysSeeCollidersWhereAChangeAboveThemPutThem) {
+    const Moved cases[] = {
+        {"a static box whose parent moved",
+         [](PhysicsScene& s) {
+             GameObject* holder = s.object("Holder", {0, 0, 5});
+             s.object("Box", {0, 0, 5}, holder)->addComponent<BoxCollider>()->setSize(glm::vec3(1.0f));
+             return std::function<void()>([holder] { holder->transform().setPosition({0, 0, 10}); });
+         },
+         "Box", 9.5f},
+        {"a body's collider whose middle object moved",
+         [](PhysicsScene& s) {
+             GameObject* car = s.object("Car", {0, 0, 5});
+             car->addComponent<Rigidbody>()->setKinematic(true);
+             GameObject* arm = s.object("Arm", {0, 0, 5}, car);
+             s.object("Bumper", {0, 0, 5}, arm)->addComponent<BoxCollider>()->setSize(glm::vec3(1.0f));
+             return std::function<void()>([arm] { arm->transform().setLocalPosition({0, 0, 3}); });
+         },
+         "Bumper", 7.5f},
+        {"a static box moved to a layer rays ignore",
+         [](PhysicsScene& s) {
+             GameObject* near = s.staticBox("Near", {0, 0, 3}, glm::vec3(1.0f));
+             s.staticBox("Wall", {0, 0, 8}, glm::vec3(1.0f));
+             return std::function<void()>([near] { near->setLayer(Layers::kIgnoreRaycast); });
+         },
+         "Wall", 7.5f},
+    };
+    for (const Moved& m : cases) {
+        PhysicsScene s;
+        std::function<void()> change = m.build(s);
+        RaycastHit before;
+        ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, before)) << m.what;
+        change();
+        s.engine.step();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit)) << m.what;
+        EXPECT_EQ(hit.collider->gameObject().name(), m.hit) << m.what;
+        EXPECT_NEAR(hit.distance, m.distance, 1e-3f) << m.what;
+    }
 }

@@ -2,16 +2,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel3D.h"
+#include "engine/render/Textures.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 using engine::Application;
 using engine::Mesh;
@@ -146,22 +149,92 @@ TEST_F(RendererTest, LabelsAreDrawnOverTheScene) {
     EXPECT_EQ(renderer.stats().drawCalls, 1);
 }
 
-TEST_F(RendererTest, CaptureWritesTheFrameAtTheRenderSize) {
+TEST_F(RendererTest, TheViewsUseTheRenderSizeTheOverlayAndTheCaptureTheScreen) {
     testing_support::TempDir dir;
     Application::setResolution(320, 180, false);
+    std::vector<glm::ivec2> passSizes;
+    renderer.addOverlayPass([&](engine::DrawList2D&, int w, int h) { passSizes.emplace_back(w, h); });
     std::string path = dir.file("shot.png");
     Application::captureScreenshot(path);
     engine.step();
+    EXPECT_EQ(renderer.stats().renderSize, glm::ivec2(320, 180));
+    EXPECT_EQ(renderer.stats().screenSize, glm::ivec2(640, 360));
+    EXPECT_EQ(passSizes, (std::vector<glm::ivec2>{{640, 360}}));
     EXPECT_EQ(renderer.capturesWritten(), 1);
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
     ASSERT_NE(px, nullptr);
     stbi_image_free(px);
-    EXPECT_EQ(w, 320);
-    EXPECT_EQ(h, 180);
+    EXPECT_EQ(w, 640) << "a capture is the screen as shown, UI included";
+    EXPECT_EQ(h, 360);
     // The request is used up: the next frame writes nothing.
     engine.step();
     EXPECT_EQ(renderer.capturesWritten(), 1);
+}
+
+TEST_F(RendererTest, OverlayDrawsOneCallPerRunOfAnImage) {
+    auto texture = [](int w, int h) {
+        return engine::Textures::add({w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255)});
+    };
+    int a = texture(2, 2), b = texture(4, 1);
+    ASSERT_NE(a, 0);
+    ASSERT_NE(b, 0);
+    ASSERT_NE(a, b);
+    EXPECT_NE(engine::Textures::find(b), nullptr);
+    EXPECT_EQ(engine::Textures::find(engine::Font::kAtlasTexture), nullptr);
+    const int unknown = b + 1000;
+    std::vector<int> textures;
+    renderer.addOverlayPass([&](engine::DrawList2D& list, int, int) {
+        for (int t : textures) list.add({{0, 0}, {10, 10}, glm::vec4(1), t});
+    });
+    struct Case {
+        std::vector<int> quads;
+        int drawCalls;
+        std::vector<int> images;
+    };
+    const int text = engine::Font::kAtlasTexture;
+    // Plain colour and text join any run; only a change of image starts a new one. A texture
+    // id nobody made draws as plain colour.
+    const Case cases[] = {
+        {{0, text, 0}, 1, {}},
+        {{0, text, a, text, a, 0}, 1, {a}},
+        {{a, b, a}, 3, {a, b, a}},
+        {{text, a, text, b, 0}, 2, {a, b}},
+        {{unknown, a, unknown}, 1, {a}},
+    };
+    auto* device = static_cast<engine::NullDevice*>(&renderer.device());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case with " << c.quads.size() << " quads, " << c.drawCalls << " calls");
+        textures = c.quads;
+        engine.step();
+        EXPECT_EQ(renderer.stats().drawCalls, c.drawCalls);
+        EXPECT_EQ(device->imagesDrawn(), c.images);
+    }
+}
+
+TEST_F(RendererTest, PicturesLoadOnceAndAMissingOneIsLoggedOnce) {
+    testing_support::TempDir dir;
+    engine::LogCapture log;
+    // 1x2 pixels: red on top, blue below; the texture keeps the bottom row first.
+    const std::uint8_t px[] = {255, 0, 0, 255, 0, 0, 255, 128};
+    std::string path = dir.file("two.png");
+    ASSERT_TRUE(stbi_write_png(path.c_str(), 1, 2, 4, px, 4));
+    int id = engine::Textures::load(path);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(engine::Textures::load(path), id) << "read once";
+    const engine::TextureImage* image = engine::Textures::find(id);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 1);
+    EXPECT_EQ(image->height, 2);
+    EXPECT_EQ(image->rgba, (std::vector<std::uint8_t>{0, 0, 255, 128, 255, 0, 0, 255}));
+
+    std::string missing = dir.file("missing.png");
+    EXPECT_EQ(engine::Textures::load(missing), 0);
+    EXPECT_EQ(engine::Textures::load(missing), 0);
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(log.lines()[0].text.starts_with("Cannot read the picture " + missing));
+    EXPECT_EQ(engine::Textures::add({3, 3, std::vector<std::uint8_t>(4)}), 0) << "pixels that do not fit the size";
+    EXPECT_EQ(log.errorCount(), 2);
 }
 
 TEST_F(RendererTest, CaptureIntoAMissingFolderLogsAnError) {

@@ -69,6 +69,8 @@ TEST_F(SdlInputTest, KeysMapByPosition) {
         {SDL_SCANCODE_9, KeyCode::Alpha9},     {SDL_SCANCODE_F12, KeyCode::F12},
         {SDL_SCANCODE_ESCAPE, KeyCode::Escape}, {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift},
         {SDL_SCANCODE_SPACE, KeyCode::Space},  {SDL_SCANCODE_RIGHT, KeyCode::RightArrow},
+        {SDL_SCANCODE_LCTRL, KeyCode::LeftControl}, {SDL_SCANCODE_C, KeyCode::C},
+        {SDL_SCANCODE_AC_BACK, KeyCode::Escape}, // a phone's back key
     };
     for (auto [code, expected] : cases) {
         key(SDL_KEYDOWN, code);
@@ -98,6 +100,37 @@ TEST_F(SdlInputTest, MouseHasItsOriginBottomLeft) {
     mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 30, 40);
     engine.step();
     EXPECT_TRUE(Input::getMouseButtonUp(1));
+}
+
+TEST_F(SdlInputTest, MouseMovementAndWheelAddUpOverAFrame) {
+    auto motion = [&](int xrel, int yrel) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = 400;
+        e.motion.y = 300; // a captured cursor stands still
+        e.motion.xrel = xrel;
+        e.motion.yrel = yrel;
+        sdl.handle(e);
+    };
+    auto wheel = [&](int y, Uint32 direction) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = direction;
+        sdl.handle(e);
+    };
+    motion(5, 2);
+    motion(3, -6);
+    wheel(1, SDL_MOUSEWHEEL_NORMAL);
+    wheel(2, SDL_MOUSEWHEEL_NORMAL);
+    engine.step();
+    EXPECT_EQ(Input::mouseDelta(), glm::vec2(8, 4)) << "y is up";
+    EXPECT_EQ(Input::mouseScrollDelta(), glm::vec2(0, 3));
+    // Natural scrolling reports the roll reversed: the game sees the same roll either way.
+    wheel(1, SDL_MOUSEWHEEL_FLIPPED);
+    engine.step();
+    EXPECT_EQ(Input::mouseDelta(), glm::vec2(0, 0)) << "only this frame's movement";
+    EXPECT_EQ(Input::mouseScrollDelta(), glm::vec2(0, -1));
 }
 
 TEST_F(SdlInputTest, MouseEventsMadeFromTouchesAreIgnored) {

@@ -12,6 +12,7 @@
 #include "engine/render/TextLabel3D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 using engine::Application;
 using engine::Mesh;
@@ -193,46 +195,173 @@ TEST_F(WindowRenderTest, OverlayAndLabelTextRender) {
     EXPECT_EQ(log.errorCount(), 0);
 }
 
-TEST_F(WindowRenderTest, HalfResolutionRendersAtHalfSize) {
+TEST_F(WindowRenderTest, HalfResolutionScalesTheViewUpToTheWindow) {
     boxScene();
     Application::setResolution(kW / 2, kH / 2, false);
     PngImage img = capture();
-    ASSERT_EQ(img.width, kW / 2);
-    ASSERT_EQ(img.height, kH / 2);
-    expectColor(img.at(kW / 4, kH / 4), glm::vec3(kBoxColor) * 0.96f);
+    EXPECT_EQ(renderer->stats().renderSize, glm::ivec2(kW / 2, kH / 2));
+    ASSERT_EQ(img.width, kW) << "the frame as shown, at the window's size";
+    ASSERT_EQ(img.height, kH);
+    expectColor(img.at(kW / 2, kH / 2), glm::vec3(kBoxColor) * 0.96f);
     expectColor(img.at(3, 3), kBackground);
     EXPECT_EQ(log.errorCount(), 0);
 }
 
-TEST_F(WindowRenderTest, UiKeepsItsScreenPlaceAtHalfResolution) {
-    boxScene();
-    engine::Canvas* canvas = engine::Canvas::create(engine, "Canvas");
-    canvas->referenceResolution = {kW, kH};
-    engine::RectTransform* panel = engine::RectTransform::create(engine, "Panel", &canvas->gameObject());
-    panel->setAnchors({1, 1}, {1, 1});
-    panel->setPivot({1, 1});
-    panel->setSize({60, 40});
-    panel->setAnchoredPosition({-10, -10});
-    panel->gameObject().addComponent<engine::Image>()->color = glm::vec4(0, 1, 0, 1);
-    engine::RectTransform* caption = engine::RectTransform::create(engine, "Caption", &canvas->gameObject());
-    caption->setAnchors({0, 0}, {0, 0});
-    caption->setPivot({0, 0});
-    caption->setSize({120, 40});
-    caption->setAnchoredPosition({5, 5});
-    auto* text = caption->gameObject().addComponent<engine::Text>();
-    text->text = "已完成";
-    text->fontSize = 30;
-    engine::UiSystem ui(engine);
-    renderer->addOverlayPass([&ui](engine::DrawList2D& list, int w, int h) { ui.draw(list, w, h); });
-    Application::setResolution(kW / 2, kH / 2, false);
+// A canvas at the window's size with a green panel in the top-right corner and a caption in
+// the bottom-left one.
+class UiRenderTest : public WindowRenderTest {
+protected:
+    void SetUp() override {
+        WindowRenderTest::SetUp();
+        addCamera({0, 0, 0}, {0, 0, 0});
+        canvas = engine::Canvas::create(engine, "Canvas");
+        canvas->referenceResolution = {kW, kH};
+        renderer->addOverlayPass([this](engine::DrawList2D& list, int w, int h) { ui.draw(list, w, h); });
+    }
+    engine::Image* image(glm::vec2 min, glm::vec2 size) {
+        engine::RectTransform* r = engine::RectTransform::create(engine, "Image", &canvas->gameObject());
+        r->setAnchors({0, 0}, {0, 0});
+        r->setPivot({0, 0});
+        r->setSize(size);
+        r->setAnchoredPosition(min);
+        return r->gameObject().addComponent<engine::Image>();
+    }
+    engine::Text* caption(const std::string& text) {
+        engine::RectTransform* r = engine::RectTransform::create(engine, "Caption", &canvas->gameObject());
+        r->setAnchors({0, 0}, {0, 0});
+        r->setPivot({0, 0});
+        r->setSize({200, 60});
+        r->setAnchoredPosition({5, 5});
+        auto* t = r->gameObject().addComponent<engine::Text>();
+        t->text = text;
+        t->fontSize = 30;
+        return t;
+    }
+    engine::UiSystem ui{engine};
+    engine::Canvas* canvas = nullptr;
+};
 
+TEST_F(UiRenderTest, UiIsDrawnAtTheWindowsResolutionWhateverTheRenderSize) {
+    image({kW - 70, kH - 50}, {60, 40})->color = glm::vec4(0, 1, 0, 1);
+    caption("Crouch 已完成");
+    Application::setQualityLevel(0);   // no multisampling in either frame: only the resolution differs
+    PngImage full = capture();
+    Application::setResolution(kW / 2, kH / 2, false);
+    PngImage half = capture();
+    ASSERT_EQ(half.width, kW);
+    ASSERT_EQ(half.height, kH);
+    EXPECT_EQ(renderer->stats().renderSize, glm::ivec2(kW / 2, kH / 2));
+    // The panel keeps its window pixels x 250..310, y 190..230, edge to edge.
+    expectColor(half.at(250, 190), glm::vec3(0, 1, 0));
+    expectColor(half.at(309, 229), glm::vec3(0, 1, 0));
+    expectColor(half.at(249, 210), kBackground);
+    expectColor(half.at(310, 210), kBackground);
+    // The caption's glyphs come out pixel for pixel as at full resolution: sharp, not scaled up
+    // from a half-size picture (which would smear every glyph edge over two pixels).
+    int inked = 0, differing = 0;
+    for (int y = 5; y < 65; ++y)
+        for (int x = 5; x < 205; ++x) {
+            glm::ivec3 a = full.at(x, y), b = half.at(x, y);
+            if (a.r > 60) ++inked;
+            if (glm::any(glm::greaterThan(glm::abs(a - b), glm::ivec3(3)))) ++differing;
+        }
+    EXPECT_GT(inked, 150) << "the caption is drawn";
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST_F(UiRenderTest, ImagesShowTheirTextureWithAlphaAndTint) {
+    // A 16x16 PNG in quadrants: red and green on top, half-transparent blue and nothing below.
+    const int n = 16;
+    std::vector<std::uint8_t> px(n * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            std::uint8_t* p = &px[static_cast<std::size_t>((y * n + x) * 4)];
+            bool top = y < n / 2, left = x < n / 2;
+            glm::u8vec4 c = top ? (left ? glm::u8vec4(255, 0, 0, 255) : glm::u8vec4(0, 255, 0, 255))
+                                : (left ? glm::u8vec4(0, 0, 255, 128) : glm::u8vec4(255, 255, 255, 0));
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    std::string path = dir.file("quads.png");
+    ASSERT_TRUE(stbi_write_png(path.c_str(), n, n, 4, px.data(), n * 4));
+    engine::SpriteRef sprite = engine::loadSprite(path);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->name, "quads");
+    EXPECT_EQ(sprite->size, glm::vec2(n, n));
+
+    engine::Image* plain = image({20, 20}, {120, 120});
+    plain->sprite = sprite;
+    engine::Image* tinted = image({180, 20}, {120, 120});
+    tinted->sprite = sprite;
+    tinted->color = glm::vec4(0.5f, 1, 1, 0.5f);
     PngImage img = capture();
-    ASSERT_EQ(img.width, kW / 2);
-    // The panel covers screen pixels x 250..310, y 190..230: half of that in the picture.
-    expectColor(img.at(140, 105), glm::vec3(0, 1, 0));
-    expectColor(img.at(122, 105), kBackground);
-    expectColor(img.at(158, 105), kBackground);
-    EXPECT_GT(countNear(img, {2, 2, 65, 25}, glm::vec3(1), 20), 15) << "no caption";
+    const float a = 128.0f / 255.0f;
+    struct Probe {
+        glm::ivec2 at;
+        glm::vec3 want;
+    };
+    const Probe probes[] = {
+        {{50, 110}, {1, 0, 0}},                               // top left: red
+        {{110, 110}, {0, 1, 0}},                              // top right: green
+        {{50, 50}, glm::mix(kBackground, {0, 0, 1}, a)},      // half-transparent blue over the view
+        {{110, 50}, kBackground},                             // transparent
+        {{210, 110}, glm::mix(kBackground, {0.5f, 0, 0}, 0.5f)}, // red tinted half red, at half alpha
+        {{270, 110}, glm::mix(kBackground, {0, 1, 0}, 0.5f)},
+        {{210, 50}, glm::mix(kBackground, {0, 0, 1}, a * 0.5f)},
+        {{270, 50}, kBackground},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << "at " << p.at.x << ", " << p.at.y);
+        expectColor(img.at(p.at.x, p.at.y), p.want, 4);
+    }
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST_F(UiRenderTest, AMaskCutsRoundedShapesStraight) {
+    // A rounded white panel, window pixels 100..220 x 60..180, of which a mask shows the left half.
+    engine::Image* mask = image({100, 40}, {60, 160});
+    mask->color = glm::vec4(0);
+    mask->gameObject().addComponent<engine::RectMask2D>();
+    engine::RectTransform* r = engine::RectTransform::create(engine, "Panel", &mask->gameObject());
+    r->setAnchors({0, 0}, {0, 0});
+    r->setPivot({0, 0});
+    r->setSize({120, 120});
+    r->setAnchoredPosition({0, 20});
+    auto* panel = r->gameObject().addComponent<engine::Image>();
+    panel->shape = engine::ImageShape::RoundedRect;
+    panel->cornerRadius = 30;
+    Application::setQualityLevel(0);
+    PngImage img = capture();
+    expectColor(img.at(101, 61), kBackground, 6);                 // the panel's own corner: rounded
+    expectColor(img.at(101, 178), kBackground, 6);
+    expectColor(img.at(158, 61), glm::vec3(1));                   // at the cut: square
+    expectColor(img.at(158, 178), glm::vec3(1));
+    expectColor(img.at(161, 120), kBackground);                   // beyond the cut: nothing
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST_F(UiRenderTest, RingEdgesAreSmooth) {
+    // A white ring of outer radius 60 and band 10 round window pixel (160, 120); every pixel's
+    // brightness follows its share of the annulus, with a soft one-pixel rim and no steps.
+    engine::Image* ring = image({100, 60}, {120, 120});
+    ring->shape = engine::ImageShape::Ring;
+    ring->ringThickness = 10;
+    Application::setQualityLevel(0);   // no multisampling: the edge is the shader's own
+    PngImage img = capture();
+    const glm::vec2 c(160, 120);
+    float worst = 0.0f;
+    int partial = 0;
+    for (int y = 50; y < 190; ++y)
+        for (int x = 90; x < 230; ++x) {
+            float d = glm::distance(glm::vec2(x, y) + 0.5f, c);
+            float want = std::clamp(60.0f - d + 0.5f, 0.0f, 1.0f) * std::clamp(d - 50.0f + 0.5f, 0.0f, 1.0f);
+            float got = static_cast<float>(img.at(x, y).r - channel(kBackground.r)) /
+                        static_cast<float>(255 - channel(kBackground.r));
+            worst = std::max(worst, std::abs(got - want));
+            if (got > 0.1f && got < 0.9f) ++partial;
+        }
+    EXPECT_LT(worst, 0.2f);
+    EXPECT_GT(partial, 400) << "both rims blend into the background";
     EXPECT_EQ(log.errorCount(), 0);
 }
 

@@ -83,6 +83,35 @@ TEST_F(Controls, SliderMapsThePointerToItsValue) {
     }
 }
 
+TEST_F(Controls, SliderHandleIsHeldWhereTouchedAlsoPastTheTrackEnds) {
+    // The handle is 20 wide: at either end of the 100..500 track half of it lies outside the slider.
+    struct Case {
+        const char* what;
+        float value;  // before the press
+        float pressX; // on the handle
+        float dragBy;
+        float afterPress, afterDrag;
+    } cases[] = {
+        {"start: the outer half of the handle", 0.0f, 93.0f, 100.0f, 0.0f, 0.25f},
+        {"end: the outer half of the handle", 1.0f, 507.0f, -100.0f, 1.0f, 0.75f},
+        {"middle: off the handle's centre", 0.5f, 306.0f, 40.0f, 0.5f, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SliderParts p = makeSlider(SliderDirection::LeftToRight);
+        p.slider->setValue(c.value);
+        frame();
+        input.touchDown(0, {c.pressX, 120});
+        frame();
+        EXPECT_NEAR(p.slider->value(), c.afterPress, 1e-4f) << c.what << ": the press moved the value";
+        input.touchMove(0, {c.pressX + c.dragBy, 120});
+        frame();
+        input.touchUp(0, {c.pressX + c.dragBy, 120});
+        frame();
+        EXPECT_NEAR(p.slider->value(), c.afterDrag, 1e-4f) << c.what;
+        p.slider->gameObject().setActive(false);
+    }
+}
+
 TEST_F(Controls, SliderValueClampsNotifiesAndMovesFillAndHandle) {
     SliderParts p = makeSlider(SliderDirection::LeftToRight);
     std::vector<float> seen;

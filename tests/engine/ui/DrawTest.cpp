@@ -121,34 +121,48 @@ TEST_F(Draw, ShapesAndScaling) {
     EXPECT_FLOAT_EQ(half[1].cornerRadius, 12.5f);
 }
 
-TEST_F(Draw, RingCoversTheAnnulusWithoutOverlap) {
-    auto* ring = element("base", nullptr, {0, 0}, {200, 200})->gameObject().addComponent<Image>();
+TEST_F(Draw, RingIsOneRoundQuadWithItsBand) {
+    Application::setScreenSize(960, 540); // canvas scale 0.5
+    auto* ring = element("base", nullptr, {0, 0}, {300, 200})->gameObject().addComponent<Image>();
     ring->shape = ImageShape::Ring;
     ring->ringThickness = 20;
-    ring->color = {1, 1, 1, 0.5f};
+    auto q = drawn(960, 540);
+    ASSERT_EQ(q.size(), 1u) << "the shader cuts the hole, so the rim stays smooth";
+    EXPECT_EQ(q[0].min, glm::vec2(430, 220)) << "the largest circle centred in the rectangle";
+    EXPECT_EQ(q[0].max, glm::vec2(530, 320));
+    EXPECT_FLOAT_EQ(q[0].cornerRadius, 50.0f);
+    EXPECT_FLOAT_EQ(q[0].ringThickness, 10.0f) << "band in canvas units, scaled to pixels";
+    EXPECT_FLOAT_EQ(drawn(480, 270)[0].ringThickness, 5.0f) << "a smaller target scales the band too";
+    ring->ringThickness = 500;
+    EXPECT_FLOAT_EQ(drawn(960, 540)[0].ringThickness, 50.0f) << "at most a full disc";
+}
+
+TEST_F(Draw, SpritesFillTheRectOrKeepTheirProportions) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = 9;
+    sprite->size = {200, 100};
+    auto* img = box("icon", nullptr, {100, 100}, {200, 300});
+    img->sprite = sprite;
+    img->color = {1, 0.5f, 0.5f, 0.8f};
     auto q = drawn();
-    ASSERT_GT(q.size(), 16u);
-    float area = 0.0f;
-    for (std::size_t i = 0; i < q.size(); ++i) {
-        area += (q[i].max.x - q[i].min.x) * (q[i].max.y - q[i].min.y);
-        // Nothing inside the hole: every quad keeps clear of the centre column near the middle.
-        bool middleBand = q[i].min.y < 540 && q[i].max.y > 540;
-        if (middleBand) {
-            EXPECT_TRUE(q[i].max.x <= 960 - 79 || q[i].min.x >= 960 + 79) << i;
-        }
-        for (std::size_t j = i + 1; j < q.size(); ++j) {
-            UiRect overlap = UiRect{q[i].min, q[i].max}.intersect({q[j].min, q[j].max});
-            EXPECT_TRUE(overlap.empty()) << i << " and " << j << " overlap";
-        }
-    }
-    float annulus = 3.14159265f * (100.0f * 100.0f - 80.0f * 80.0f);
-    EXPECT_NEAR(area, annulus, annulus * 0.05f);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].texture, 9);
+    EXPECT_EQ(q[0].color, img->color) << "the colour tints the picture";
+    EXPECT_EQ(q[0].min, glm::vec2(100, 100));
+    EXPECT_EQ(q[0].max, glm::vec2(200, 300));
+    img->preserveAspect = true;
+    q = drawn();
+    EXPECT_EQ(q[0].min, glm::vec2(100, 175)) << "2:1 picture centred in a 1:2 rectangle";
+    EXPECT_EQ(q[0].max, glm::vec2(200, 225));
+    EXPECT_EQ(q[0].uv0, glm::vec2(0, 0)) << "the whole picture";
+    EXPECT_EQ(q[0].uv1, glm::vec2(1, 1));
 }
 
 TEST_F(Draw, MaskClipsChildrenWithTheirTextureCoordinates) {
     auto* viewport = box("viewport", nullptr, {0, 0}, {100, 100});
     viewport->gameObject().addComponent<RectMask2D>();
     auto* row = box("row", &viewport->gameObject(), {50, 50}, {150, 150});
+    row->shape = ImageShape::RoundedRect;
     auto sprite = std::make_shared<Sprite>();
     sprite->texture = 7;
     row->sprite = sprite;
@@ -160,4 +174,7 @@ TEST_F(Draw, MaskClipsChildrenWithTheirTextureCoordinates) {
     EXPECT_EQ(q[1].texture, 7);
     EXPECT_EQ(q[1].uv0, glm::vec2(0, 0));
     EXPECT_EQ(q[1].uv1, glm::vec2(0.5f, 0.5f));
+    EXPECT_EQ(q[1].shapeMin, glm::vec2(50, 50)) << "the corners stay on the whole row, not at the cut";
+    EXPECT_EQ(q[1].shapeMax, glm::vec2(150, 150));
+    EXPECT_EQ(q[0].shapeMin, q[0].shapeMax) << "an uncut quad is its own shape";
 }

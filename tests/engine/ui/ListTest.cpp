@@ -107,3 +107,22 @@ TEST_F(List, ShortContentSitsAtTheTop) {
     updateUiLayout(engine);
     EXPECT_FLOAT_EQ(content->screenRect().max.y, 400.0f);
 }
+
+TEST_F(List, TheMouseWheelOverTheListScrollsItWithinRange) {
+    for (int i = 0; i < 5; ++i) addRow("row" + std::to_string(i));
+    updateUiLayout(engine); // 550 tall in a 300 view: 250 to scroll
+    scroll->scrollSensitivity = 60.0f;
+    auto roll = [&](glm::vec2 at, float notches) {
+        input.mouseMove(at);
+        input.mouseWheel({0, notches});
+        frame();
+        return content->screenRect().max.y;
+    };
+    // Over a row (the wheel reaches the list through it): rolled towards the player, the list shows what lies below.
+    EXPECT_FLOAT_EQ(roll({300, 350}, -1), 460.0f);
+    EXPECT_FLOAT_EQ(roll({300, 350}, -2), 580.0f);
+    EXPECT_FLOAT_EQ(roll({300, 350}, -5), 650.0f) << "no further than the last row";
+    EXPECT_FLOAT_EQ(roll({300, 350}, 3), 470.0f) << "rolled away: back up";
+    EXPECT_FLOAT_EQ(roll({300, 350}, 10), 400.0f) << "no further than the first row";
+    EXPECT_FLOAT_EQ(roll({700, 350}, -1), 400.0f) << "the wheel beside the list leaves it";
+}

@@ -56,26 +56,40 @@ TEST_F(RectLayout, NestedElementsAnchorInTheirParentsRectangle) {
     EXPECT_EQ(child->parentRectTransform(), panel);
 }
 
-TEST_F(RectLayout, CanvasScalesFromTheReferenceResolution) {
+TEST_F(RectLayout, CanvasIsAtLeastTheReferenceBothWaysAndKeepsTheSafeMarginsOnResize) {
+    // Wider than 16:9 matches the height, narrower matches the width: the canvas never gets
+    // smaller than 1920x1080 units, and the safe area keeps its margins at every shape.
     struct Case {
         int w, h;
-        float match;
         float scale;
+        glm::vec2 units;
     } cases[] = {
-        {1920, 1080, 0.5f, 1.0f},
-        {960, 540, 0.5f, 0.5f},
-        {3840, 2160, 0.5f, 2.0f},
-        {2400, 1080, 0.0f, 1.25f},   // match width
-        {2400, 1080, 1.0f, 1.0f},    // match height
-        {2400, 1080, 0.5f, 1.118034f}, // halfway in log space: sqrt(1.25)
+        {1920, 1080, 1.0f, {1920, 1080}},
+        {1280, 720, 2.0f / 3.0f, {1920, 1080}},
+        {3840, 2160, 2.0f, {1920, 1080}},
+        {2400, 1080, 1.0f, {2400, 1080}},     // 20:9 phone: wider canvas
+        {2340, 1080, 1.0f, {2340, 1080}},
+        {2048, 1536, 2048.0f / 1920.0f, {1920, 1440}}, // 4:3 tablet: taller canvas
+        {1080, 2400, 0.5625f, {1920, 4266.667f}},      // held upright
     };
+    RectTransform* safe = canvas->safeArea();
+    ASSERT_NE(safe, canvas->gameObject().getComponent<RectTransform>());
+    auto* cornerOfSafe = element("corner", &safe->gameObject(), {0, 0}, {100, 50}, {1, 1}, {1, 1}, {1, 1});
     for (const Case& c : cases) {
+        std::string shape = std::to_string(c.w) + "x" + std::to_string(c.h);
         Application::setScreenSize(c.w, c.h);
-        canvas->matchWidthOrHeight = c.match;
-        canvas->refresh();
-        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
+        frame(); // a live resize: the next frame lays out again
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << shape;
         auto* rt = canvas->gameObject().getComponent<RectTransform>();
-        expectRect(rt->screenRect(), {0, 0}, {float(c.w), float(c.h)}, "the canvas covers the screen");
+        EXPECT_NEAR(rt->rect().width(), c.units.x, 1e-2f) << shape;
+        EXPECT_NEAR(rt->rect().height(), c.units.y, 1e-2f) << shape;
+        expectRect(rt->screenRect(), {0, 0}, {float(c.w), float(c.h)}, "the canvas covers the screen at " + shape);
+        const RectOffset& m = canvas->safeAreaInsets;
+        expectRect(safe->screenRect(), glm::vec2(m.left, m.bottom) * c.scale,
+                   glm::vec2(float(c.w) - m.right * c.scale, float(c.h) - m.top * c.scale), "safe area at " + shape);
+        glm::vec2 top(float(c.w) - m.right * c.scale, float(c.h) - m.top * c.scale);
+        expectRect(cornerOfSafe->screenRect(), top - glm::vec2(100, 50) * c.scale, top,
+                   "an element at the safe area's corner at " + shape);
     }
 }
 
@@ -84,7 +98,6 @@ TEST_F(RectLayout, ResizingTheWindowReLaysOutByAnchors) {
     auto* bar = element("bar", nullptr, {0, 0}, {0, 100}, {0, 0}, {1, 0}, {0.5f, 0});
     auto* centre = element("centre", nullptr, {0, 0}, {100, 100});
     // A wider screen at the same height (matching the height: scale 1): the canvas gets wider.
-    canvas->matchWidthOrHeight = 1.0f;
     Application::setScreenSize(2400, 1080);
     updateUiLayout(engine);
     expectRect(corner->screenRect(), {2290, 1020}, {2390, 1070}, "corner follows the right edge");

@@ -1,6 +1,7 @@
 // Crouching under low things and climbing ladders with the real player body.
 #include "content/player/Climbables.h"
 #include "game/player/LadderArea.h"
+#include "game/player/StriderCameraRotation.h"
 #include "game/player/StriderLadderMovement.h"
 #include "game/player/StriderSit.h"
 #include "tests/game/player/PlayerFixture.h"
@@ -41,7 +42,8 @@ TEST_F(Crouch, CrouchingCancelsTheRunLockAndWalksAtTheCrouchSpeed) {
     seconds(1.0);
     EXPECT_NEAR(position().z - before.z, 1.5f, 0.05f);
     // The camera came down with the capsule top (give or take the walking bob).
-    EXPECT_NEAR(rig.camera->transform().position().y, movement->GetCharacterController()->bounds().max().y, 0.08f);
+    EXPECT_NEAR(rig.camera->transform().position().y,
+                movement->GetCharacterController()->bounds().max().y - rig.cameraRotation->eyeBelowTop, 0.08f);
     EXPECT_LT(rig.camera->transform().position().y, 1.2f);
 }
 

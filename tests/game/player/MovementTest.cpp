@@ -210,13 +210,14 @@ TEST_F(Movement, WithoutSmoothingBodyAndCameraTurnExactlyByTheLookInput) {
     EXPECT_NEAR(yaw(), 2 * 3.0f * 8.0f * dt, 1e-3f);
 }
 
-TEST_F(Movement, CameraSitsOnTopOfTheCapsule) {
+TEST_F(Movement, CameraSitsOnTheCapsuleAxisAtEyeHeight) {
     spawn(vec3(4, 0, 7));
     frame();
     vec3 cam = rig.camera->transform().position();
     EXPECT_NEAR(cam.x, 4.0f, 1e-3f);
     EXPECT_NEAR(cam.z, 7.0f, 1e-3f);
-    EXPECT_NEAR(cam.y, standingHeight() + content::kPlayerHeight * 0.5f, 1e-3f);
+    EXPECT_NEAR(cam.y, standingHeight() + content::kPlayerHeight * 0.5f - rig.cameraRotation->eyeBelowTop, 1e-3f);
+    EXPECT_GT(rig.cameraRotation->eyeBelowTop, 0.0f) << "inside the capsule, not on its surface";
 }
 
 TEST_F(Movement, ZeroFrameTimeLeavesEverythingInPlace) {

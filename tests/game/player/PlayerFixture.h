@@ -6,6 +6,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "game/player/JoystickWithRunField.h"
 #include "game/player/Joystick.h"
 #include "game/player/RunField.h"
 #include "game/player/StriderMovement.h"
@@ -53,6 +55,10 @@ protected:
         platform::VirtualInput::setAxisSource("MY", [my] { return my; });
     }
     void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+    // The screen point at the centre of a control's rectangle.
+    static glm::vec2 centreOf(const engine::Component* c) {
+        return c->gameObject().getComponent<engine::RectTransform>()->screenRect().center();
+    }
 
     engine::PhysicsWorld physics{e};
     content::PlayerRig rig;

@@ -14,9 +14,12 @@ TEST_F(SettingsPanel, OpensOnTheButtonShowsTheCurrentValuesAndChangesThePlayer) 
     Settings* s = rig.controls.settings;
     ASSERT_FALSE(s->settingsField->activeSelf());
     // The panel button, top left.
-    input.touchDown(3, glm::vec2(80, 1000));
+    glm::vec2 gear = centreOf(rig.controls.settingsButton);
+    EXPECT_LT(gear.x, 400.0f);
+    EXPECT_GT(gear.y, 800.0f);
+    input.touchDown(3, gear);
     frame();
-    input.touchUp(3, glm::vec2(80, 1000));
+    input.touchUp(3, gear);
     frame();
     ASSERT_TRUE(s->settingsField->activeSelf());
     frame();

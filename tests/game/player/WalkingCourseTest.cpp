@@ -15,13 +15,14 @@ using glm::vec2;
 using glm::vec3;
 using MC = MoveConditions;
 
-// Screen points of the template's controls at 1920 x 1080.
-constexpr vec2 kJoystick{260, 280};
-constexpr vec2 kJump{1730, 210};
-constexpr vec2 kCrouch{1510, 130};
-
 class WalkingCourse : public PlayerFixture {
 protected:
+    // Screen points of the template's controls, once spawned.
+    vec2 stick() const { return centreOf(rig.controls.joystick); }
+    vec2 jump() const { return centreOf(rig.controls.jumpButton); }
+    vec2 crouch() const { return centreOf(rig.controls.crouchButton); }
+    vec2 field() const { return centreOf(rig.controls.runField); }
+
     void tap(int finger, vec2 p) {
         input.touchDown(finger, p);
         frame();
@@ -30,7 +31,7 @@ protected:
     }
     // Finger 0 on the joystick, pushed forward by the given share of its radius.
     void push(float forward) {
-        input.touchMove(0, kJoystick + vec2(0.0f, 160.0f * forward));
+        input.touchMove(0, stick() + vec2(0.0f, 160.0f * forward));
         frame();
     }
 };
@@ -41,7 +42,7 @@ TEST_F(WalkingCourse, WalkJumpCrouchUnderAndClimbWithTouchesOnly) {
     spawn();
 
     // Walk 20 m ahead.
-    input.touchDown(0, kJoystick);
+    input.touchDown(0, stick());
     frame();
     push(1.0f);
     ASSERT_TRUE(e.stepUntil([&] { return position().z >= 20.0f; }, 60 * 10));
@@ -51,7 +52,7 @@ TEST_F(WalkingCourse, WalkJumpCrouchUnderAndClimbWithTouchesOnly) {
     // Jump while walking on.
     heard.clear();
     float ground = position().y;
-    tap(1, kJump);
+    tap(1, jump());
     float top = ground;
     ASSERT_TRUE(e.stepUntil([&] {
         top = std::max(top, position().y);
@@ -61,13 +62,13 @@ TEST_F(WalkingCourse, WalkJumpCrouchUnderAndClimbWithTouchesOnly) {
     EXPECT_EQ(heard, (std::vector<MC>{MC::Jump, MC::Fall, MC::Fell, MC::Walk}));
 
     // Crouch before the billboard, pass under it, stand up once clear.
-    tap(1, kCrouch);
+    tap(1, crouch());
     EXPECT_TRUE(rig.sit->isSit);
     ASSERT_TRUE(e.stepUntil([&] { return position().z >= 23.0f; }, 60 * 10));
-    tap(1, kCrouch);
+    tap(1, crouch());
     EXPECT_TRUE(rig.sit->isSit); // the board is overhead
     ASSERT_TRUE(e.stepUntil([&] { return position().z >= 24.3f; }, 60 * 10));
-    tap(1, kCrouch);
+    tap(1, crouch());
     EXPECT_FALSE(rig.sit->isSit);
 
     // On into the ladder and up to the deck.
@@ -78,7 +79,7 @@ TEST_F(WalkingCourse, WalkJumpCrouchUnderAndClimbWithTouchesOnly) {
     EXPECT_GT(position().z, 27.35f);
     EXPECT_EQ(movement->moveCondition, MC::Walk);
 
-    input.touchUp(0, kJoystick + vec2(0.0f, 160.0f));
+    input.touchUp(0, stick() + vec2(0.0f, 160.0f));
     seconds(0.5);
     EXPECT_EQ(movement->moveCondition, MC::Idle);
 }
@@ -86,12 +87,12 @@ TEST_F(WalkingCourse, WalkJumpCrouchUnderAndClimbWithTouchesOnly) {
 TEST_F(WalkingCourse, RunLockAndLookAreaWithTouchesOnly) {
     spawn();
     // Drag the joystick finger into the run field and let go there.
-    input.touchDown(0, kJoystick);
+    input.touchDown(0, stick());
     frame();
     push(0.8f);
-    input.touchMove(0, vec2(260, 640));
+    input.touchMove(0, field());
     frame();
-    input.touchUp(0, vec2(260, 640));
+    input.touchUp(0, field());
     frame();
     EXPECT_TRUE(RunField::isLockRun());
     vec3 before = position();
@@ -115,9 +116,9 @@ TEST_F(WalkingCourse, RunLockAndLookAreaWithTouchesOnly) {
     EXPECT_NEAR(position().x - turned.x, 6.5f, 0.1f);
 
     // Touching the joystick again ends the run.
-    input.touchDown(0, kJoystick);
+    input.touchDown(0, stick());
     frame();
-    input.touchUp(0, kJoystick);
+    input.touchUp(0, stick());
     seconds(0.5);
     EXPECT_FALSE(RunField::isLockRun());
     EXPECT_EQ(movement->moveCondition, MC::Idle);

@@ -1,0 +1,26 @@
+# Fails when a header or source includes a layer above its own:
+# app -> content -> game -> platform -> engine. The per-library include roots already stop a
+# source file; this also catches a header that only upper layers happen to include.
+# Run as: cmake -DROOT=<source dir> -DSTAMP=<file> -P LayerCheck.cmake
+set(layers engine platform game content app)
+set(bad "")
+foreach(layer IN LISTS layers)
+  list(FIND layers ${layer} rank)
+  file(GLOB_RECURSE files ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
+  foreach(f IN LISTS files)
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_]+/")
+    foreach(line IN LISTS lines)
+      string(REGEX MATCH "\"([a-z_]+)/" _ "${line}")
+      list(FIND layers "${CMAKE_MATCH_1}" target)
+      if(target GREATER rank)
+        file(RELATIVE_PATH rel ${ROOT} ${f})
+        list(APPEND bad "${rel}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " text)
+  message(FATAL_ERROR "Wrong-way includes (a layer may include only the layers below it):\n  ${text}")
+endif()
+file(TOUCH ${STAMP})

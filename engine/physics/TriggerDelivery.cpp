@@ -1,0 +1,77 @@
+#include "engine/physics/TriggerDelivery.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BodySync.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+void TriggerDelivery::collect() {
+    now_.clear();
+    // Without a trigger in the world no pair can have one: the manifolds are not even looked at.
+    int n = sync_.triggerObjects() > 0 ? dispatcher_.getNumManifolds() : 0;
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        auto isTrigger = [](const btCollisionObject* o) {
+            return o->getUserIndex() == BodySync::kColliderObject && static_cast<const Collider*>(o->getUserPointer())->isTrigger();
+        };
+        if (!isTrigger(o0) && !isTrigger(o1)) continue;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            if (p.getDistance() > 0.0f) continue;
+            Collider* c0 = sync_.colliderOf(o0, p.m_index0);
+            Collider* c1 = sync_.colliderOf(o1, p.m_index1);
+            if (!c0 || !c1 || c0 == c1 || (!c0->isTrigger() && !c1->isTrigger())) continue;
+            bool eligible = sync_.ownerOf(c0) || sync_.ownerOf(c1) || c0->isController() || c1->isController();
+            if (!eligible) continue;
+            if (c0->id() > c1->id()) std::swap(c0, c1);
+            Pair pair;
+            pair.a = c0->id();
+            pair.b = c1->id();
+            pair.first = c0;
+            pair.second = c1;
+            now_.push_back(pair);
+        }
+    }
+    std::sort(now_.begin(), now_.end());
+    now_.erase(std::unique(now_.begin(), now_.end()), now_.end());
+    for (const Pair& p : now_)
+        if (!std::binary_search(overlaps_.begin(), overlaps_.end(), p)) entered_.push_back(p);
+    overlaps_.swap(now_);
+}
+
+void TriggerDelivery::deliver() {
+    events_.clear();
+    events_.swap(entered_);
+    for (const Pair& e : events_) {
+        Weak<Collider> trigger = e.first, other = e.second;
+        if (trigger && !trigger->isTrigger()) std::swap(trigger, other);
+        if (Collider* t = trigger.get(); t && other) deliverSide(t, other.get());
+        if (Collider* o = other.get(); o && trigger) deliverSide(o, trigger.get());
+    }
+    events_.clear();
+}
+
+void TriggerDelivery::deliverSide(Collider* self, Collider* other) {
+    Weak<Collider> selfW(self), otherW(other);
+    std::vector<Weak<GameObject>> objects{&self->gameObject()};
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != &self->gameObject())
+        objects.emplace_back(&rb->gameObject());
+    for (const Weak<GameObject>& o : objects) {
+        if (!o) continue;
+        std::vector<Weak<Component>> comps;
+        for (const auto& c : o->components()) comps.emplace_back(c.get());
+        for (const Weak<Component>& c : comps) {
+            if (!selfW || !otherW) return;
+            if (Component* live = c.get(); live && !live->isDestroyed()) live->onTriggerEnter(*otherW.get());
+        }
+    }
+}
+
+} // namespace engine

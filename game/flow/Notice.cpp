@@ -1,0 +1,31 @@
+#include "game/flow/Notice.h"
+
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+Notice* Notice::instance = nullptr;
+
+void Notice::awake() { instance = this; }
+
+void Notice::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Notice::Show(const std::string& line, float seconds) {
+    if (text) text->text = line;
+    left_ = std::max(0.0f, seconds) + kFadeSeconds;
+    if (group) group->setAlpha(1.0f);
+}
+
+void Notice::show(const std::string& line, float seconds) {
+    if (instance) instance->Show(line, seconds);
+}
+
+void Notice::update() {
+    if (left_ <= 0.0f) return;
+    left_ = std::max(0.0f, left_ - engine::Time::unscaledDeltaTime());
+    if (group) group->setAlpha(std::min(1.0f, left_ / kFadeSeconds));
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The one place that decides which ad network a build uses. Desktop builds and tests get the
+// house network; an Android build links its own definition instead (docs/android.md).
+#include "platform/ads/AdNetwork.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace platform {
+
+// The network for this build; it is the current network while it lives. communityLink: where
+// our own ads lead.
+std::unique_ptr<AdNetwork> createAdNetwork(engine::Engine& engine, const std::string& communityLink);
+
+} // namespace platform

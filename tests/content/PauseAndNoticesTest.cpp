@@ -1,0 +1,264 @@
+// The real game, headless, played with the keyboard and the mouse as a desktop player: Escape's
+// pause panel and the time scale, the menu's Quit button, and the short notices (F12, the
+// community link without a browser).
+#include "app/GameRuntime.h"
+
+#include "content/scenes/Scenes.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameModeManager.h"
+#include "game/flow/Notice.h"
+#include "game/flow/PauseMenu.h"
+#include "game/player/StriderMovement.h"
+#include "engine/ui/Selectable.h"
+#include "platform/build_settings/BuildSettings.h"
+#include "platform/localization/Localization.h"
+#include "platform/secure_prefs/SecurePrefs.h"
+#include "tests/support/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::KeyCode;
+using engine::Time;
+
+class DesktopPlay : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    std::unique_ptr<app::GameRuntime> game;
+
+    void SetUp() override {
+        engine::Log::setStderrEnabled(false);
+        engine::SettingsStore::resetShared();
+        platform::SecurePrefs::resetShared();
+        engine::Application::setScreenSize(1920, 1080);
+        engine::Application::clearQuitRequest();
+        platform::Localization::setLanguage("en");
+        app::RuntimeOptions o;
+        o.dataDir = dir.path();
+        o.buildSettingsPath = dir.file("none.toml");
+        game = std::make_unique<app::GameRuntime>(o, nullptr);
+    }
+    void TearDown() override {
+        game.reset();
+        Time::setTimeScale(1.0f);
+        engine::Application::clearQuitRequest();
+        engine::Application::setUrlOpener(nullptr);
+        engine::SettingsStore::resetShared();
+        platform::SecurePrefs::resetShared();
+        engine::Application::setScreenSize(1280, 720);
+        engine::Log::setStderrEnabled(true);
+    }
+    engine::Engine& e() { return game->engine; }
+    void inGame() {
+        e().scenes().loadScene(content::kGameScene);
+        e().stepFrames(5);
+    }
+    void inMenu() {
+        ASSERT_TRUE(e().stepUntil([&] { return e().scenes().activeBuildIndex() == content::kMenuScene; }, 200));
+        e().stepFrames(2);
+    }
+    void key(KeyCode k) {
+        game->input.keyDown(k);
+        e().step();
+        game->input.keyUp(k);
+        e().step();
+    }
+    glm::vec2 centreOf(const std::string& name) {
+        engine::GameObject* o = e().find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->getComponent<engine::RectTransform>()->screenRect().center() : glm::vec2(0.0f);
+    }
+    void click(glm::vec2 at) {
+        game->input.mouseMove(at);
+        game->input.mouseDown(0);
+        e().step();
+        game->input.mouseUp(0);
+        e().step();
+    }
+    bool panelShown() { return PauseMenu::instance && PauseMenu::instance->panel->activeInHierarchy(); }
+};
+
+// Escape pauses whatever the time scale was, and closing puts that scale back: a game over
+// (time scale 0) stays frozen.
+TEST_F(DesktopPlay, ThePausePanelStopsTimeAndGivesBackTheScaleItFound) {
+    inGame();
+    for (float found : {1.0f, 0.0f, 0.5f}) {
+        SCOPED_TRACE(found);
+        Time::setTimeScale(found);
+        e().step();
+        key(KeyCode::Escape);
+        EXPECT_TRUE(panelShown());
+        EXPECT_EQ(Time::timeScale(), 0.0f);
+        double t = Time::time();
+        e().stepFrames(30);
+        EXPECT_EQ(Time::time(), t) << "game time goes on behind the panel";
+        key(KeyCode::Escape);
+        EXPECT_FALSE(panelShown());
+        EXPECT_EQ(Time::timeScale(), found);
+    }
+    // The Resume button does the same.
+    Time::setTimeScale(1.0f);
+    key(KeyCode::Escape);
+    click(centreOf("Resume"));
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(DesktopPlay, WhilePausedTheGameBehindTakesNoTouchAndSettingsComeBackToThePanel) {
+    inGame();
+    GameModeManager* gm = GameModeManager::instance;
+    ASSERT_NE(gm, nullptr);
+    key(KeyCode::Escape);
+    // A press on the jump button behind the panel is held back.
+    auto* movement = gm->player->getComponent<StriderMovement>();
+    glm::vec2 jump = centreOf("JumpButton");
+    click(jump);
+    EXPECT_NE(movement->GetMoveCondition(), MoveConditions::Jump);
+
+    click(centreOf("PauseSettings"));
+    engine::GameObject* look = e().find("ControlsPanel");
+    ASSERT_NE(look, nullptr);
+    EXPECT_TRUE(look->activeInHierarchy()) << "the look settings show";
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "still paused";
+    key(KeyCode::Escape);
+    EXPECT_FALSE(look->activeInHierarchy());
+    EXPECT_TRUE(panelShown()) << "Escape goes back to the panel";
+    key(KeyCode::Escape);
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(DesktopPlay, BackToTheMenuFromThePauseRunsTimeAgain) {
+    inGame();
+    key(KeyCode::Escape);
+    click(centreOf("PauseMenuButton"));
+    ASSERT_TRUE(e().stepUntil([&] { return e().scenes().activeBuildIndex() == content::kMenuScene; }, 10));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(DesktopPlay, QuitFromThePauseAndFromTheMenu) {
+    inGame();
+    key(KeyCode::Escape);
+    click(centreOf("Quit"));
+    EXPECT_TRUE(engine::Application::quitRequested());
+    engine::Application::clearQuitRequest();
+
+    e().scenes().loadScene(content::kMenuScene);
+    inMenu();
+    ASSERT_NE(e().find("QuitButton"), nullptr) << "a desktop build has a Quit button";
+    click(centreOf("QuitButton"));
+    EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST_F(DesktopPlay, F12SaysScreenshotSavedAfterTheCapturedFrame) {
+    inGame();
+    ASSERT_NE(Notice::instance, nullptr);
+    // What the notice looked like as each frame was drawn.
+    std::vector<float> drawnAlpha;
+    game->renderer->addOverlayPass([&](engine::DrawList2D&, int, int) { drawnAlpha.push_back(Notice::instance->group->alpha()); });
+    int written = game->renderer->capturesWritten();
+    game->input.keyDown(KeyCode::F12);
+    int captureFrame = -1;
+    for (int i = 0; i < 6; ++i) {
+        e().step();
+        if (i == 0) game->input.keyUp(KeyCode::F12);
+        if (captureFrame < 0 && game->renderer->capturesWritten() > written) captureFrame = static_cast<int>(drawnAlpha.size()) - 1;
+    }
+    ASSERT_GE(captureFrame, 0) << "no capture";
+    EXPECT_EQ(drawnAlpha[static_cast<std::size_t>(captureFrame)], 0.0f) << "the notice is in the picture";
+    EXPECT_EQ(drawnAlpha.back(), 1.0f) << "no notice after the capture";
+    EXPECT_EQ(Notice::instance->text->text, "Screenshot saved");
+    EXPECT_TRUE(std::filesystem::exists(engine::Application::dataPath() + "/Screenshots"));
+    // Gone again after a while, in real time.
+    e().stepFrames(60 * 3);
+    EXPECT_FALSE(Notice::instance->showing());
+}
+
+TEST_F(DesktopPlay, TheCommunityButtonSaysSoWhenNoBrowserOpens) {
+    platform::BuildSettings s = platform::BuildSettings::current();
+    s.communityLink = "https://community.example.org/roadside";
+    platform::BuildSettings::setCurrent(s);
+    inMenu();
+    struct Case {
+        bool browser;
+        bool notice;
+    } cases[] = {{true, false}, {false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.browser);
+        engine::Application::setUrlOpener(c.browser ? +[](const std::string&) { return true; }
+                                                    : +[](const std::string&) { return false; });
+        e().stepFrames(60 * 3);
+        click(centreOf("Community"));
+        EXPECT_EQ(Notice::instance->showing(), c.notice);
+        if (c.notice) {
+            EXPECT_EQ(Notice::instance->text->text, "No browser could be opened: https://community.example.org/roadside");
+        }
+    }
+}
+
+// The new controls at the three reference screens: on screen, clear of every other control,
+// and at least 9 mm (143 px) each way on the 6.5-inch 2400 x 1080 phone.
+TEST_F(DesktopPlay, QuitButtonAndPausePanelLayOutOnEveryScreen) {
+    struct Screen {
+        int w, h;
+    } screens[] = {{2400, 1080}, {1920, 1080}, {2048, 1536}};
+    auto rectOf = [&](engine::GameObject* o) { return o->getComponent<engine::RectTransform>()->screenRect(); };
+    auto overlap = [](const engine::UiRect& a, const engine::UiRect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    // mine against every control shown (under `within` only, when given).
+    auto check = [&](const std::vector<std::string>& mine, const Screen& s, engine::GameObject* within) {
+        const engine::UiRect screen{{0, 0}, {static_cast<float>(s.w), static_cast<float>(s.h)}};
+        std::vector<engine::GameObject*> controls;
+        for (engine::Selectable* c : e().findObjectsOfType<engine::Selectable>())
+            if (c->gameObject().activeInHierarchy() && (!within || c->transform().isChildOf(&within->transform())))
+                controls.push_back(&c->gameObject());
+        for (const std::string& name : mine) {
+            engine::GameObject* o = e().find(name);
+            ASSERT_NE(o, nullptr) << name;
+            engine::UiRect r = rectOf(o);
+            EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.max.x && r.max.y <= screen.max.y) << name;
+            if (s.w == 2400 && s.h == 1080) {
+                EXPECT_GE(r.width(), 143.0f) << name;
+                EXPECT_GE(r.height(), 143.0f) << name;
+            }
+            for (engine::GameObject* other : controls) {
+                bool related = other == o || o->transform().isChildOf(&other->transform()) ||
+                               other->transform().isChildOf(&o->transform());
+                if (!related) {
+                    EXPECT_FALSE(overlap(r, rectOf(other))) << name << " overlaps " << other->name();
+                }
+            }
+        }
+    };
+    inMenu();
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        engine::Application::setScreenSize(s.w, s.h);
+        e().stepFrames(2);
+        check({"QuitButton"}, s, nullptr);
+    }
+    inGame();
+    key(KeyCode::Escape);
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        engine::Application::setScreenSize(s.w, s.h);
+        e().stepFrames(2);
+        // Only the panel's buttons take touches while it shows.
+        check({"Resume", "PauseSettings", "PauseMenuButton", "Quit"}, s, e().find("PauseCanvas"));
+        glm::vec2 centre = rectOf(e().find("PausePanel")).center();
+        EXPECT_NEAR(centre.x, s.w * 0.5f, 1.0f);
+        EXPECT_NEAR(centre.y, s.h * 0.5f, 1.0f);
+    }
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// Every screen of the game laid out at every screen shape, in English and in Russian (the
+// longer texts), and again after live resizes: checked from the UI tree for overlaps, the safe
+// area, finger-sized targets and text that fits.
+#include "tests/content/UiShapesFixture.h"
+
+#include "engine/input/Input.h"
+#include "game/flow/GameSettings.h"
+#include "game/player/Joystick.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+
+namespace {
+
+using ui_shapes::kShapes;
+using ui_shapes::Shape;
+
+struct Case {
+    Shape shape;
+    const char* language;
+};
+
+std::vector<Case> cases() {
+    std::vector<Case> out;
+    for (const Shape& s : kShapes)
+        for (const char* lang : {"en", "ru"}) out.push_back({s, lang});
+    return out;
+}
+
+class UiShapes : public ::testing::TestWithParam<Case>, protected ui_shapes::UiShapesFixture {
+protected:
+    void TearDown() override { stop(); }
+};
+
+TEST_P(UiShapes, EveryScreenLaysOut) {
+    platform::Localization::setLanguage(GetParam().language);
+    start(GetParam().shape.width, GetParam().shape.height);
+    menu(false);
+    expectLaidOut("fresh menu", ui_shapes::kMenuFresh);
+    menu(true);
+    expectLaidOut("menu with a saved world", ui_shapes::kMenuSaved);
+
+    walking();
+    expectLaidOut("walking HUD, notification shown", ui_shapes::kWalking);
+    notificationAtTop();
+    expectLaidOut("walking HUD, notification sliding in", ui_shapes::kWalking);
+    notificationAtRest();
+    controlsPanel(true);
+    expectLaidOut("walking HUD with the controls panel", ui_shapes::kControlsPanel);
+    controlsPanel(false);
+    driving(); // the found-car notice starts sliding in
+    ASSERT_GT(UI_Manager::instance->AchivWindow->alpha(), 0.0f) << "no found-car notice";
+    expectLaidOut("driving HUD, the found-car notice sliding in", ui_shapes::kDriving);
+    e().stepFrames(40);
+    expectLaidOut("driving HUD, the found-car notice shown", ui_shapes::kDriving);
+}
+
+TEST_P(UiShapes, TheLoadingScreenLaysOut) {
+    platform::Localization::setLanguage(GetParam().language);
+    start(GetParam().shape.width, GetParam().shape.height);
+    e().step();
+    ASSERT_EQ(e().scenes().activeBuildIndex(), 0);
+    expectLaidOut("loading screen", {});
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, UiShapes, ::testing::ValuesIn(cases()), [](const ::testing::TestParamInfo<Case>& p) {
+    return std::string(p.param.shape.name) + "_" + p.param.language;
+});
+
+// A finger lands anywhere in a control's touch area, not only on what it draws: the edge of a
+// slider's row, the label of a check box.
+TEST(UiTouchAreas, ControlsAnswerAnywhereInTheirTouchArea) {
+    struct Game : ui_shapes::UiShapesFixture {
+        ~Game() { stop(); }
+        void tap(glm::vec2 p) {
+            game->input.touchDown(0, p);
+            e().step();
+            game->input.touchUp(0, p);
+            e().step();
+        }
+        engine::UiRect rectOf(const char* name) {
+            return e().find(name)->getComponent<engine::RectTransform>()->screenRect();
+        }
+        void run() {
+            start(2400, 1080);
+            menu(false);
+            // Three quarters along the volume row, near the top of its touch area, well off the track.
+            engine::UiRect sound = rectOf("SoundSlider");
+            tap({sound.min.x + 0.75f * sound.width(), sound.max.y - 8.0f});
+            auto* settings = e().find("GameSettings")->getComponent<GameSettings>();
+            EXPECT_NEAR(settings->soundSlider->value(), 0.75f, 0.01f);
+            // The 50 % choice, on its label's far end.
+            engine::UiRect half = rectOf("R50");
+            tap({half.max.x - 10.0f, half.min.y + 10.0f});
+            EXPECT_TRUE(settings->resolution50Toggle->isOn());
+        }
+    } game;
+    game.run();
+}
+
+class UiResize : public ::testing::Test, protected ui_shapes::UiShapesFixture {
+protected:
+    void TearDown() override { stop(); }
+    void resizeThroughEveryShape(const std::string& screen, const ui_shapes::Names& mustHave) {
+        for (const Shape& s : kShapes) {
+            engine::Application::setScreenSize(s.width, s.height);
+            e().step(); // the window reports its new size between frames
+            expectLaidOut(screen + " after a resize", mustHave);
+        }
+    }
+};
+
+TEST_F(UiResize, MenuAndHudFollowALiveResize) {
+    start(1920, 1080);
+    menu(false);
+    resizeThroughEveryShape("fresh menu", ui_shapes::kMenuFresh);
+    engine::Application::setScreenSize(1920, 1080);
+    walking();
+    resizeThroughEveryShape("walking HUD", ui_shapes::kWalking);
+    driving();
+    resizeThroughEveryShape("driving HUD", ui_shapes::kDriving);
+}
+
+TEST_F(UiResize, TheJoystickStaysInItsCornerAfterUseAndAResize) {
+    start(1920, 1080);
+    menu(false);
+    walking();
+    engine::GameObject* stick = e().find("Joystick");
+    auto* rect = stick->getComponent<engine::RectTransform>();
+    glm::vec2 centre = rect->screenRect().center();
+    // Used once, so that it fades out and puts itself back.
+    game->input.touchDown(0, centre);
+    e().step();
+    game->input.touchMove(0, centre + glm::vec2(0, 100));
+    e().step();
+    game->input.touchUp(0, centre + glm::vec2(0, 100));
+    e().stepFrames(120);
+    for (const Shape& s : kShapes) {
+        engine::Application::setScreenSize(s.width, s.height);
+        e().stepFrames(3);
+        glm::vec2 expected = rect->parentRectTransform()->screenRect().min +
+                             glm::vec2(200.0f) * e().find("WalkingControls")->transform().lossyScale().x;
+        glm::vec2 now = rect->screenRect().center();
+        EXPECT_NEAR(now.x, expected.x, 0.5f) << s.name;
+        EXPECT_NEAR(now.y, expected.y, 0.5f) << s.name;
+    }
+    expectLaidOut("walking HUD after the joystick's use", ui_shapes::kWalking);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// The menu and the HUD through the real GL path at every screen shape: the layout check holds
+// in the window, and the picture shows each control where the UI tree has it. With
+// ROADSIDE_UI_SHOTS set to a folder the pictures are kept there (menu-2400x1080.png, ...).
+#include "engine/render/Renderer.h"
+#include "tests/content/UiShapesFixture.h"
+#include "tests/engine/render/PngImage.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+
+namespace {
+
+using render_test::PngImage;
+using ui_shapes::Shape;
+
+class UiShapesWindow : public ::testing::TestWithParam<Shape>, protected ui_shapes::UiShapesFixture {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::WindowOptions options;
+        options.width = GetParam().width;
+        options.height = GetParam().height;
+        auto device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
+        ASSERT_NE(device, nullptr) << "no GL window";
+        start(options.width, options.height, std::move(device));
+    }
+    void TearDown() override { stop(); }
+
+    PngImage capture(const std::string& screen) {
+        std::string file = screen + "-" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png";
+        std::string path = dir.file(file);
+        engine::Application::captureScreenshot(path);
+        e().step();
+        PngImage img;
+        EXPECT_TRUE(img.load(path)) << "no capture of the " << screen;
+        EXPECT_EQ(img.width, GetParam().width);
+        EXPECT_EQ(img.height, GetParam().height);
+        if (const char* keep = std::getenv("ROADSIDE_UI_SHOTS"))
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        return img;
+    }
+    // A point inside a named control, `from` of the way across its rectangle (clear of its label).
+    glm::vec2 inside(const char* name, glm::vec2 from) {
+        engine::GameObject* o = e().find(name);
+        EXPECT_NE(o, nullptr) << name;
+        if (!o) return glm::vec2(0.0f);
+        engine::UiRect r = o->getComponent<engine::RectTransform>()->screenRect();
+        return r.min + from * r.size();
+    }
+};
+
+TEST_P(UiShapesWindow, MenuAndHudShowEachControlWhereTheTreeHasIt) {
+    menu(false);
+    expectLaidOut("fresh menu", ui_shapes::kMenuFresh);
+    PngImage shot = capture("menu");
+    // The Play button's orange, left of its caption.
+    glm::ivec3 play = shot.at(inside("PlayButton", {0.08f, 0.5f}));
+    EXPECT_NEAR(play.r, 219, 6);
+    EXPECT_NEAR(play.g, 140, 6);
+    EXPECT_NEAR(play.b, 56, 6);
+
+    walking();
+    expectLaidOut("walking HUD", ui_shapes::kWalking);
+    shot = capture("hud");
+    // The menu button's dark grey at the top right, the eat prompt's green above Jump.
+    glm::ivec3 menuButton = shot.at(inside("BackToMenu", {0.15f, 0.5f}));
+    EXPECT_LT(std::max({menuButton.r, menuButton.g, menuButton.b}), 90) << menuButton.r;
+    glm::ivec3 eat = shot.at(inside("EatButton", {0.5f, 0.15f}));
+    EXPECT_GT(eat.g, eat.r + 40);
+    controlsPanel(true);
+    expectLaidOut("walking HUD with the controls panel", ui_shapes::kControlsPanel);
+    shot = capture("controls");
+    // The panel's dark grey over the scene, beside its first slider.
+    glm::ivec3 panel = shot.at(inside("ControlsPanel", {0.03f, 0.5f}));
+    EXPECT_LT(std::max({panel.r, panel.g, panel.b}), 90) << panel.r;
+    controlsPanel(false);
+
+    driving();
+    e().stepFrames(40); // the found-car notice slides in
+    expectLaidOut("driving HUD", ui_shapes::kDriving);
+    shot = capture("driving");
+    glm::ivec3 go = shot.at(inside("Throttle", {0.5f, 0.2f}));
+    EXPECT_GT(go.g, go.r + 40);
+    glm::ivec3 stop = shot.at(inside("Brake", {0.5f, 0.2f}));
+    EXPECT_GT(stop.r, stop.g + 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, UiShapesWindow, ::testing::ValuesIn(ui_shapes::kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& p) { return std::string(p.param.name); });
+
+} // namespace

@@ -1,0 +1,121 @@
+// The house ads lay out on phone and tablet screens in both languages: every part on screen,
+// no two parts over each other, every text inside its box, the close button a 9 mm target.
+#include "engine/render/Font.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "platform/ads/HouseAdCopy.h"
+#include "platform/ads/HouseBannerAd.h"
+#include "platform/ads/HouseInterstitialAd.h"
+#include "platform/ads/HouseRewardedVideoAd.h"
+#include "tests/platform/ads/AdsFixture.h"
+
+using namespace ads_test;
+
+namespace {
+
+struct Screen {
+    int w, h;
+};
+const std::vector<Screen> kScreens = {{2400, 1080}, {1920, 1080}, {2048, 1536}};
+
+class HouseAdLayout : public ::testing::Test {
+protected:
+    ~HouseAdLayout() override { engine::Application::setScreenSize(1280, 720); }
+
+    static engine::UiRect rectOf(engine::GameObject& root, const std::string& path) {
+        engine::Transform* t = root.transform().find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? t->gameObject().getComponent<engine::RectTransform>()->screenRect() : engine::UiRect{};
+    }
+    static void expectInside(const engine::UiRect& inner, const engine::UiRect& outer, const std::string& what) {
+        EXPECT_TRUE(inner.min.x >= outer.min.x - 0.5f && inner.min.y >= outer.min.y - 0.5f &&
+                    inner.max.x <= outer.max.x + 0.5f && inner.max.y <= outer.max.y + 0.5f)
+            << what << " leaves its place";
+    }
+    // Each named part inside `outer`, none over another.
+    static void expectApart(engine::GameObject& root, const std::vector<std::string>& parts, const engine::UiRect& outer) {
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            engine::UiRect a = rectOf(root, parts[i]);
+            expectInside(a, outer, parts[i]);
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_TRUE(a.intersect(rectOf(root, parts[j])).empty()) << parts[i] << " over " << parts[j];
+        }
+    }
+    // Every text under root fits its box in width and height.
+    static void expectTextsFit(engine::GameObject& root, float scale) {
+        engine::Font& font = engine::Font::ui();
+        for (engine::Text* t : root.getComponentsInChildren<engine::Text>(true)) {
+            engine::UiRect r = t->gameObject().getComponent<engine::RectTransform>()->screenRect();
+            float px = t->fontSize * scale;
+            auto lines = engine::Text::layoutLines(font, t->text, px, t->wrap ? r.width() : 0.0f);
+            for (const std::string& line : lines)
+                EXPECT_LE(font.measure(line, px).x, r.width() + 0.5f) << "'" << line << "' is too wide";
+            EXPECT_LE(font.lineHeight(px) * t->lineSpacing * static_cast<float>(lines.size()), r.height() + 0.5f)
+                << "'" << t->text << "' is too tall for its box (" << lines.size() << " lines)";
+        }
+    }
+    static engine::UiRect screen() {
+        return {{0, 0},
+                {static_cast<float>(engine::Application::screenWidth()), static_cast<float>(engine::Application::screenHeight())}};
+    }
+    static float scaleOf(engine::GameObject& root) { return root.getComponent<engine::Canvas>()->scaleFactor(); }
+
+    void clear() {
+        engine.destroyAllObjects();
+    }
+
+    engine::Engine engine;
+};
+
+TEST_F(HouseAdLayout, EveryAdFitsPhoneAndTabletScreensInBothLanguages) {
+    for (Screen s : kScreens) {
+        engine::Application::setScreenSize(s.w, s.h);
+        for (const char* language : {"en", "ru"}) {
+            SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " " + language);
+            const platform::HouseAdCopy& copy = platform::houseAdCopy(language);
+
+            for (std::size_t i = 0; i < copy.banners.size(); ++i) {
+                auto* banner = platform::HouseBannerAd::create(engine, copy, static_cast<int>(i), [] {});
+                engine::GameObject& root = banner->gameObject();
+                engine::UiRect frame = banner->frame()->screenRect();
+                expectInside(frame, screen(), "the banner");
+                expectApart(root, {"Banner/AdBadge", "Banner/Icon", "Banner/Title", "Banner/Line", "Banner/Action"}, frame);
+                EXPECT_TRUE(rectOf(root, "Banner/Title").intersect(rectOf(root, "Banner/Line")).empty());
+                expectTextsFit(root, scaleOf(root));
+                clear();
+            }
+
+            for (std::size_t i = 0; i < copy.tips.size(); ++i) {
+                auto* ad = platform::HouseInterstitialAd::create(engine, copy, static_cast<int>(i), [] {}, [] {});
+                engine::GameObject& root = ad->gameObject();
+                ad->setCloseIn(0.0);
+                expectApart(root, {"Card", "Close"}, screen());
+                expectApart(root, {"Card/AdBadge", "Card/Title", "Card/Tip", "Card/Action"}, ad->card()->screenRect());
+                EXPECT_EQ(rectOf(root, "CloseCountdown"), rectOf(root, "Close"));
+                if (s.w == 2400) {
+                    EXPECT_GE(rectOf(root, "Close").width(), 143.0f);
+                }
+                expectTextsFit(root, scaleOf(root));
+                clear();
+            }
+
+            auto* video = platform::HouseRewardedVideoAd::create(engine, copy, [] {}, [] {});
+            engine::GameObject& root = video->gameObject();
+            expectApart(root, {"Countdown", "Close", "Hint", "Words", "Action", "Progress"}, screen());
+            expectApart(root, {"Countdown/AdBadge", "Countdown/Text"}, rectOf(root, "Countdown"));
+            if (s.w == 2400) {
+                EXPECT_GE(rectOf(root, "Close").width(), 143.0f);
+            }
+            for (double t : {0.0, 7.0, 14.0}) {
+                video->play(t, 15.0);
+                expectTextsFit(root, scaleOf(root));
+            }
+            video->finish();
+            expectTextsFit(root, scaleOf(root));
+            clear();
+        }
+    }
+}
+
+} // namespace
