@@ -1,14 +1,326 @@
 #include "game/world/SpawnItemsManager.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/Random.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/car/FuelTankItem.h"
+#include "game/flow/GameModeManager.h"
+#include "game/world/CarSpawnPoint.h"
+#include "game/world/SpawnItemPoint.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 SpawnItemsManager* SpawnItemsManager::instance = nullptr;
+
+namespace {
+
+constexpr float kWalkStep = 20.0f;  // metres on foot between searches
+constexpr float kDriveStep = 50.0f; // metres in a car between searches
+constexpr float kCarKeepDistance = 700.0f;
+constexpr int kRewardAttempts = 50;
+
+engine::GameObject* playerObject() {
+    return GameModeManager::instance ? GameModeManager::instance->player : nullptr;
+}
+
+bool live(const engine::GameObject* o) { return o && !o->isDestroyed(); }
+
+// Canisters are named after their templates with a leading lowercase f.
+FuelTankItem* canisterOf(engine::GameObject& item) {
+    if (item.name().empty() || item.name().front() != 'f') return nullptr;
+    return item.getComponent<FuelTankItem>();
+}
+
+// A fill between half and all of the canister, in tenths of a litre, ties to even.
+void randomFill(FuelTankItem& can) {
+    const float litres = engine::Random::range(5.0f * can.maxVolume, 10.0f * can.maxVolume) / 10.0f;
+    can.currentVolume = engine::roundOneDecimal(litres);
+}
+
+// An integer in [0, sum * factor), the bound computed in single precision and truncated.
+int drawBand(int sum, float factor) {
+    return engine::Random::range(0, static_cast<int>(static_cast<float>(sum) * factor));
+}
+
+} // namespace
 
 void SpawnItemsManager::awake() { instance = this; }
 
 void SpawnItemsManager::onDestroy() {
     if (instance == this) instance = nullptr;
+}
+
+glm::vec3 SpawnItemsManager::playerPosition() const {
+    engine::GameObject* p = playerObject();
+    return p ? p->transform().position() : glm::vec3(0.0f);
+}
+
+void SpawnItemsManager::start() {
+    engine::Log::info("start" + std::to_string(itemToSpawn.size()));
+    // The pools come first: a restored save addresses copies by (row, pool index).
+    for (SpawnItemsPrefab& row : itemToSpawn) {
+        if (!row.prefab) continue;
+        for (int i = 0; i < row.pool; ++i) {
+            engine::GameObject* copy = engine().instantiate(*row.prefab, &transform());
+            copy->setActive(false);
+            copy->transform().setPosition(glm::vec3(0.0f));
+            copy->transform().setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            row.poolPrefabs.push_back(copy);
+        }
+    }
+    const bool saved = engine::SettingsStore::shared().hasKey("PlayerPos");
+    // A saved world's items are put back by the world save; a new world gets its first car.
+    if (!saved) FirstCarSpawn();
+    engine::Log::info(std::string("Saved ") + (saved ? "True" : "False"));
+    lastPosPlayer = playerPosition();
+    startRoutine(findObjects(saved));
+}
+
+void SpawnItemsManager::fixedUpdate() {
+    engine::GameObject* p = playerObject();
+    if (!live(p)) return;
+    const glm::vec3 now = p->transform().position();
+    const float step = p->activeSelf() ? kWalkStep : kDriveStep;
+    if (glm::distance(lastPosPlayer, now) > step) {
+        lastPosPlayer = now;
+        startRoutine(findObjects(false));
+    }
+}
+
+engine::Routine SpawnItemsManager::findObjects(bool startSpawnSaved) {
+    engine::Log::info("Poisk");
+    const glm::vec3 centre = playerPosition();
+    for (engine::Collider* c : engine::Physics::overlapSphere(centre, radius, findItemLayer)) {
+        SpawnItemPoint* point = c->gameObject().getComponent<SpawnItemPoint>();
+        if (!point) continue;
+        if (startSpawnSaved) point->usedSpawn = true;
+        else point->SpawnItems();
+    }
+    if (startSpawnSaved) {
+        startSpawnSaved = false;
+        for (SpawnPoint& p : spawnPoints) {
+            if (p.used || !p.position || glm::distance(p.position->position(), centre) >= 2.0f * radius) continue;
+            const glm::vec3 at = p.position->position();
+            engine::Log::info("Used - (" + engine::numberToText(at.x) + ", " + engine::numberToText(at.y) + ", " +
+                              engine::numberToText(at.z) + ")");
+            p.used = true;
+        }
+    }
+    co_await engine::EndOfFrame{};
+    SpawnCar();
+}
+
+int SpawnItemsManager::weightSum() const {
+    int s = 0;
+    for (const SpawnItemsPrefab& row : itemToSpawn) s += row.chanse;
+    return s;
+}
+
+int SpawnItemsManager::pickRow(int draw) const {
+    for (std::size_t i = 0; i < itemToSpawn.size(); ++i) {
+        if (draw < itemToSpawn[i].chanse) return static_cast<int>(i);
+        draw -= itemToSpawn[i].chanse;
+    }
+    return -1;
+}
+
+void SpawnItemsManager::place(engine::GameObject& item, glm::vec3 pos, bool fill) {
+    item.transform().setPosition(pos);
+    item.setActive(true);
+    if (fill)
+        if (FuelTankItem* can = canisterOf(item)) randomFill(*can);
+}
+
+bool SpawnItemsManager::placeFromRow(SpawnItemsPrefab& row, glm::vec3 pos, bool refillRecycled) {
+    for (engine::GameObject* copy : row.poolPrefabs)
+        if (live(copy) && !copy->activeSelf()) {
+            place(*copy, pos, true);
+            return true;
+        }
+    engine::Log::info("all used");
+    const glm::vec3 from = playerPosition();
+    for (engine::GameObject* copy : row.poolPrefabs) {
+        if (!live(copy)) continue;
+        const float d = glm::distance(copy->transform().position(), from);
+        if (d <= radius) continue;
+        engine::Log::info("find item, distanse -  " + engine::numberToText(d));
+        place(*copy, pos, refillRecycled);
+        return true;
+    }
+    return false;
+}
+
+void SpawnItemsManager::SpawnItems(const std::vector<engine::Transform*>& positions) {
+    engine::Log::info("First spawn " + std::to_string(positions.size()) + " items");
+    for (engine::Transform* at : positions) {
+        if (!at) continue;
+        const int s = weightSum();
+        const int c = drawBand(s, 1.4f);
+        const float sf = static_cast<float>(s);
+        if (static_cast<float>(c) > sf * 1.15f) {
+            engine::Log::info("<color=red>ХМ ничего не выпало</color>");
+        } else if (c > s) {
+            // A body part from a car, only one that lies far away and unused.
+            const glm::vec3 from = playerPosition();
+            auto usable = [&](engine::GameObject* part) {
+                return live(part) && !part->activeSelf() &&
+                       glm::distance(part->transform().position(), from) > radius;
+            };
+            if (!otherItems.empty()) {
+                for (int attempt = 0; attempt < 2; ++attempt) {
+                    const auto i = static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(otherItems.size())));
+                    if (usable(otherItems[i])) {
+                        place(*otherItems[i], at->position(), false);
+                        break;
+                    }
+                }
+            }
+            engine::Log::info("Деталь авто");
+        } else if (int row = pickRow(c); row >= 0) {
+            placeFromRow(itemToSpawn[static_cast<std::size_t>(row)], at->position(), false);
+        }
+    }
+}
+
+void SpawnItemsManager::FirstCarSpawn() {
+    const engine::Template* t = engine().assets().load("Cars/" + firstNameCar);
+    if (!t || CarsToSpawn.empty()) return;
+    engine::GameObject* car = spawnFirst ? engine().instantiate(*t, spawnFirst->position(), spawnFirst->rotation())
+                                         : engine().instantiate(*t);
+    CarsToSpawn.front().spawnedPrefab = car;
+}
+
+void SpawnItemsManager::SpawnCar() {
+    const glm::vec3 from = playerPosition();
+    for (SpawnPoint& p : spawnPoints) {
+        if (!p.position) continue;
+        if (p.used || glm::distance(p.position->position(), from) >= 2.0f * radius) {
+            if (p.used) engine::Log::info("<color=green>Find disable SpawnCar</color>");
+            continue;
+        }
+        engine::Log::info("<color=green>Find SpawnCar</color>");
+        int a = 0;
+        for (const SpawnCarPrefab& row : CarsToSpawn) a += row.chanse;
+        int b = drawBand(a, 2.0f);
+        p.used = true;
+        if (b > a) {
+            engine::Log::info("<color=yellow>ХМ ничего не выпало</color>");
+            continue;
+        }
+        for (SpawnCarPrefab& row : CarsToSpawn) {
+            if (b >= row.chanse) {
+                b -= row.chanse;
+                continue;
+            }
+            const glm::vec3 at = p.position->position();
+            if (!live(row.spawnedPrefab)) {
+                engine::Log::info("<color=blue>" + row.prefabNameResources + "</color>");
+                if (const engine::Template* t = engine().assets().load("Cars/" + row.prefabNameResources))
+                    row.spawnedPrefab = engine().instantiate(*t, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            } else {
+                engine::Log::info("<color=blue> Уже был спавн" + row.prefabNameResources + "</color>");
+                engine::GameObject& car = *row.spawnedPrefab;
+                if (!car.activeSelf() || glm::distance(car.transform().position(), from) > kCarKeepDistance) {
+                    car.transform().setPosition(at);
+                    car.setActive(true);
+                }
+            }
+            break;
+        }
+    }
+}
+
+void SpawnItemsManager::SpawnForReward() {
+    engine::GameObject* p = playerObject();
+    if (!live(p)) return;
+    const engine::Transform& pt = p->transform();
+    const glm::vec3 drop = pt.position() + pt.forward() * 2.0f + glm::vec3(0.0f, 1.4f, 0.0f);
+    const glm::vec3 from = pt.position();
+    const int s = weightSum();
+    auto qualifies = [&](engine::GameObject* part) {
+        return !part->activeSelf() ||
+               (glm::distance(part->transform().position(), from) > radius && part->transform().parent() == nullptr);
+    };
+    for (int attempt = 1; attempt <= kRewardAttempts; ++attempt) {
+        engine::Log::info("Droping count " + std::to_string(attempt));
+        const int d = drawBand(s, 1.3f);
+        bool placed = false;
+        if (d <= s) {
+            const int row = pickRow(d);
+            if (row >= 0) placed = placeFromRow(itemToSpawn[static_cast<std::size_t>(row)], drop, true);
+        } else {
+            const int n = static_cast<int>(otherItems.size());
+            auto i = static_cast<std::size_t>(engine::Random::range(0, n));
+            engine::Log::info("Деталь авто 0");
+            if (n > 0) {
+                engine::Log::info("Деталь авто 1");
+                if (live(otherItems[i])) {
+                    engine::Log::info("Деталь авто 2");
+                    engine::GameObject* part = otherItems[i];
+                    if (qualifies(part)) {
+                        engine::Log::info("Деталь авто 3");
+                    } else {
+                        i = static_cast<std::size_t>(engine::Random::range(0, n));
+                        part = live(otherItems[i]) && qualifies(otherItems[i]) ? otherItems[i] : nullptr;
+                    }
+                    if (part) {
+                        place(*part, drop, false);
+                        placed = true;
+                    }
+                }
+            }
+            engine::Log::info("Деталь авто");
+        }
+        if (placed) {
+            engine::Log::info("Drop");
+            return;
+        }
+    }
+    engine::Log::info(" no Droping");
+}
+
+void SpawnItemsManager::ConnectAllItems() {
+    // The combined order (food and drink, engines, wheels) is the item identity of the save.
+    std::vector<SpawnItemsPrefab> all;
+    all.reserve(itemToSpawnEat.size() + itemToSpawnEngines.size() + itemToSpawnWheels.size());
+    for (const auto* table : {&itemToSpawnEat, &itemToSpawnEngines, &itemToSpawnWheels})
+        all.insert(all.end(), table->begin(), table->end());
+    itemToSpawn = std::move(all);
+}
+
+void SpawnItemsManager::GetAllPoint() {
+    spawnItemsPoint = engine().findObjectsOfType<SpawnItemPoint>();
+}
+
+void SpawnItemsManager::GetAllCarsToSpawn() {
+    CarsToSpawn.clear();
+    int i = 0;
+    for (const engine::Template* t : engine().assets().loadAll("Cars/")) {
+        engine::Log::info(t->name);
+        SpawnCarPrefab row;
+        row.prefabNameResources = t->name;
+        // 100, 82, 64, 46, 28, 10; the seventh car on keeps the least weight instead of wrapping.
+        row.chanse = static_cast<std::uint8_t>(std::max(1, 100 - 18 * i));
+        CarsToSpawn.push_back(row);
+        ++i;
+    }
+}
+
+void SpawnItemsManager::GetAllCarSpawn() {
+    spawnPoints.clear();
+    for (CarSpawnPoint* marker : engine().findObjectsOfType<CarSpawnPoint>()) {
+        marker->gameObject().setParent(&gameObject());
+        spawnPoints.push_back(SpawnPoint{&marker->transform(), false});
+    }
 }
 
 void SpawnItemsManager::ClearAllPrefs() {
@@ -17,5 +329,3 @@ void SpawnItemsManager::ClearAllPrefs() {
     store.deleteAll();
     store.save();
 }
-
-void SpawnItemsManager::SpawnForReward() {}

@@ -1,7 +1,8 @@
 #pragma once
-// The item spawner of the game scene: item tables and pools, car records and spawn locations.
-// The pools, the search around the player and the rolls arrive with the spawning code; what is
-// here is the data the rest of the game already reads.
+// The item spawner of the game scene: the item tables and their pools, the search around the
+// player, the roll at each roadside spawn position, the car table and its locations, and the
+// rewarded drop in front of the player. Nothing is created during play: every item copy exists
+// from start-up and spawning only moves and activates it.
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 
@@ -21,8 +22,8 @@ class SpawnItemPoint;
 // One row of an item table.
 struct SpawnItemsPrefab {
     const engine::Template* prefab = nullptr;
-    std::uint8_t chanse = 0;
-    std::uint8_t pool = 0;
+    std::uint8_t chanse = 0; // 0 to 100
+    std::uint8_t pool = 0;   // 0 to 50
     std::vector<engine::GameObject*> poolPrefabs;
 };
 
@@ -57,12 +58,38 @@ public:
     engine::LayerMask findItemLayer = 0;
     glm::vec3 lastPosPlayer{0.0f};
 
-    // Authoring: wipes the stored-settings store (achievements are kept).
-    void ClearAllPrefs();
-    // Drops one item in front of the player (the loot ad's reward); arrives with world population.
+    // One roll at each position, in order.
+    void SpawnItems(const std::vector<engine::Transform*>& positions);
+    // The search around the player; restore mode consumes the nearby points without spawning.
+    engine::Routine findObjects(bool startSpawnSaved);
+    // Places the first car of a new world at spawnFirst.
+    void FirstCarSpawn();
+    // The car roll at every free location near the player.
+    void SpawnCar();
+    // Drops one item or car part in front of the player (the loot ad's reward).
     void SpawnForReward();
+
+    // Authoring steps, run when the scene is built.
+    void ConnectAllItems();
+    void GetAllPoint();
+    void GetAllCarsToSpawn();
+    void GetAllCarSpawn();
+    // Wipes the stored-settings store (achievements are kept).
+    void ClearAllPrefs();
 
 protected:
     void awake() override;
+    void start() override;
+    void fixedUpdate() override;
     void onDestroy() override;
+
+private:
+    glm::vec3 playerPosition() const;
+    // Places the first inactive copy of the row at pos, else recycles the first one beyond the
+    // radius. refillRecycled: a recycled canister gets a fresh fill too. False when nothing moved.
+    bool placeFromRow(SpawnItemsPrefab& row, glm::vec3 pos, bool refillRecycled);
+    // The row a draw falls in, walking the weights; -1 when none (the draw equals the sum).
+    int pickRow(int draw) const;
+    int weightSum() const;
+    void place(engine::GameObject& item, glm::vec3 pos, bool fill);
 };
