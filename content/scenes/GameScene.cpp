@@ -14,6 +14,7 @@
 #include "content/scenes/Scenes.h"
 #include "content/scenes/ShownWith.h"
 #include "content/scenes/World.h"
+#include "content/scenes/WorldPopulation.h"
 #include "game/player/Settings.h"
 
 #include "engine/audio/AudioListener.h"
@@ -66,24 +67,17 @@ void buildGameScene(engine::Engine& e) {
     gm->endEndlees = world.endMarker;
     gm->distEndlees = world.shift;
 
-    // The first car stands where the spawner places the first car of a new world.
+    // The spawner places the first car of a new world here on its first frame.
     engine::GameObject* spot = e.createObject("SpawnFirst");
     spot->transform().setPosition(world.firstCarSpot);
+    spot->transform().setRotation(engine::math::euler(0, world.firstCarYaw, 0));
     spawner->spawnFirst = &spot->transform();
     spawner->firstNameCar = carModels().front().name;
-    for (const CarModel& m : carModels()) {
-        SpawnCarPrefab record;
-        record.prefabNameResources = m.name;
-        spawner->CarsToSpawn.push_back(record);
-    }
-    if (const engine::Template* first = e.assets().load("Cars/" + spawner->firstNameCar)) {
-        engine::GameObject* car = e.instantiate(*first, world.firstCarSpot, engine::math::euler(0, world.firstCarYaw, 0));
-        spawner->CarsToSpawn.front().spawnedPrefab = car;
-    }
 
     PlayerRig rig = buildPlayer(e, world.playerStart, world.playerYaw);
     showControlIcons(rig);
     gm->player = rig.body;
+    populateWorld(e, *spawner, rig.body->transform());
     // The view with the walking camera; the on-screen walking controls follow the HUD's panel.
     gm->player_controller = rig.camera;
     hud.manager->playerControllPanel->addComponent<ShownWith>()->target = &rig.controls.canvas->gameObject();
