@@ -80,6 +80,15 @@ void SpawnItemsManager::start() {
     const bool saved = engine::SettingsStore::shared().hasKey("PlayerPos");
     // A saved world's items are put back by the world save; a new world gets its first car.
     if (!saved) FirstCarSpawn();
+    // Every other car model is made now, parked inactive, so that nothing is created during
+    // play: a car roll only moves and activates it.
+    for (SpawnCarPrefab& row : CarsToSpawn) {
+        if (live(row.spawnedPrefab)) continue;
+        if (const engine::Template* t = engine().assets().load("Cars/" + row.prefabNameResources)) {
+            row.spawnedPrefab = engine().instantiate(*t);
+            row.spawnedPrefab->setActive(false);
+        }
+    }
     engine::Log::info(std::string("Saved ") + (saved ? "True" : "False"));
     lastPosPlayer = playerPosition();
     startRoutine(findObjects(saved));

@@ -20,10 +20,13 @@ protected:
     static int roll200() { return engine::Random::range(0, 200); } // A = 100
 };
 
-TEST_F(CarSpawnTest, FirstCarStandsAtItsSpotAsRowZero) {
+TEST_F(CarSpawnTest, FirstCarStandsAtItsSpotAsRowZeroTheOthersWaitInactive) {
     startUp();
     engine::GameObject* car = spawner->CarsToSpawn[0].spawnedPrefab;
     ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(car->activeSelf());
+    ASSERT_NE(spawner->CarsToSpawn[1].spawnedPrefab, nullptr);
+    EXPECT_FALSE(spawner->CarsToSpawn[1].spawnedPrefab->activeSelf());
     EXPECT_EQ(car->name(), "sedan");
     EXPECT_EQ(car->transform().position(), vec3(5, 0, 8));
     EXPECT_NEAR(car->transform().eulerAngles().y, 90.0f, 1e-3f);

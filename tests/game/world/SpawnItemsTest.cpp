@@ -294,6 +294,7 @@ TEST_F(SpawnItemsTest, RestoreModeConsumesPointsAndCarLocationsWithoutSpawning) 
     EXPECT_EQ(cap.count("Used - (100, 0, 0)"), 0) << "exactly 2 x radius does not count";
     EXPECT_TRUE(spawner->spawnPoints[0].used);
     EXPECT_FALSE(spawner->spawnPoints[1].used);
-    EXPECT_EQ(spawner->CarsToSpawn[0].spawnedPrefab, nullptr) << "no first car in a saved world, no car roll here";
+    ASSERT_NE(spawner->CarsToSpawn[0].spawnedPrefab, nullptr) << "made at start-up";
+    EXPECT_FALSE(spawner->CarsToSpawn[0].spawnedPrefab->activeSelf()) << "no first car in a saved world, no car roll here";
     EXPECT_FALSE(cap.contains("First spawn 3 items"));
 }
