@@ -38,7 +38,7 @@ constexpr float kCarSpotY = 0.3f;
 // The first stretch past the start is kept for the starter parts, the food and the first car.
 constexpr float kStartClearFrom = -15.0f;
 constexpr float kStartClearTo = 40.0f;
-constexpr float kCarsClearOfStart = 110.0f;
+constexpr float kCarsClearOfStart = 60.0f;
 constexpr int kWindBalls = 3;
 
 std::vector<SpawnItemsPrefab> tableRows(engine::Engine& e, const std::vector<ItemTableRow>& rows) {
@@ -88,7 +88,9 @@ void itemPoints(engine::Engine& e, TileRandom& rng) {
 
 void carSpots(engine::Engine& e, TileRandom& rng) {
     for (float x = kStretchStart + rng.range(0.0f, 60.0f); x < kStretchEnd; x += rng.range(150.0f, 250.0f)) {
-        if (std::abs(x) < kCarsClearOfStart || besideProp(x, 1.0f)) continue;
+        // Nudged along the road, not dropped, so the spacing stays within the 150 to 250 m.
+        if (std::abs(x) < kCarsClearOfStart) x = kCarsClearOfStart;
+        while (besideProp(x, 1.0f)) x += 6.0f;
         engine::GameObject* o = e.createObject("CarSpawnPoint");
         o->transform().setPosition(vec3(x, kCarSpotY, kCarSpotZ));
         o->addComponent<CarSpawnPoint>();
