@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/storage/SettingsStore.h"
@@ -104,6 +105,12 @@ void SpawnItemsManager::fixedUpdate() {
         startRoutine(findObjects(false));
     }
 }
+
+#ifndef NDEBUG
+void SpawnItemsManager::update() {
+    if (engine::Input::getKeyDown(engine::KeyCode::L)) SpawnForReward();
+}
+#endif
 
 engine::Routine SpawnItemsManager::findObjects(bool startSpawnSaved) {
     engine::Log::info("Poisk");

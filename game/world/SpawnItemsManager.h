@@ -82,6 +82,10 @@ protected:
     void start() override;
     void fixedUpdate() override;
     void onDestroy() override;
+#ifndef NDEBUG
+    // Developer builds: the L key drops a reward without watching an ad.
+    void update() override;
+#endif
 
 private:
     glm::vec3 playerPosition() const;
