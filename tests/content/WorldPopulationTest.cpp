@@ -1,0 +1,109 @@
+// The road of the real game scene, headless: the item points and car locations as laid out, and
+// a walk down the verge on which loot appears ahead and settles on the ground.
+#include "app/GameRuntime.h"
+
+#include "content/scenes/WorldPopulation.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/flow/GameModeManager.h"
+#include "game/world/SpawnItemPoint.h"
+#include "game/world/SpawnItemsManager.h"
+#include "platform/secure_prefs/SecurePrefs.h"
+#include "tests/support/TempDir.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+class WorldPopulationTest : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    std::unique_ptr<app::GameRuntime> game;
+    SpawnItemsManager* spawner = nullptr;
+
+    void SetUp() override {
+        engine::Log::setStderrEnabled(false);
+        engine::SettingsStore::resetShared();
+        platform::SecurePrefs::resetShared();
+        app::RuntimeOptions o;
+        o.dataDir = dir.path();
+        o.buildSettingsPath = dir.file("none.toml");
+        engine::Application::setScreenSize(1280, 720);
+        game = std::make_unique<app::GameRuntime>(o, nullptr);
+        game->engine.scenes().loadScene(2);
+        game->engine.stepFrames(5);
+        spawner = SpawnItemsManager::instance;
+        ASSERT_NE(spawner, nullptr);
+    }
+    void TearDown() override {
+        game.reset();
+        engine::SettingsStore::resetShared();
+        platform::SecurePrefs::resetShared();
+        engine::Log::setStderrEnabled(true);
+    }
+};
+
+TEST_F(WorldPopulationTest, PointsLineBothVergesAndCarLocationsAreSpacedOut) {
+    std::map<bool, std::vector<float>> sides;
+    for (SpawnItemPoint* p : spawner->spawnItemsPoint) {
+        EXPECT_GE(p->spawnPoints.size(), 2u);
+        EXPECT_LE(p->spawnPoints.size(), 4u);
+        sides[p->transform().position().z > 0.0f].push_back(p->transform().position().x);
+    }
+    ASSERT_EQ(sides.size(), 2u);
+    for (auto& [side, xs] : sides) {
+        std::sort(xs.begin(), xs.end());
+        ASSERT_GT(xs.size(), 10u);
+        for (std::size_t i = 1; i < xs.size(); ++i) {
+            const float gap = xs[i] - xs[i - 1];
+            // 25 to 40 m, except where a point was left out beside a prop, and across the start's
+            // clear stretch (x from -15 to 40).
+            const bool acrossStart = xs[i - 1] < 0.0f && xs[i] > 0.0f;
+            EXPECT_GE(gap, 25.0f) << side << " " << xs[i];
+            EXPECT_LE(gap, acrossStart ? 100.0f : 80.0f) << side << " " << xs[i];
+        }
+    }
+    std::vector<float> cars;
+    for (const SpawnPoint& p : spawner->spawnPoints) cars.push_back(p.position->position().x);
+    std::sort(cars.begin(), cars.end());
+    ASSERT_GE(cars.size(), 3u);
+    for (std::size_t i = 1; i < cars.size(); ++i) {
+        EXPECT_GE(cars[i] - cars[i - 1], 150.0f);
+        EXPECT_LE(cars[i] - cars[i - 1], 260.0f);
+    }
+    EXPECT_GE(spawner->CarsToSpawn.size(), 3u);
+    EXPECT_EQ(spawner->CarsToSpawn[0].prefabNameResources, spawner->firstNameCar);
+    EXPECT_EQ(spawner->itemToSpawn.size(),
+              spawner->itemToSpawnEat.size() + spawner->itemToSpawnEngines.size() + spawner->itemToSpawnWheels.size());
+}
+
+TEST_F(WorldPopulationTest, WalkingDownTheVergeBringsLootThatSettlesOnTheGround) {
+    engine::GameObject* player = GameModeManager::instance->player;
+    auto active = [&] {
+        std::vector<engine::GameObject*> out;
+        for (SpawnItemsPrefab& r : spawner->itemToSpawn)
+            for (engine::GameObject* c : r.poolPrefabs)
+                if (c->activeSelf()) out.push_back(c);
+        return out;
+    };
+    const std::size_t atStart = active().size();
+    // Carried down the verge (past the start's clear stretch) in 5 m steps.
+    for (float x = 0.0f; x < 160.0f; x += 5.0f) {
+        player->transform().setPosition({x, 1.0f, -5.0f});
+        game->engine.stepFrames(3);
+    }
+    game->engine.stepFrames(240); // four seconds to settle
+    const std::vector<engine::GameObject*> items = active();
+    EXPECT_GT(items.size(), atStart + 10);
+    for (engine::GameObject* c : items) {
+        const glm::vec3 p = c->transform().position();
+        EXPECT_GT(p.y, -0.05f) << c->name() << " sank at " << p.x;
+        EXPECT_LT(p.y, 0.6f) << c->name() << " floats at " << p.x;
+        EXPECT_GT(std::abs(p.z), 5.5f) << c->name() << " on the verge, off the road";
+    }
+}
+
+} // namespace
