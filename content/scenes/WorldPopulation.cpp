@@ -40,6 +40,7 @@ constexpr float kStartClearFrom = -15.0f;
 constexpr float kStartClearTo = 40.0f;
 constexpr float kCarsClearOfStart = 60.0f;
 constexpr int kWindBalls = 3;
+constexpr float kWindSideOffset = 40.0f;
 
 std::vector<SpawnItemsPrefab> tableRows(engine::Engine& e, const std::vector<ItemTableRow>& rows) {
     std::vector<SpawnItemsPrefab> out;
@@ -99,9 +100,13 @@ void carSpots(engine::Engine& e, TileRandom& rng) {
 
 void windBalls(engine::Engine& e, engine::Transform& player, TileRandom& rng) {
     const glm::vec4 dry(0.62f, 0.5f, 0.32f, 1.0f);
+    // They are blown towards a point out on the player's left, so they tumble along in sight
+    // without rolling into the player's way.
+    engine::GameObject* windTarget = e.createObject("WindTarget", &player.gameObject());
+    windTarget->transform().setLocalPosition(vec3(-kWindSideOffset, 0.0f, 0.0f));
     for (int i = 0; i < kWindBalls; ++i) {
         engine::GameObject* o = e.createObject("WindBall");
-        o->transform().setPosition(vec3(60.0f + 45.0f * static_cast<float>(i), 0.6f, rng.range(-40.0f, 40.0f)));
+        o->transform().setPosition(vec3(60.0f + 45.0f * static_cast<float>(i), 0.6f, rng.range(30.0f, 50.0f)));
         o->transform().setLocalScale(vec3(1.1f));
         o->addComponent<engine::MeshRenderer>(lumpySphere(17u + static_cast<std::uint32_t>(i), 0.18f, 9, 6),
                                               engine::Material{dry});
@@ -109,7 +114,7 @@ void windBalls(engine::Engine& e, engine::Transform& player, TileRandom& rng) {
         auto* rb = o->addComponent<engine::Rigidbody>();
         rb->setMass(0.4f);
         auto* ball = o->addComponent<WindBall>();
-        ball->target = &player;
+        ball->target = &windTarget->transform();
         ball->force = 1.2f;
     }
 }
