@@ -9,6 +9,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/achievements/AchievementSystem.h"
 #include "game/persistence/StoreKeys.h"
+#include "game/persistence/StoredValues.h"
 #include "platform/build_settings/BuildSettings.h"
 #include "platform/hud_kit/Odometer.h"
 
@@ -36,7 +37,7 @@ void GameSettings::start() {
     } else {
         activate(PlayButton);
     }
-    if (odometr) odometr->rawValue = store.getFloat(StoreKeys::Odometr, 0.0f);
+    if (odometr) odometr->rawValue = StoredValues::odometer();
     prevScreenWidth = engine::Application::screenWidth();
     prevScreenHeight = engine::Application::screenHeight();
     LoadSettings();
@@ -61,32 +62,31 @@ void GameSettings::OpenTG() { engine::Application::openURL(platform::BuildSettin
 
 void GameSettings::LoadSettings() {
     engine::SettingsStore& store = engine::SettingsStore::shared();
-    if (store.hasKey(StoreKeys::SoundVolume)) setValue(soundSlider, store.getFloat(StoreKeys::SoundVolume));
+    if (store.hasKey(StoreKeys::SoundVolume)) setValue(soundSlider, StoredValues::soundVolume());
     if (store.hasKey(StoreKeys::QualityLevel)) {
-        int q = store.getInt(StoreKeys::QualityLevel);
+        int q = StoredValues::qualityLevel();
         setOn(lowQualityToggle, q == 0);
         setOn(mediumQualityToggle, q == 1);
         setOn(highQualityToggle, q == 2);
     }
-    if (store.hasKey(StoreKeys::MuteToggle)) setOn(muteToggle, store.getInt(StoreKeys::MuteToggle) == 1);
-    if (store.hasKey(StoreKeys::Resolution100Toggle)) setOn(resolution100Toggle, store.getInt(StoreKeys::Resolution100Toggle) == 1);
-    if (store.hasKey(StoreKeys::Resolution75Toggle)) setOn(resolution75Toggle, store.getInt(StoreKeys::Resolution75Toggle) == 1);
-    if (store.hasKey(StoreKeys::Resolution50Toggle)) setOn(resolution50Toggle, store.getInt(StoreKeys::Resolution50Toggle) == 1);
-    if (store.hasKey(StoreKeys::SensitivitySetting)) setValue(sensitivitySlider, store.getFloat(StoreKeys::SensitivitySetting));
+    if (store.hasKey(StoreKeys::MuteToggle)) setOn(muteToggle, StoredValues::muted());
+    if (store.hasKey(StoreKeys::Resolution100Toggle)) setOn(resolution100Toggle, StoredValues::resolution100());
+    if (store.hasKey(StoreKeys::Resolution75Toggle)) setOn(resolution75Toggle, StoredValues::resolution75());
+    if (store.hasKey(StoreKeys::Resolution50Toggle)) setOn(resolution50Toggle, StoredValues::resolution50());
+    if (store.hasKey(StoreKeys::SensitivitySetting)) setValue(sensitivitySlider, StoredValues::sensitivity());
 }
 
 void GameSettings::UpdateUI() {
-    engine::SettingsStore& store = engine::SettingsStore::shared();
-    setValue(soundSlider, store.getFloat(StoreKeys::SoundVolume, 1.0f));
-    int q = store.getInt(StoreKeys::QualityLevel, 2);
+    setValue(soundSlider, StoredValues::soundVolume());
+    int q = StoredValues::qualityLevel();
     setOn(lowQualityToggle, q == 0);
     setOn(mediumQualityToggle, q == 1);
     setOn(highQualityToggle, q == 2);
-    setOn(muteToggle, store.getInt(StoreKeys::MuteToggle, 0) == 1);
-    setOn(resolution100Toggle, store.getInt(StoreKeys::Resolution100Toggle, 1) == 1);
-    setOn(resolution75Toggle, store.getInt(StoreKeys::Resolution75Toggle, 0) == 1);
-    setOn(resolution50Toggle, store.getInt(StoreKeys::Resolution50Toggle, 0) == 1);
-    setValue(sensitivitySlider, store.getFloat(StoreKeys::SensitivitySetting, 8.0f));
+    setOn(muteToggle, StoredValues::muted());
+    setOn(resolution100Toggle, StoredValues::resolution100());
+    setOn(resolution75Toggle, StoredValues::resolution75());
+    setOn(resolution50Toggle, StoredValues::resolution50());
+    setValue(sensitivitySlider, StoredValues::sensitivity());
 }
 
 void GameSettings::SaveSettings() {

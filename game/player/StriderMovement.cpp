@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/storage/SettingsStore.h"
+#include "game/persistence/StoredValues.h"
 #include "platform/virtual_input/VirtualInput.h"
 
 #include <algorithm>
@@ -23,8 +23,7 @@ void StriderMovement::awake() {
     controller = gameObject().getComponent<engine::CharacterController>();
     if (!controller) controller = gameObject().addComponent<engine::CharacterController>();
     rotateAngle.y = transform().eulerAngles().y;
-    engine::SettingsStore& store = engine::SettingsStore::shared();
-    if (store.hasKey("SensitivitySetting")) sensivity = store.getFloat("SensitivitySetting", sensivity);
+    sensivity = StoredValues::sensitivity(sensivity);
 }
 
 void StriderMovement::onEnable() {
