@@ -4,8 +4,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/storage/SettingsStore.h"
 #include "platform/analytics/AnalyticsReporter.h"
 #include "platform/build_settings/BuildSettings.h"
+#include "platform/secure_prefs/SecurePrefs.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -26,6 +28,10 @@ GameRuntime::GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::
     platform::BuildSettings settings = platform::BuildSettings::load(
         options.buildSettingsPath.empty() ? defaultBuildSettingsPath() : options.buildSettingsPath);
     engine::Application::setVersion(settings.version);
+    // The game's own stores open before the analytics outbox: on a nearly full disk they get
+    // the room first.
+    engine::SettingsStore::shared();
+    platform::SecurePrefs::shared();
     platform::AnalyticsReporter::activate(settings.analyticsKey, engine::Application::dataPath() + "/analytics.db");
     platform::BuildSettings::setCurrent(std::move(settings));
 

@@ -414,7 +414,8 @@ std::string SqliteFile::moveAsideAndStartEmpty() {
 bool SqliteFile::transaction(const Writer& write) {
     if (readOnly_) return false;
     if (!db_) {
-        Log::error(owner_ + ": save to " + path_ + " failed (the file is not open)");
+        lastCode_ = SQLITE_CANTOPEN;
+        if (options_.logFailedWrites) Log::error(owner_ + ": save to " + path_ + " failed (the file is not open)");
         return false;
     }
     std::string why;
@@ -424,14 +425,14 @@ bool SqliteFile::transaction(const Writer& write) {
             if (write(db_) && exec(db_, "COMMIT", why)) return true;
             if (why.empty()) why = sqlite3_errmsg(db_);
         }
-        const int code = sqlite3_errcode(db_);
+        lastCode_ = sqlite3_errcode(db_);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (attempt > 0 || !roomMade(code)) break;
+        if (attempt > 0 || !roomMade(lastCode_)) break;
     }
-    Log::error(owner_ + ": save to " + path_ + " failed (" + why + ")");
+    if (options_.logFailedWrites) Log::error(owner_ + ": save to " + path_ + " failed (" + why + ")");
     return false;
 }
 
-bool SqliteFile::read(const Loader& read) const { return db_ && read(db_); }
+bool SqliteFile::use(const Loader& use) const { return db_ && use(db_); }
 
 } // namespace engine

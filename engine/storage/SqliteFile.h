@@ -34,6 +34,8 @@ public:
         bool keepLastGoodCopy = true;
         // The analytics outbox is what gives way on a full disk; it does not ask for room.
         bool askForSpace = true;
+        // A store whose caller reports failed writes itself says nothing in transaction().
+        bool logFailedWrites = true;
     };
 
     // migrations[i] takes the schema from version i to version i + 1 (PRAGMA user_version).
@@ -55,8 +57,11 @@ public:
     // Runs write inside one transaction: all of it reaches the file or none of it does.
     // On failure the transaction is rolled back and one error line is logged.
     bool transaction(const Writer& write);
-    // Runs read on the open file; false when it is not open or read returned false.
-    bool read(const Loader& read) const;
+    // Runs use on the open file outside any transaction; false when it is not open or use
+    // returned false.
+    bool use(const Loader& use) const;
+    // SQLite's result code of the last failed transaction (SQLITE_FULL: the disk is full).
+    int lastError() const { return lastCode_; }
 
     // Closes the file, moves it aside with its companions and last good copy, and starts a
     // fresh empty one (the loader runs on it). Returns the name it was moved to, or "".
@@ -91,7 +96,7 @@ private:
     Options options_;
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;
-    int lastCode_ = 0; // SQLite's result code of the last failed step of an open
+    int lastCode_ = 0; // SQLite's result code of the last failed step of an open or a save
 };
 
 } // namespace engine
