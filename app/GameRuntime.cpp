@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/storage/DiskSpace.h"
 #include "engine/storage/SettingsStore.h"
 #include "platform/analytics/AnalyticsReporter.h"
 #include "platform/build_settings/BuildSettings.h"
@@ -29,10 +30,14 @@ GameRuntime::GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::
         options.buildSettingsPath.empty() ? defaultBuildSettingsPath() : options.buildSettingsPath);
     engine::Application::setVersion(settings.version);
     // The game's own stores open before the analytics outbox: on a nearly full disk they get
-    // the room first.
+    // the room first, even the room of an outbox left from an earlier run.
+    const std::string outbox = engine::Application::dataPath() + "/analytics.db";
+    const int dropOutbox =
+        engine::DiskSpace::addReleaser([&] { return platform::AnalyticsReporter::dropOutboxFiles(outbox); });
     engine::SettingsStore::shared();
     platform::SecurePrefs::shared();
-    platform::AnalyticsReporter::activate(settings.analyticsKey, engine::Application::dataPath() + "/analytics.db");
+    engine::DiskSpace::removeReleaser(dropOutbox);
+    platform::AnalyticsReporter::activate(settings.analyticsKey, outbox);
     platform::BuildSettings::setCurrent(std::move(settings));
 
     if (!device) device = engine::createGraphicsDevice(engine::GraphicsBackend::Null);

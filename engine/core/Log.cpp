@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,8 @@ struct LogState {
     std::string filePath;
     std::size_t fileMax = 0;
     std::size_t fileSize = 0;
+    // Paths that could not be opened, said once each.
+    std::set<std::string> failedPaths;
 };
 
 LogState& state() {
@@ -109,7 +112,7 @@ void Log::write(LogLevel level, std::string_view text) {
         if (s.fd >= 0) {
             writeLine(s, (level == LogLevel::Error ? "E " : "  ") + line.text + "\n");
             why = rotateIfNeeded(s);
-            if (!why.empty()) failedPath = s.filePath;
+            if (!why.empty() && s.failedPaths.insert(s.filePath).second) failedPath = s.filePath;
         }
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
     }
@@ -148,6 +151,7 @@ void Log::openFile(const std::string& path, std::size_t maxBytes) {
         s.fileMax = maxBytes;
         why = openLog(s);
         if (why.empty()) why = rotateIfNeeded(s);
+        if (!why.empty() && !s.failedPaths.insert(path).second) why.clear();
     }
     if (!why.empty()) error("Cannot open the log file " + path + " (" + why + "); logging to standard error only");
 }

@@ -159,7 +159,9 @@ void SqliteFile::reportReadOnlyFolder(const std::string& folder) {
 }
 
 bool SqliteFile::roomMade(int code) const {
-    return options_.askForSpace && (code & 0xff) == SQLITE_FULL && DiskSpace::release();
+    // A shared-memory file that cannot grow is a full disk as well.
+    const bool full = (code & 0xff) == SQLITE_FULL || code == SQLITE_IOERR_SHMSIZE;
+    return options_.askForSpace && full && DiskSpace::release();
 }
 
 void SqliteFile::open() {
@@ -225,15 +227,25 @@ void SqliteFile::openReadOnly() {
 SqliteFile::Opened SqliteFile::tryOpen(const std::string& file, Access access, std::string& why) {
     why.clear();
     lastCode_ = SQLITE_OK;
-    for (const std::string& name : {file, file + kCompanions[0], file + kCompanions[1], file + kCompanions[2]}) {
-        if (kindOf(name) == Kind::Other) {
+    if (kindOf(file) == Kind::Other) {
+        why = file + " is not a regular file";
+        return Opened::Damaged;
+    }
+    for (const char* companion : kCompanions) {
+        // Something odd where SQLite keeps its own files holds nothing of ours: out of the way.
+        const std::string name = file + companion;
+        if (kindOf(name) != Kind::Other) continue;
+        std::string aside;
+        for (int n = 1; aside.empty() || kindOf(aside) != Kind::Missing; ++n) aside = name + ".corrupt-" + std::to_string(n);
+        if (access == Access::ReadOnly || ::rename(name.c_str(), aside.c_str()) != 0) {
             why = name + " is not a regular file";
             return Opened::Damaged;
         }
+        Log::error(owner_ + ": " + name + " is not a regular file; moved it to " + aside);
     }
     const auto openAs = [&](const std::string& name, int flags) {
         if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-            lastCode_ = db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM;
+            lastCode_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
             why = db_ ? sqlite3_errmsg(db_) : "out of memory";
             closeDb();
             return Opened::Failed;
@@ -256,7 +268,7 @@ SqliteFile::Opened SqliteFile::checkAndLoad(Access access, std::string& why) {
     keepFilesOnClose(true);
     // contentFault: the file's content is at fault (not a database, damaged, foreign schema).
     const auto fail = [&](bool contentFault) {
-        lastCode_ = sqlite3_errcode(db_);
+        if (lastCode_ == SQLITE_OK) lastCode_ = sqlite3_extended_errcode(db_);
         if (why.empty()) why = lastCode_ == SQLITE_OK ? "rows of an unknown shape" : sqlite3_errmsg(db_);
         closeDb();
         return contentFault ? Opened::Damaged : Opened::Failed;
@@ -332,9 +344,9 @@ bool SqliteFile::migrate(std::string& why, bool& damaged) {
         const std::string step = "BEGIN IMMEDIATE;\n" + std::string(migrations_[static_cast<std::size_t>(v)]) +
                                  ";\nPRAGMA user_version = " + std::to_string(v + 1) + ";\nCOMMIT;";
         if (!exec(db_, step.c_str(), why)) {
-            const int code = sqlite3_errcode(db_);
+            lastCode_ = sqlite3_extended_errcode(db_);
             if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            damaged = !isEnvironmentError(code);
+            damaged = !isEnvironmentError(lastCode_);
             return false;
         }
     }
@@ -425,7 +437,7 @@ bool SqliteFile::transaction(const Writer& write) {
             if (write(db_) && exec(db_, "COMMIT", why)) return true;
             if (why.empty()) why = sqlite3_errmsg(db_);
         }
-        lastCode_ = sqlite3_errcode(db_);
+        lastCode_ = sqlite3_extended_errcode(db_);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         if (attempt > 0 || !roomMade(lastCode_)) break;
     }

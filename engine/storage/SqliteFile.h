@@ -1,7 +1,7 @@
 #pragma once
 // The SQLite file behind a store. Opening it checks that the file and its companions (-wal,
 // -shm, -journal) are regular files or absent (nothing else is opened, so a FIFO never blocks
-// the game), switches on WAL, brings the schema up to date through the ordered migrations, lets
+// the game; an odd companion is moved out of the way), switches on WAL, brings the schema up to date through the ordered migrations, lets
 // the owner read its rows, and then keeps a last good copy (path + ".backup", SQLite's online
 // backup) for the next time.
 // - A damaged file (not a database, failing its check, rows of an unknown shape, not a regular
@@ -60,7 +60,8 @@ public:
     // Runs use on the open file outside any transaction; false when it is not open or use
     // returned false.
     bool use(const Loader& use) const;
-    // SQLite's result code of the last failed transaction (SQLITE_FULL: the disk is full).
+    // SQLite's extended result code of the last failed transaction (SQLITE_FULL: the disk is
+    // full).
     int lastError() const { return lastCode_; }
 
     // Closes the file, moves it aside with its companions and last good copy, and starts a

@@ -114,9 +114,19 @@ void AnalyticsReporter::openOutbox() {
     file_ = std::make_unique<engine::SqliteFile>(path_, "Analytics", kMigrations, checkShape, options);
     // Checkpoints often and keeps the WAL short, so the outbox's files stay near its bound.
     file_->use([](sqlite3* db) {
-        return sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 64; PRAGMA journal_size_limit = 65536", nullptr, nullptr,
+        return sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 16; PRAGMA journal_size_limit = 65536", nullptr, nullptr,
                             nullptr) == SQLITE_OK;
     });
+}
+
+bool AnalyticsReporter::dropOutboxFiles(const std::string& outboxPath) {
+    bool freed = false;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string name = outboxPath + suffix;
+        if (fileExists(name) && ::unlink(name.c_str()) == 0) freed = true;
+    }
+    if (freed) engine::Log::info("Analytics: the disk is full; dropped the outbox " + outboxPath);
+    return freed;
 }
 
 bool AnalyticsReporter::dropAll(const char* why) {
@@ -145,7 +155,6 @@ void AnalyticsReporter::reportEvent(const std::string& name, const AnalyticsPara
 
 void AnalyticsReporter::reportEvent(const std::string& name, const std::string& json) {
     if (name.empty()) throw std::invalid_argument("event name is empty");
-    if (!file_->isOpen()) openOutbox(); // it could not be made again after a full disk
     if (append(name, json)) return;
     // Out of room: the outbox's own events go first, then the event is tried once more.
     if ((file_->lastError() & 0xff) == SQLITE_FULL && dropAll("the disk is full") && append(name, json)) return;

@@ -41,6 +41,9 @@ public:
     static void activate(const std::string& apiKey, const std::string& outboxPath, int capacity = kDefaultCapacity,
                          std::int64_t maxBytes = kDefaultMaxBytes);
     static void deactivate();
+    // Removes the outbox's files while no reporter has them open: the releaser that lets the
+    // game's stores open on a full disk before analytics starts. True when it freed anything.
+    static bool dropOutboxFiles(const std::string& outboxPath);
     // Null when analytics is not active.
     static AnalyticsReporter* instance();
 
