@@ -155,7 +155,8 @@ void SqliteFile::reportReadOnlyFolder(const std::string& folder) {
         std::lock_guard lock(mutex);
         if (!told.insert(folder).second) return;
     }
-    Log::error("The data folder " + folder + " cannot be written: playing from what it holds; nothing will be saved");
+    Log::error("Stores in the data folder " + folder +
+               " cannot be written: playing from what they hold; nothing will be saved");
 }
 
 bool SqliteFile::roomMade(int code) const {
@@ -235,8 +236,8 @@ SqliteFile::Opened SqliteFile::tryOpen(const std::string& file, Access access, s
         // Something odd where SQLite keeps its own files holds nothing of ours: out of the way.
         const std::string name = file + companion;
         if (kindOf(name) != Kind::Other) continue;
-        std::string aside;
-        for (int n = 1; aside.empty() || kindOf(aside) != Kind::Missing; ++n) aside = name + ".corrupt-" + std::to_string(n);
+        std::string aside = name + ".corrupt-1";
+        for (int n = 2; kindOf(aside) != Kind::Missing; ++n) aside = name + ".corrupt-" + std::to_string(n);
         if (access == Access::ReadOnly || ::rename(name.c_str(), aside.c_str()) != 0) {
             why = name + " is not a regular file";
             return Opened::Damaged;

@@ -57,9 +57,15 @@ bool checkShape(sqlite3* db) {
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
-bool fileExists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+// Removes the outbox's files; true when any was there.
+bool removeFiles(const std::string& outboxPath) {
+    bool removed = false;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string name = outboxPath + suffix;
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0 && ::unlink(name.c_str()) == 0) removed = true;
+    }
+    return removed;
 }
 
 } // namespace
@@ -99,7 +105,7 @@ AnalyticsReporter* AnalyticsReporter::instance() { return slot().get(); }
 AnalyticsReporter::AnalyticsReporter(std::string path, int capacity, std::int64_t maxBytes)
     : path_(std::move(path)), capacity_(capacity), maxBytes_(maxBytes) {
     openOutbox();
-    releaser_ = engine::DiskSpace::addReleaser([this] { return dropAll("the disk is full"); });
+    releaser_ = engine::DiskSpace::addReleaser([this] { return dropAll(); });
 }
 
 AnalyticsReporter::~AnalyticsReporter() { engine::DiskSpace::removeReleaser(releaser_); }
@@ -120,16 +126,12 @@ void AnalyticsReporter::openOutbox() {
 }
 
 bool AnalyticsReporter::dropOutboxFiles(const std::string& outboxPath) {
-    bool freed = false;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        const std::string name = outboxPath + suffix;
-        if (fileExists(name) && ::unlink(name.c_str()) == 0) freed = true;
-    }
+    const bool freed = removeFiles(outboxPath);
     if (freed) engine::Log::info("Analytics: the disk is full; dropped the outbox " + outboxPath);
     return freed;
 }
 
-bool AnalyticsReporter::dropAll(const char* why) {
+bool AnalyticsReporter::dropAll() {
     int64_t events = 0;
     file_->use([&](sqlite3* db) {
         engine::SqliteStatement count(db, "SELECT COUNT(*) FROM events");
@@ -137,13 +139,8 @@ bool AnalyticsReporter::dropAll(const char* why) {
         return true;
     });
     file_.reset();
-    bool freed = false;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        const std::string name = path_ + suffix;
-        if (fileExists(name) && ::unlink(name.c_str()) == 0) freed = true;
-    }
-    engine::Log::info(std::string("Analytics: ") + why + "; dropped the " + std::to_string(events) +
-                      " events of the outbox");
+    const bool freed = removeFiles(path_);
+    engine::Log::info("Analytics: the disk is full; dropped the " + std::to_string(events) + " events of the outbox");
     openOutbox();
     return freed;
 }
@@ -157,7 +154,7 @@ void AnalyticsReporter::reportEvent(const std::string& name, const std::string& 
     if (name.empty()) throw std::invalid_argument("event name is empty");
     if (append(name, json)) return;
     // Out of room: the outbox's own events go first, then the event is tried once more.
-    if ((file_->lastError() & 0xff) == SQLITE_FULL && dropAll("the disk is full") && append(name, json)) return;
+    if ((file_->lastError() & 0xff) == SQLITE_FULL && dropAll() && append(name, json)) return;
     throw std::runtime_error("outbox: the event could not be written (SQLite error " +
                              std::to_string(file_->lastError()) + ")");
 }

@@ -65,7 +65,7 @@ private:
     bool append(const std::string& name, const std::string& json);
     // Drops every event by removing the outbox's files and starts an empty one; true when it
     // freed anything.
-    bool dropAll(const char* why);
+    bool dropAll();
 
     std::string path_;
     int capacity_;

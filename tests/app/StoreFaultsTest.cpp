@@ -34,6 +34,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -541,3 +542,29 @@ INSTANTIATE_TEST_SUITE_P(Faults, StoreFaultsTest, ::testing::Range<std::size_t>(
                          [](const ::testing::TestParamInfo<std::size_t>& p) { return std::string(faultCases()[p.param].name); });
 
 } // namespace
+
+// Every file the running game holds open in its data folder (stores, key, log, outbox) is
+// close-on-exec, so none of them passes to a program it starts.
+TEST(StoreFiles, EveryFileTheGameOpensIsCloseOnExec) {
+    testing_support::TempDir dataDir, buildDir;
+    const std::string buildSettings = buildDir.file("build_settings.toml");
+    std::ofstream(buildSettings) << "analytics_key = \"test-key\"\n";
+    engine::Log::setStderrEnabled(false);
+    {
+        Scenario s(dataDir.path(), buildSettings);
+        ASSERT_TRUE(s.startToMenu());
+        s.e().scenes().loadScene(2);
+        s.e().stepFrames(5);
+        int inFolder = 0;
+        for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            const std::string target = fs::read_symlink(fd.path(), ec).string();
+            if (ec || !target.starts_with(dataDir.path())) continue;
+            ++inFolder;
+            const int flags = fcntl(std::stoi(fd.path().filename().string()), F_GETFD);
+            EXPECT_TRUE(flags >= 0 && (flags & FD_CLOEXEC)) << target;
+        }
+        EXPECT_GE(inFolder, 4) << "the stores, the log and the outbox are open";
+    }
+    engine::Log::setStderrEnabled(true);
+}
