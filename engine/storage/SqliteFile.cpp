@@ -277,7 +277,9 @@ SqliteFile::Opened SqliteFile::checkAndLoad(Access access, std::string& why) {
     const auto sqlFault = [&] { return !isEnvironmentError(sqlite3_errcode(db_)); };
     std::string checkResult;
     {
-        SqliteStatement check(db_, "PRAGMA quick_check");
+        // The full check: the quick one passes rows out of key order, into which a save would
+        // seem to succeed and then read back the old value.
+        SqliteStatement check(db_, "PRAGMA integrity_check(1)");
         if (check.step() != SQLITE_ROW) return fail(sqlFault());
         checkResult = check.columnText(0);
     }
@@ -376,7 +378,7 @@ bool SqliteFile::restoreLastGoodCopy() {
     bool good = sqlite3_open_v2(uriFor(copy, "immutable=1").c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                                 nullptr) == SQLITE_OK;
     if (good) {
-        SqliteStatement check(source, "PRAGMA quick_check");
+        SqliteStatement check(source, "PRAGMA integrity_check(1)");
         good = check.step() == SQLITE_ROW && check.columnText(0) == "ok";
     }
     if (good) {

@@ -118,6 +118,16 @@ INSTANTIATE_TEST_SUITE_P(
                         writeFile(p, bytes);
                     }},
             BadFile{"CutInHalf", [](const std::string& p) { std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2); }},
+            BadFile{"RowsOutOfKeyOrder",
+                    [](const std::string& p) {
+                        // A key's first letter changed in place: the rows are out of key order,
+                        // which only the full integrity check sees.
+                        std::string bytes = readFile(p);
+                        const auto at = bytes.find("key1");
+                        ASSERT_NE(at, std::string::npos);
+                        bytes[at] = 'z';
+                        writeFile(p, bytes);
+                    }},
             BadFile{"TableMissing", [](const std::string& p) { execSql(p, "DROP TABLE settings"); }},
             BadFile{"ForeignTableOfTheSameName",
                     [](const std::string& p) {
