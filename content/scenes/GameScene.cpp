@@ -3,6 +3,7 @@
 #include "content/player/Climbables.h"
 #include "content/player/PlayerTemplate.h"
 #include "engine/ui/Canvas.h"
+#include "content/scenes/AdOffers.h"
 #include "content/scenes/CarModels.h"
 #include "content/scenes/ControlIcons.h"
 #include "content/scenes/Handling.h"
@@ -91,6 +92,7 @@ void buildGameScene(engine::Engine& e) {
     buildNoticeBar(e, 110.0f, 640.0f); // between the joystick and the buttons
     buildHandling(e, *gm->dragController, hud, rig);
     buildHandlingProps(e);
+    buildAdOffers(&hud.canvas->getComponent<engine::Canvas>()->safeArea()->gameObject());
 }
 
 } // namespace content
