@@ -3,6 +3,7 @@
 #include "content/player/Climbables.h"
 #include "content/player/PlayerTemplate.h"
 #include "engine/ui/Canvas.h"
+#include "content/scenes/AdOffers.h"
 #include "content/scenes/CarModels.h"
 #include "content/scenes/CarParts.h"
 #include "content/scenes/ControlIcons.h"
@@ -97,6 +98,7 @@ void buildGameScene(engine::Engine& e) {
     gm->dragController->m_grabMask =
         engine::Layers::mask(engine::Layers::kDefault) | engine::Layers::mask(platform::VehicleController::kLayer);
     placeStarterParts(e, world);
+    buildAdOffers(&hud.canvas->getComponent<engine::Canvas>()->safeArea()->gameObject());
 }
 
 } // namespace content

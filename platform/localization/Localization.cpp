@@ -37,7 +37,10 @@ const Table& table() {
           {"Quit", "Quit"},
           {"ScreenshotSaved", "Screenshot saved"},
           {"ScreenshotFailed", "The screenshot could not be saved"},
-          {"NoBrowser", "No browser could be opened"}}},
+          {"NoBrowser", "No browser could be opened"},
+          {"DropAdTitle", "Free item"},
+          {"DropAdHint", "Watch an ad"},
+          {"AdCountdown", "Ad in"}}},
         {"ru",
          {{"FoundCar", "Найдена новая машина! Модель"},
           {"WarningAboutEngineStop", "Двигатель работает и после выхода из машины. Нажмите I, чтобы заглушить его и сберечь топливо."},
@@ -64,7 +67,10 @@ const Table& table() {
           {"Quit", "Выход"},
           {"ScreenshotSaved", "Снимок экрана сохранён"},
           {"ScreenshotFailed", "Не удалось сохранить снимок экрана"},
-          {"NoBrowser", "Не удалось открыть браузер"}}},
+          {"NoBrowser", "Не удалось открыть браузер"},
+          {"DropAdTitle", "Бесплатный предмет"},
+          {"DropAdHint", "за просмотр рекламы"},
+          {"AdCountdown", "Реклама через"}}},
     };
     return t;
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdMapController.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/UI_Manager.h"
 #include "game/handling/DraggableRigidbodyController.h"
@@ -123,6 +124,16 @@ protected:
         e().stepFrames(2);
     }
 
+    // The drop-ad button and the countdown window before a timed interstitial, shown together
+    // (the pacing shows each on its own clock, so they may meet).
+    void adOffers(bool shown) {
+        AdMapController* c = AdMapController::instance;
+        ASSERT_NE(c, nullptr);
+        c->dropAdButton->setActive(shown);
+        c->adsTimerWindow->setActive(shown);
+        e().step();
+    }
+
     // The layout check, with the pressable elements the screen must have.
     void expectLaidOut(const std::string& screen, const std::vector<std::string>& mustHave) {
         testing_support::UiLayoutResult r = testing_support::checkUiLayout(e());
@@ -146,5 +157,6 @@ inline const Names kWalking = {"LookArea", "Joystick", "RunField", "JumpButton",
 inline const Names kControlsPanel = {"Look sensitivity/Slider", "Turn smoothing/Slider",
                                      "Look up and down smoothing/Slider", "JumpButton", "Joystick"};
 inline const Names kDriving = {"SteerLeft", "SteerRight", "Brake", "Throttle", "ExitCar", "StartEngine", "BackToMenu"};
+inline const Names kAdOffers = {"DropAdButton"};
 
 } // namespace ui_shapes

@@ -41,6 +41,12 @@ TEST_P(UiShapes, EveryScreenLaysOut) {
 
     walking();
     expectLaidOut("walking HUD, notification shown", ui_shapes::kWalking);
+    adOffers(true);
+    expectLaidOut("walking HUD with the ad offers", ui_shapes::kAdOffers);
+    notificationAtTop();
+    expectLaidOut("walking HUD with the ad offers, notification sliding in", ui_shapes::kAdOffers);
+    notificationAtRest();
+    adOffers(false);
     notificationAtTop();
     expectLaidOut("walking HUD, notification sliding in", ui_shapes::kWalking);
     notificationAtRest();
@@ -52,6 +58,8 @@ TEST_P(UiShapes, EveryScreenLaysOut) {
     expectLaidOut("driving HUD, the found-car notice sliding in", ui_shapes::kDriving);
     e().stepFrames(40);
     expectLaidOut("driving HUD, the found-car notice shown", ui_shapes::kDriving);
+    adOffers(true);
+    expectLaidOut("driving HUD with the ad offers", ui_shapes::kAdOffers);
 }
 
 TEST_P(UiShapes, TheLoadingScreenLaysOut) {
