@@ -45,94 +45,161 @@ Look lookOf(int variant) {
     return looks[static_cast<std::size_t>(((variant % kOldCarVariants) + kOldCarVariants) % kOldCarVariants)];
 }
 
+// The body's measures (metres, car space).
+constexpr float kW = 1.72f, kHW = kW * 0.5f;
+constexpr float kSill = 0.12f, kArch = 0.62f, kBelt = 0.92f, kRoof = 1.47f;
+constexpr float kFront = 2.05f, kRear = -2.05f;
+constexpr float kDoorFront = 0.82f, kDoorBack = -0.28f, kRearDoorBack = -1.18f;
+// The glasshouse: half widths at the belt and under the roof, and where it starts and ends.
+constexpr float kGlassHW = 0.8f, kTopHW = 0.69f;
+constexpr float kGlassFrontZ = 0.8f, kTopFrontZ = 0.32f;
+float glassRearZ(const Look& l) { return l.estate ? -1.98f : -1.2f; }
+float topRearZ(const Look& l) { return l.estate ? -1.95f : -0.95f; }
+
 class Body {
 public:
-    void box(vec3 c, vec3 s, vec4 color) { b_.add(*unit_, c, glm::quat(1, 0, 0, 0), s, color); }
-    void mesh(const Mesh& m, const glm::mat4& t, vec4 color) { b_.add(m, t, color); }
-    void beam(vec3 a, vec3 c, float t, vec4 color) { b_.add(*unit_, content::beam(a, c, t), color); }
+    // Everything added is moved by -origin: panels are built in car space and kept in their
+    // hinge's space.
+    explicit Body(vec3 origin = vec3(0.0f)) : origin_(origin) {}
+    void box(vec3 c, vec3 s, vec4 color) { b_.add(*unit_, c - origin_, glm::quat(1, 0, 0, 0), s, color); }
+    void mesh(const Mesh& m, const glm::mat4& t, vec4 color) {
+        b_.add(m, glm::translate(glm::mat4(1.0f), -origin_) * t, color);
+    }
+    void beam(vec3 a, vec3 c, float t, vec4 color) { b_.add(*unit_, content::beam(a - origin_, c - origin_, t), color); }
+    // A one-sided pane seen from the `outward` side (glass: from inside the car it is not drawn,
+    // so the driver sees through it).
+    void pane(vec3 a, vec3 b, vec3 c, vec3 d, vec3 outward, vec4 color) {
+        std::vector<engine::Vertex> v{{a - origin_, color}, {b - origin_, color}, {c - origin_, color}, {d - origin_, color}};
+        bool along = glm::dot(glm::cross(b - a, c - a), outward) >= 0.0f;
+        std::vector<std::uint32_t> idx = along ? std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3} : std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2};
+        b_.add(Mesh(std::move(v), std::move(idx)), glm::mat4(1.0f));
+    }
     // A round lamp facing along dir (+1 front, -1 back).
     void lamp(vec3 at, float r, float dir, vec4 color) {
-        glm::mat4 m = glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(engine::math::euler(90, 0, 0));
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), at - origin_) * glm::mat4_cast(engine::math::euler(90, 0, 0));
         b_.add(*Mesh::cylinder(r + 0.015f, 0.03f, 10), m, kChrome);
         b_.add(*Mesh::cylinder(r, 0.04f, 10), glm::translate(glm::mat4(1.0f), vec3(0, 0, dir * 0.005f)) * m, color);
     }
     std::shared_ptr<Mesh> build() const { return b_.build(); }
 
 private:
+    vec3 origin_;
     engine::MeshBuilder b_;
     std::shared_ptr<Mesh> unit_ = Mesh::box(vec3(1.0f));
 };
 
+vec4 shade(vec4 c) { return c * vec4(0.9f, 0.9f, 0.9f, 1.0f); }
+
+// Tail lights, indicators, the plate and the chrome trim at the back, on the body of a sedan or
+// on the tailgate of the estate.
+void rearLights(Body& b, const Look& look) {
+    const float z = kRear - 0.01f;
+    const float lx = look.estate ? 0.5f : 0.62f, ax = look.estate ? 0.28f : 0.40f, lw = look.estate ? 0.26f : 0.34f;
+    for (float s : {-1.0f, 1.0f}) {
+        b.box(vec3(s * lx, 0.75f, z), vec3(lw, 0.14f, 0.03f), kTail);
+        b.box(vec3(s * ax, 0.75f, z), vec3(0.1f, 0.14f, 0.03f), kAmber);
+    }
+    b.box(vec3(0, 0.86f, kRear - 0.004f), vec3(look.estate ? 0.9f : 1.0f, 0.03f, 0.01f), kChrome);
+}
+
 std::shared_ptr<const Mesh> bodyMesh(const Look& look) {
     Body b;
     const vec4 paint = look.paint;
-    const vec4 paintShade = paint * vec4(0.9f, 0.9f, 0.9f, 1.0f);
-    const float w = 1.72f, hw = w * 0.5f;
-    const float sill = 0.12f, arch = 0.62f, belt = 0.92f, roof = 1.47f;
-    const float front = 2.05f, rear = -2.05f;
-    // Lower body between and beyond the wheel arches (front wheel at z 1.3, rear at -1.25).
-    b.box(vec3(0, (sill + arch) * 0.5f, 0.02f), vec3(w, arch - sill, 1.74f), paint);
-    b.box(vec3(0, (sill + 0.08f + arch) * 0.5f, 1.88f), vec3(w, arch - sill - 0.08f, 0.34f), paint);
-    b.box(vec3(0, (sill + 0.08f + arch) * 0.5f, -1.86f), vec3(w, arch - sill - 0.08f, 0.38f), paint);
-    // Upper body to the belt line, the whole length; dark arch liners hide the inside.
-    b.box(vec3(0, (arch + belt) * 0.5f, 0), vec3(w, belt - arch, front - rear), paint);
-    for (float z : {1.3f, -1.25f}) b.box(vec3(0, 0.5f, z), vec3(w - 0.3f, 0.3f, 0.8f), pal::kDark);
-    // Hood and trunk lids, a touch proud with a shut line.
-    b.box(vec3(0, belt + 0.01f, 1.42f), vec3(w - 0.08f, 0.02f, 1.2f), paintShade);
-    if (!look.estate) b.box(vec3(0, belt + 0.015f, -1.62f), vec3(w - 0.08f, 0.03f, 0.8f), paintShade);
-    // The glasshouse: glass all round, then roof and pillars in paint over it.
-    const float gz0 = look.estate ? -1.98f : -1.2f, gz1 = 0.8f;       // at the belt
-    const float tz0 = look.estate ? -1.95f : -0.95f, tz1 = 0.32f;     // under the roof
-    const float gw = 1.6f * 0.5f, tw = 1.38f * 0.5f;
-    b.mesh(*hexahedron({vec3(-gw, belt, gz0), vec3(gw, belt, gz0), vec3(gw, belt, gz1), vec3(-gw, belt, gz1)},
-                       {vec3(-tw, roof, tz0), vec3(tw, roof, tz0), vec3(tw, roof, tz1), vec3(-tw, roof, tz1)}),
-           glm::mat4(1.0f), kGlass);
-    b.box(vec3(0, roof + 0.03f, (tz0 + tz1) * 0.5f), vec3(2 * tw + 0.06f, 0.07f, tz1 - tz0 + 0.08f), paint);
-    const float bz = -0.28f; // the B pillar, between the doors
+    const float gz0 = glassRearZ(look), tz0 = topRearZ(look);
+    // Floor pan, seen through the open doors, and the sills under them.
+    b.box(vec3(0, 0.21f, 0), vec3(kW - 0.1f, 0.18f, kFront - kRear - 0.1f), pal::kDark);
+    for (float s : {-1.0f, 1.0f}) b.box(vec3(s * (kHW - 0.03f), 0.16f, (kDoorFront + kDoorBack) * 0.5f), vec3(0.06f, 0.08f, 1.12f), paint);
+    // Lower body: ahead of the front door to the front wheel, between the rear door and the rear
+    // wheel, and the ends beyond the wheel arches (front wheel at z 1.3, rear at -1.25).
+    for (float s : {-1.0f, 1.0f}) b.box(vec3(s * 0.71f, (kSill + kArch) * 0.5f, 0.855f), vec3(0.3f, kArch - kSill, 0.07f), paint);
+    b.box(vec3(0, (kSill + kArch) * 0.5f, (-0.85f + kDoorBack) * 0.5f), vec3(kW, kArch - kSill, kDoorBack + 0.85f), paint);
+    b.box(vec3(0, (kSill + 0.08f + kArch) * 0.5f, 1.88f), vec3(kW, kArch - kSill - 0.08f, 0.34f), paint);
+    b.box(vec3(0, (kSill + 0.08f + kArch) * 0.5f, -1.86f), vec3(kW, kArch - kSill - 0.08f, 0.38f), paint);
+    for (float z : {1.3f, -1.25f}) b.box(vec3(0, 0.5f, z), vec3(kW - 0.3f, 0.3f, 0.8f), pal::kDark);
+    // The engine bay under the hood: wings, front panel, cowl, a dark pit with the radiator.
     for (float s : {-1.0f, 1.0f}) {
-        b.beam(vec3(s * gw, belt, gz1), vec3(s * tw, roof, tz1), 0.09f, paint);
-        b.beam(vec3(s * gw, belt, bz), vec3(s * tw, roof, bz + 0.02f), 0.1f, paint);
-        b.beam(vec3(s * gw, belt, gz0), vec3(s * tw, roof, tz0), look.estate ? 0.1f : 0.2f, paint);
-        if (look.estate) b.beam(vec3(s * gw, belt, -1.15f), vec3(s * tw, roof, -1.12f), 0.09f, paint);
-        // Chrome belt strip, door shut lines and handles.
-        b.box(vec3(s * (hw + 0.005f), belt - 0.02f, 0), vec3(0.02f, 0.03f, front - rear - 0.3f), kChrome);
-        for (float z : {0.82f, bz, -1.18f}) b.box(vec3(s * (hw + 0.004f), (sill + belt) * 0.5f + 0.05f, z), vec3(0.01f, 0.62f, 0.02f), pal::kDark);
-        for (float z : {0.1f, -0.95f}) b.box(vec3(s * (hw + 0.015f), belt - 0.1f, z), vec3(0.03f, 0.04f, 0.16f), kChrome);
-        // A mirror on the front door.
-        b.box(vec3(s * (hw + 0.08f), belt + 0.1f, 0.7f), vec3(0.14f, 0.09f, 0.05f), kChrome);
+        b.box(vec3(s * (kHW - 0.04f), (kArch + kBelt) * 0.5f, (kDoorFront + kFront) * 0.5f), vec3(0.08f, kBelt - kArch, kFront - kDoorFront), paint);
+        b.box(vec3(s * 0.67f, 0.62f, 1.42f), vec3(0.22f, 0.58f, 1.06f), pal::kDark);
+    }
+    b.box(vec3(0, (kArch + kBelt) * 0.5f, kFront - 0.04f), vec3(kW, kBelt - kArch, 0.08f), paint);
+    b.box(vec3(0, (kArch + kBelt) * 0.5f, kDoorFront + 0.04f), vec3(kW, kBelt - kArch, 0.08f), paint);
+    b.box(vec3(0, 0.29f, 1.42f), vec3(1.12f, 0.08f, 1.06f), pal::kDark);
+    b.box(vec3(0, 0.63f, 1.91f), vec3(1.0f, 0.44f, 0.06f), vec4(0.22f, 0.22f, 0.22f, 1.0f));
+    // Behind the front doors: the rear doors' upper body, then the trunk tub (sedan) or the load
+    // floor (estate) under the lid.
+    const float tubFront = look.estate ? kRear + 0.06f : -1.22f;
+    b.box(vec3(0, (kArch + kBelt) * 0.5f, (tubFront + kDoorBack) * 0.5f), vec3(kW, kBelt - kArch, kDoorBack - tubFront), paint);
+    if (!look.estate) {
+        for (float s : {-1.0f, 1.0f})
+            b.box(vec3(s * (kHW - 0.04f), (kArch + kBelt) * 0.5f, (kRear + tubFront) * 0.5f), vec3(0.08f, kBelt - kArch, tubFront - kRear), paint);
+        b.box(vec3(0, (kArch + kBelt) * 0.5f, kRear + 0.04f), vec3(kW, kBelt - kArch, 0.08f), paint);
+        b.box(vec3(0, kArch + 0.02f, (kRear + tubFront) * 0.5f), vec3(kW - 0.16f, 0.04f, tubFront - kRear - 0.08f), pal::kDark);
+        rearLights(b, look);
+    }
+    // The cabin seen through the doors: seats and a lower dashboard.
+    for (float x : {-0.38f, 0.38f}) {
+        b.box(vec3(x, 0.4f, -0.2f), vec3(0.55f, 0.2f, 0.6f), kVinyl);
+        b.box(vec3(x, 0.93f, -0.55f), vec3(0.55f, 0.96f, 0.12f), kVinyl);
+    }
+    b.box(vec3(0, 0.62f, -0.95f), vec3(1.45f, 0.2f, 0.6f), kVinyl);
+    b.box(vec3(0, 0.9f, -1.35f), vec3(1.45f, 0.8f, 0.1f), kVinyl);
+    b.box(vec3(0, 0.7f, 0.74f), vec3(1.5f, 0.4f, 0.1f), pal::kDark);
+
+    // The glass: windscreen, the rear side windows and the sedan's rear window; the front doors
+    // carry their own.
+    b.pane(vec3(-kGlassHW, kBelt, kGlassFrontZ), vec3(kGlassHW, kBelt, kGlassFrontZ), vec3(kTopHW, kRoof, kTopFrontZ),
+           vec3(-kTopHW, kRoof, kTopFrontZ), vec3(0, 0.6f, 1), kGlass);
+    if (!look.estate)
+        b.pane(vec3(-kGlassHW, kBelt, gz0), vec3(kGlassHW, kBelt, gz0), vec3(kTopHW, kRoof, tz0), vec3(-kTopHW, kRoof, tz0),
+               vec3(0, 0.5f, -1), kGlass);
+    for (float s : {-1.0f, 1.0f})
+        b.pane(vec3(s * kGlassHW, kBelt, kDoorBack), vec3(s * kGlassHW, kBelt, gz0), vec3(s * kTopHW, kRoof, tz0),
+               vec3(s * kTopHW, kRoof, kDoorBack + 0.02f), vec3(s, 0.3f, 0), kGlass);
+    // Roof and pillars in paint.
+    b.box(vec3(0, kRoof + 0.03f, (tz0 + kTopFrontZ) * 0.5f), vec3(2 * kTopHW + 0.06f, 0.07f, kTopFrontZ - tz0 + 0.08f), paint);
+    const float bz = kDoorBack; // the B pillar, between the doors
+    for (float s : {-1.0f, 1.0f}) {
+        b.beam(vec3(s * kGlassHW, kBelt, kGlassFrontZ), vec3(s * kTopHW, kRoof, kTopFrontZ), 0.09f, paint);
+        b.beam(vec3(s * kGlassHW, kBelt, bz), vec3(s * kTopHW, kRoof, bz + 0.02f), 0.1f, paint);
+        b.beam(vec3(s * kGlassHW, kBelt, gz0), vec3(s * kTopHW, kRoof, tz0), look.estate ? 0.1f : 0.2f, paint);
+        if (look.estate) b.beam(vec3(s * kGlassHW, kBelt, -1.15f), vec3(s * kTopHW, kRoof, -1.12f), 0.09f, paint);
+        // Chrome belt strip, the rear door's shut lines and handle.
+        b.box(vec3(s * (kHW + 0.005f), kBelt - 0.02f, (kDoorFront + kFront - 0.15f) * 0.5f), vec3(0.02f, 0.03f, kFront - 0.15f - kDoorFront), kChrome);
+        b.box(vec3(s * (kHW + 0.005f), kBelt - 0.02f, (kDoorBack + kRear + 0.15f) * 0.5f), vec3(0.02f, 0.03f, kDoorBack - kRear - 0.15f), kChrome);
+        for (float z : {bz - 0.01f, kRearDoorBack})
+            b.box(vec3(s * (kHW + 0.004f), (kSill + kBelt) * 0.5f + 0.05f, z), vec3(0.01f, 0.62f, 0.02f), pal::kDark);
+        b.box(vec3(s * (kHW + 0.015f), kBelt - 0.1f, -0.95f), vec3(0.03f, 0.04f, 0.16f), kChrome);
         // Rust along the sills and round the rear arch.
         if (look.rust > 0.0f) {
-            b.box(vec3(s * (hw + 0.006f), sill + 0.06f, -0.3f), vec3(0.01f, 0.1f, 0.9f * look.rust + 0.3f), pal::kRustDark);
-            b.box(vec3(s * (hw + 0.006f), arch - 0.04f, -1.7f), vec3(0.01f, 0.12f, 0.25f * look.rust + 0.1f), pal::kRust);
+            b.box(vec3(s * (kHW + 0.006f), kSill + 0.04f, -0.3f), vec3(0.01f, 0.06f, 0.9f * look.rust + 0.3f), pal::kRustDark);
+            b.box(vec3(s * (kHW + 0.006f), kArch - 0.04f, -1.7f), vec3(0.01f, 0.12f, 0.25f * look.rust + 0.1f), pal::kRust);
         }
     }
-    // Front: grille, twin round headlights, indicators, chrome bumper with overriders, plate.
-    b.box(vec3(0, 0.72f, front + 0.005f), vec3(0.86f, 0.24f, 0.02f), pal::kDark);
-    for (float y : {0.64f, 0.72f, 0.80f}) b.box(vec3(0, y, front + 0.02f), vec3(0.86f, 0.02f, 0.02f), kChrome);
+    // The filler cap on the left rear wing.
+    b.mesh(*Mesh::cylinder(0.05f, 0.02f, 10), glm::translate(glm::mat4(1.0f), kOldCarFuelCap) * glm::mat4_cast(engine::math::euler(0, 0, 90)),
+           kChrome);
+    // Front: grille, twin round headlights, indicators, chrome bumpers with overriders, plates.
+    b.box(vec3(0, 0.72f, kFront + 0.005f), vec3(0.86f, 0.24f, 0.02f), pal::kDark);
+    for (float y : {0.64f, 0.72f, 0.80f}) b.box(vec3(0, y, kFront + 0.02f), vec3(0.86f, 0.02f, 0.02f), kChrome);
     for (float s : {-1.0f, 1.0f}) {
-        b.lamp(vec3(s * 0.56f, 0.72f, front + 0.01f), 0.085f, 1.0f, kLamp);
-        b.lamp(vec3(s * 0.74f, 0.72f, front + 0.01f), 0.085f, 1.0f, kLamp);
-        b.box(vec3(s * 0.68f, 0.52f, front + 0.01f), vec3(0.16f, 0.06f, 0.03f), kAmber);
-        b.box(vec3(s * 0.62f, 0.75f, rear - 0.01f), vec3(0.34f, 0.14f, 0.03f), kTail);
-        b.box(vec3(s * 0.40f, 0.75f, rear - 0.01f), vec3(0.1f, 0.14f, 0.03f), kAmber);
-        b.box(vec3(s * 0.42f, 0.4f, front + 0.14f), vec3(0.06f, 0.18f, 0.06f), kChrome);
-        b.box(vec3(s * 0.42f, 0.4f, rear - 0.14f), vec3(0.06f, 0.18f, 0.06f), kChrome);
+        b.lamp(vec3(s * 0.56f, 0.72f, kFront + 0.01f), 0.085f, 1.0f, kLamp);
+        b.lamp(vec3(s * 0.74f, 0.72f, kFront + 0.01f), 0.085f, 1.0f, kLamp);
+        b.box(vec3(s * 0.68f, 0.52f, kFront + 0.01f), vec3(0.16f, 0.06f, 0.03f), kAmber);
+        b.box(vec3(s * 0.42f, 0.4f, kFront + 0.14f), vec3(0.06f, 0.18f, 0.06f), kChrome);
+        b.box(vec3(s * 0.42f, 0.4f, kRear - 0.14f), vec3(0.06f, 0.18f, 0.06f), kChrome);
     }
-    b.box(vec3(0, 0.38f, front + 0.08f), vec3(w + 0.04f, 0.12f, 0.12f), kChrome);
-    b.box(vec3(0, 0.38f, rear - 0.08f), vec3(w + 0.04f, 0.12f, 0.12f), kChrome);
-    b.box(vec3(0, 0.5f, front + 0.02f), vec3(0.5f, 0.11f, 0.02f), kPlate);
-    b.box(vec3(0, 0.55f, rear - 0.02f), vec3(0.5f, 0.11f, 0.02f), kPlate);
-    if (look.estate) b.box(vec3(0, (belt + roof) * 0.5f, -1.99f), vec3(1.2f, 0.32f, 0.02f), kGlass);
-    // Roof rack on the estate, a chrome trim on the sedans' trunk.
+    b.box(vec3(0, 0.38f, kFront + 0.08f), vec3(kW + 0.04f, 0.12f, 0.12f), kChrome);
+    b.box(vec3(0, 0.38f, kRear - 0.08f), vec3(kW + 0.04f, 0.12f, 0.12f), kChrome);
+    b.box(vec3(0, 0.5f, kFront + 0.02f), vec3(0.5f, 0.11f, 0.02f), kPlate);
+    if (!look.estate) b.box(vec3(0, 0.55f, kRear - 0.02f), vec3(0.5f, 0.11f, 0.02f), kPlate);
+    // Roof rack on the estate.
     if (look.estate) {
-        for (float s : {-1.0f, 1.0f}) b.box(vec3(s * 0.55f, roof + 0.1f, -0.8f), vec3(0.04f, 0.04f, 1.9f), kChrome);
-        for (float z : {-1.6f, -0.8f, 0.0f}) b.box(vec3(0, roof + 0.1f, z), vec3(1.1f, 0.03f, 0.04f), kChrome);
-    } else {
-        b.box(vec3(0, 0.86f, rear - 0.004f), vec3(1.0f, 0.03f, 0.01f), kChrome);
+        for (float s : {-1.0f, 1.0f}) b.box(vec3(s * 0.55f, kRoof + 0.1f, -0.8f), vec3(0.04f, 0.04f, 1.9f), kChrome);
+        for (float z : {-1.6f, -0.8f, 0.0f}) b.box(vec3(0, kRoof + 0.1f, z), vec3(1.1f, 0.03f, 0.04f), kChrome);
     }
-    // The cockpit seen from the driver's seat: dashboard, steering wheel, seat backs.
-    b.box(vec3(0, belt + 0.08f, 0.6f), vec3(1.5f, 0.16f, 0.3f), kVinyl);
-    b.box(vec3(-0.35f, belt + 0.17f, 0.62f), vec3(0.3f, 0.04f, 0.12f), pal::kDark);
+    // The cockpit seen from the driver's seat: dashboard, steering wheel.
+    b.box(vec3(0, kBelt + 0.08f, 0.6f), vec3(1.5f, 0.16f, 0.3f), kVinyl);
+    b.box(vec3(-0.35f, kBelt + 0.17f, 0.62f), vec3(0.3f, 0.04f, 0.12f), pal::kDark);
     // A thin-rimmed wheel with three spokes, tilted back towards the driver.
     const vec3 hub(-0.35f, 1.08f, 0.4f);
     const glm::quat tilt = engine::math::euler(-25, 0, 0);
@@ -144,11 +211,84 @@ std::shared_ptr<const Mesh> bodyMesh(const Look& look) {
     }
     for (float a : {0.0f, 3.1415927f, 4.712389f})
         b.beam(hub, hub + tilt * vec3(rim * std::cos(a), rim * std::sin(a), 0), 0.02f, pal::kDark);
-    b.beam(hub, vec3(-0.35f, belt + 0.05f, 0.62f), 0.05f, pal::kDark);
-    for (float x : {-0.38f, 0.38f}) b.box(vec3(x, belt + 0.25f, -0.55f), vec3(0.6f, 0.5f, 0.1f), kVinyl);
-    b.box(vec3(0, belt + 0.22f, -1.35f), vec3(1.45f, 0.44f, 0.1f), kVinyl);
+    b.beam(hub, vec3(-0.35f, kBelt + 0.05f, 0.62f), 0.05f, pal::kDark);
     return b.build();
 }
+
+// A front door of side s (-1 left, +1 right): skin, inner trim, window, handle, mirror, chrome.
+std::shared_ptr<const Mesh> doorMesh(const Look& look, float s, vec3 hinge) {
+    Body b(hinge);
+    const float z = (kDoorFront + kDoorBack) * 0.5f, len = kDoorFront - kDoorBack - 0.02f;
+    b.box(vec3(s * (kHW - 0.015f), (0.14f + kBelt) * 0.5f, z), vec3(0.03f, kBelt - 0.14f, len), look.paint);
+    b.box(vec3(s * (kHW - 0.045f), (0.18f + kBelt) * 0.5f, z), vec3(0.03f, kBelt - 0.22f, len - 0.06f), kVinyl);
+    b.pane(vec3(s * kGlassHW, kBelt, kDoorBack + 0.02f), vec3(s * kGlassHW, kBelt, kGlassFrontZ - 0.02f),
+           vec3(s * kTopHW, kRoof - 0.02f, kTopFrontZ - 0.01f), vec3(s * kTopHW, kRoof - 0.02f, kDoorBack + 0.03f), vec3(s, 0.3f, 0), kGlass);
+    b.box(vec3(s * (kHW + 0.005f), kBelt - 0.02f, z), vec3(0.02f, 0.03f, len), kChrome);
+    b.box(vec3(s * (kHW + 0.015f), kBelt - 0.1f, 0.1f), vec3(0.03f, 0.04f, 0.16f), kChrome);
+    b.box(vec3(s * (kHW + 0.08f), kBelt + 0.1f, 0.7f), vec3(0.14f, 0.09f, 0.05f), kChrome);
+    return b.build();
+}
+
+std::shared_ptr<const Mesh> hoodMesh(const Look& look, vec3 hinge) {
+    Body b(hinge);
+    b.box(vec3(0, kBelt + 0.015f, (kDoorFront + 0.03f + kFront - 0.03f) * 0.5f), vec3(kW - 0.08f, 0.03f, kFront - kDoorFront - 0.06f), shade(look.paint));
+    b.box(vec3(0, kBelt - 0.005f, 1.43f), vec3(kW - 0.3f, 0.01f, 1.0f), pal::kDark);
+    return b.build();
+}
+
+std::shared_ptr<const Mesh> trunkMesh(const Look& look, vec3 hinge) {
+    Body b(hinge);
+    b.box(vec3(0, kBelt + 0.015f, -1.61f), vec3(kW - 0.08f, 0.03f, 0.8f), shade(look.paint));
+    b.box(vec3(0, kBelt - 0.005f, -1.61f), vec3(kW - 0.3f, 0.01f, 0.7f), pal::kDark);
+    return b.build();
+}
+
+// The estate's tailgate: a painted lower panel with the lights and plate, the rear window above.
+std::shared_ptr<const Mesh> tailgateMesh(const Look& look, vec3 hinge) {
+    Body b(hinge);
+    const float z = kRear + 0.025f;
+    b.box(vec3(0, (kArch + kBelt) * 0.5f, z), vec3(1.36f, kBelt - kArch, 0.05f), look.paint);
+    b.pane(vec3(-0.62f, kBelt, kRear + 0.05f), vec3(0.62f, kBelt, kRear + 0.05f), vec3(0.6f, kRoof - 0.04f, kRear + 0.08f),
+           vec3(-0.6f, kRoof - 0.04f, kRear + 0.08f), vec3(0, 0, -1), kGlass);
+    b.box(vec3(0, kRoof - 0.03f, z + 0.03f), vec3(1.36f, 0.05f, 0.05f), look.paint);
+    for (float s : {-1.0f, 1.0f}) b.beam(vec3(s * 0.65f, kBelt, z), vec3(s * 0.63f, kRoof - 0.03f, z + 0.05f), 0.06f, look.paint);
+    rearLights(b, look);
+    b.box(vec3(0, 0.7f, kRear - 0.02f), vec3(0.5f, 0.11f, 0.02f), kPlate);
+    return b.build();
+}
+
+std::vector<OldCarPanel> panelsOf(const Look& look) {
+    const float doorZ = (kDoorFront + kDoorBack) * 0.5f - kDoorFront, doorH = kBelt - 0.14f;
+    std::vector<OldCarPanel> p;
+    for (float s : {-1.0f, 1.0f}) {
+        OldCarPanel d;
+        d.name = s < 0 ? "DoorFL" : "DoorFR";
+        d.hinge = vec3(s * (kHW - 0.03f), 0.14f + doorH * 0.5f, kDoorFront);
+        d.axis = 1;
+        d.openAngle = s < 0 ? 65.0f : -65.0f;
+        d.boxCenter = vec3(0, 0, doorZ);
+        d.boxSize = vec3(0.06f, doorH, kDoorFront - kDoorBack - 0.02f);
+        p.push_back(d);
+    }
+    p.push_back({"Hood", vec3(0, kBelt + 0.015f, kDoorFront + 0.03f), 0, -55.0f, vec3(0, 0, (kFront - kDoorFront - 0.06f) * 0.5f),
+                 vec3(kW - 0.08f, 0.04f, kFront - kDoorFront - 0.06f)});
+    if (look.estate)
+        p.push_back({"Tailgate", vec3(0, kRoof - 0.02f, kRear + 0.03f), 0, 85.0f, vec3(0, (kArch - kRoof + 0.02f) * 0.5f, -0.005f),
+                     vec3(1.36f, kRoof - 0.02f - kArch, 0.06f)});
+    else
+        p.push_back({"Trunk", vec3(0, kBelt + 0.015f, -1.21f), 0, 60.0f, vec3(0, 0, -0.4f), vec3(kW - 0.08f, 0.04f, 0.8f)});
+    return p;
+}
+
+std::shared_ptr<const Mesh> panelMesh(const Look& look, const OldCarPanel& p) {
+    if (p.name == "DoorFL") return doorMesh(look, -1.0f, p.hinge);
+    if (p.name == "DoorFR") return doorMesh(look, 1.0f, p.hinge);
+    if (p.name == "Hood") return hoodMesh(look, p.hinge);
+    if (p.name == "Trunk") return trunkMesh(look, p.hinge);
+    return tailgateMesh(look, p.hinge);
+}
+
+int wrapVariant(int variant) { return ((variant % kOldCarVariants) + kOldCarVariants) % kOldCarVariants; }
 
 std::shared_ptr<const Mesh> wheelMesh() {
     static const std::shared_ptr<const Mesh> wheel = [] {
@@ -166,22 +306,45 @@ std::shared_ptr<const Mesh> wheelMesh() {
 
 } // namespace
 
-void dressOldCar(engine::GameObject* carRoot, int variant) {
+const std::vector<OldCarPanel>& oldCarPanels(int variant) {
+    static std::array<std::vector<OldCarPanel>, kOldCarVariants> panels;
+    auto& p = panels[static_cast<std::size_t>(wrapVariant(variant))];
+    if (p.empty()) p = panelsOf(lookOf(variant));
+    return p;
+}
+
+void dressOldCar(engine::GameObject* carRoot, int variant, bool wheels) {
     if (!carRoot) {
         engine::Log::error("dressOldCar: no car");
         return;
     }
-    static std::array<std::shared_ptr<const Mesh>, kOldCarVariants> bodies;
+    struct Meshes {
+        std::shared_ptr<const Mesh> body;
+        std::vector<std::shared_ptr<const Mesh>> panels;
+    };
+    static std::array<Meshes, kOldCarVariants> shared;
     const Look look = lookOf(variant);
-    auto& body = bodies[static_cast<std::size_t>(((variant % kOldCarVariants) + kOldCarVariants) % kOldCarVariants)];
-    if (!body) body = bodyMesh(look);
+    Meshes& m = shared[static_cast<std::size_t>(wrapVariant(variant))];
+    const std::vector<OldCarPanel>& panels = oldCarPanels(variant);
+    if (!m.body) {
+        m.body = bodyMesh(look);
+        for (const OldCarPanel& p : panels) m.panels.push_back(panelMesh(look, p));
+    }
 
     engine::Engine& e = carRoot->engine();
     engine::Engine::BuildScope scope(e);
     engine::GameObject* shell = e.createObject("CarBody", carRoot);
     shell->setLayer(carRoot->layer());
     shell->transform().setLocalPosition(vec3(0.0f));
-    shell->addComponent<engine::MeshRenderer>(body);
+    shell->addComponent<engine::MeshRenderer>(m.body);
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        engine::GameObject* hinge = e.createObject(panels[i].name + "Hinge", carRoot);
+        hinge->setLayer(carRoot->layer());
+        hinge->transform().setLocalPosition(panels[i].hinge);
+        engine::GameObject* panel = e.createObject(panels[i].name, hinge);
+        panel->addComponent<engine::MeshRenderer>(m.panels[i]);
+    }
+    if (!wheels) return;
     for (const char* name : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
         engine::Transform* hub = carRoot->transform().find(name);
         if (!hub) continue;

@@ -4,6 +4,6 @@
 
 namespace content {
 
-void dressCar(engine::GameObject* car, int variant) { dressOldCar(car, variant); }
+void dressCar(engine::GameObject* car, int variant) { dressOldCar(car, variant, false); }
 
 } // namespace content

@@ -1,5 +1,7 @@
 #include "content/scenes/CarModels.h"
 
+#include "content/scenes/CarParts.h"
+#include "content/scenes/CarSlots.h"
 #include "content/scenes/Scenes.h"
 
 #include "engine/core/Engine.h"
@@ -11,11 +13,17 @@
 namespace content {
 
 const std::vector<CarModel>& carModels() {
-    static const std::vector<CarModel> models = {{"1_j_car", 0}, {"2_v_car", 1}, {"3_n_car", 2}};
+    // Every car is found without an engine; the first one also lacks a rear wheel.
+    static const std::vector<CarModel> models = {
+        {"1_j_car", 0, "wheel_steel", {"WheelRR"}},
+        {"2_v_car", 1, "wheel_steel", {}},
+        {"3_n_car", 2, "wheel_offroad", {"WheelFL"}},
+    };
     return models;
 }
 
 void registerAssets(engine::Engine& engine) {
+    registerCarParts(engine);
     for (const CarModel& model : carModels()) {
         engine::Template car{model.name, [model](engine::Engine& e) {
                                  engine::GameObject* root = e.instantiate(platform::fixtureCarTemplate());
@@ -23,6 +31,7 @@ void registerAssets(engine::Engine& engine) {
                                  dressCar(root, model.variant);
                                  root->addComponent<SaveCarParam>()->CarNameInPrefs = model.name;
                                  root->addComponent<AchievementElement>()->nameAchievement = model.name;
+                                 fitCarSlots(root, model);
                                  return root;
                              }};
         engine.assets().add("Cars/" + model.name, std::move(car));

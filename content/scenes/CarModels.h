@@ -7,8 +7,10 @@
 namespace content {
 
 struct CarModel {
-    std::string name;     // template name, saved name and achievement name
-    int variant;          // body and paint variant of the art
+    std::string name;                   // template name, saved name and achievement name
+    int variant;                        // body and paint variant of the art
+    std::string wheel;                  // the wheel part on its hubs
+    std::vector<std::string> bareHubs;  // hubs found without a wheel
 };
 
 const std::vector<CarModel>& carModels();

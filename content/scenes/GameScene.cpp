@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "content/scenes/AdOffers.h"
 #include "content/scenes/CarModels.h"
+#include "content/scenes/CarParts.h"
 #include "content/scenes/ControlIcons.h"
 #include "content/scenes/Handling.h"
 #include "content/scenes/HandlingProps.h"
@@ -18,6 +19,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/ScreenshotController.h"
@@ -92,6 +94,10 @@ void buildGameScene(engine::Engine& e) {
     buildNoticeBar(e, 110.0f, 640.0f); // between the joystick and the buttons
     buildHandling(e, *gm->dragController, hud, rig);
     buildHandlingProps(e);
+    // The aim reaches loose things and the cars' slots, not parts' empty places ("Ignore Raycast").
+    gm->dragController->m_grabMask =
+        engine::Layers::mask(engine::Layers::kDefault) | engine::Layers::mask(platform::VehicleController::kLayer);
+    placeStarterParts(e, world);
     buildAdOffers(&hud.canvas->getComponent<engine::Canvas>()->safeArea()->gameObject());
 }
 

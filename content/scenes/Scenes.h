@@ -17,7 +17,8 @@ void buildLoadingScene(engine::Engine& engine);
 void buildMenuScene(engine::Engine& engine);
 void buildGameScene(engine::Engine& engine);
 void registerAssets(engine::Engine& engine);
-// The body, glass, lights and wheels of car model `variant` on a bare car.
+// The body, glass, lights and opening panels of car model `variant` on a bare car; its wheels
+// come with its slots.
 void dressCar(engine::GameObject* car, int variant);
 
 } // namespace content

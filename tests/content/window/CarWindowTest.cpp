@@ -1,0 +1,116 @@
+// The car work through the real GL path: an engine carried to the open hood, then the cockpit
+// while driving, with the driving controls on screen. With ROADSIDE_CAR_SHOTS set to a folder
+// the two frames are kept there as car-fitting.png and car-cockpit.png.
+#include "tests/content/CarSceneFixture.h"
+
+#include "content/scenes/CarParts.h"
+#include "content/scenes/CarSlots.h"
+#include "engine/render/Renderer.h"
+#include "game/player/StriderMovement.h"
+#include "tests/engine/render/PngImage.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using glm::vec2;
+using glm::vec3;
+using render_test::PngImage;
+
+// Pixels within r of p whose green stands out from red and blue.
+int greenAround(const PngImage& img, vec2 p, int r) {
+    int n = 0;
+    for (int y = static_cast<int>(p.y) - r; y <= static_cast<int>(p.y) + r; ++y)
+        for (int x = static_cast<int>(p.x) - r; x <= static_cast<int>(p.x) + r; ++x) {
+            if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
+            glm::ivec3 c = img.at(x, y);
+            n += c.g > c.r + 30 && c.g > c.b + 30;
+        }
+    return n;
+}
+
+class CarWindowTest : public testing_support::CarSceneFixture {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        screen = {1280, 720};
+        CarSceneFixture::SetUp();
+        ASSERT_TRUE(game->renderer) << "no GL window";
+    }
+    std::unique_ptr<engine::GraphicsDevice> makeDevice() override {
+        engine::WindowOptions options;
+        options.width = screen.x;
+        options.height = screen.y;
+        return engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
+    }
+    PngImage capture(const std::string& name) {
+        std::string path = dir.file(name);
+        engine::Application::captureScreenshot(path);
+        e().step();
+        PngImage img;
+        EXPECT_TRUE(img.load(path)) << "no capture at " << path;
+        if (const char* keep = std::getenv("ROADSIDE_CAR_SHOTS"))
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
+        return img;
+    }
+    // Puts the player's feet at a point (a shortcut past the walk there).
+    void standAt(vec3 feet) {
+        auto* movement = body->getComponent<StriderMovement>();
+        movement->setEnabled(false);
+        body->transform().setPosition(feet);
+        movement->setEnabled(true);
+        e().stepFrames(5);
+    }
+    // Drops a part into a slot's trigger.
+    void fitDirectly(engine::GameObject* part, InterectableObjects* s) {
+        part->transform().setPosition(s->transform().position());
+        e().stepFrames(3);
+        ASSERT_EQ(s->nowDetail, part->getComponent<CarDetail>());
+    }
+};
+
+} // namespace
+
+TEST_F(CarWindowTest, AnEngineCarriedToTheOpenHoodThenTheCockpitWhileDriving) {
+    UI_Manager* ui = UI_Manager::instance;
+    InterectableObjects* hood = slot("HoodHinge");
+    InterectableObjects* bay = slot(content::kEngineBaySlot);
+    hood->Interact();
+    e().stepFrames(70);
+
+    // An engine held up before the open bay, as the grab button leaves it in the hands.
+    standAt(onCar({1.6f, 0.3f, 4.3f}));
+    aimAt(onCar({0.3f, 0.9f, 1.9f}));
+    engine::GameObject* block = content::makeCarPart(e(), "engine_v6");
+    block->transform().setPosition(eye() + 1.9f * view->forward() - vec3(0, 0.25f, 0));
+    block->transform().setRotation(car->transform().rotation());
+    e().step();
+    hands->CreateJoint(block->getComponent<Grabbex::DraggableRigidbody>());
+    e().stepFrames(30);
+    ASSERT_EQ(bay->nowDetail, nullptr) << "still in the hands";
+    PngImage fitting = capture("car-fitting.png");
+    EXPECT_GT(greenAround(fitting, vec2(screen) * 0.5f, 14), 40) << "the hold cursor at the view centre";
+    // A step closer and the bay takes it.
+    standAt(onCar({1.2f, 0.3f, 3.5f}));
+    e().stepUntil([&] { return bay->nowDetail != nullptr; }, 60);
+    ASSERT_EQ(bay->nowDetail, block->getComponent<CarDetail>());
+
+    // The missing wheel and a can of fuel, then in through the seat, start and drive.
+    fitDirectly(content::makeCarPart(e(), "wheel_steel"), slot("WheelRR"));
+    fitDirectly(content::makeCarPart(e(), "fuel_can_20"), slot(content::kFuelFillerSlot));
+    hood->Interact();
+    e().stepFrames(70);
+    slot(content::kSeatSlot)->Interact();
+    ASSERT_EQ(GameModeManager::instance->myCar, car);
+    e().stepFrames(2);
+    tap(ui->StaertEngin);
+    ASSERT_TRUE(car->engineRunning());
+    engine::GameObject* throttle = e().find("Throttle");
+    input().touchDown(3, centreOf(throttle));
+    e().stepFrames(100);
+    EXPECT_GT(car->forwardSpeed(), 5.0f);
+    PngImage cockpit = capture("car-cockpit.png");
+    input().touchUp(3, centreOf(throttle));
+    EXPECT_GT(greenAround(cockpit, centreOf(throttle), 20), 300) << "the throttle on screen";
+}
