@@ -37,7 +37,11 @@ const Table& table() {
           {"Quit", "Quit"},
           {"ScreenshotSaved", "Screenshot saved"},
           {"ScreenshotFailed", "The screenshot could not be saved"},
-          {"NoBrowser", "No browser could be opened"}}},
+          {"NoBrowser", "No browser could be opened"},
+          {"GameOver", "You died of thirst"},
+          {"GameOverHint", "Watch a short video to revive with half health and water, or start a new game from the menu."},
+          {"Revive", "Revive"},
+          {"BackToMenu", "Back to menu"}}},
         {"ru",
          {{"FoundCar", "Найдена новая машина! Модель"},
           {"WarningAboutEngineStop", "Двигатель работает и после выхода из машины. Нажмите I, чтобы заглушить его и сберечь топливо."},
@@ -64,7 +68,11 @@ const Table& table() {
           {"Quit", "Выход"},
           {"ScreenshotSaved", "Снимок экрана сохранён"},
           {"ScreenshotFailed", "Не удалось сохранить снимок экрана"},
-          {"NoBrowser", "Не удалось открыть браузер"}}},
+          {"NoBrowser", "Не удалось открыть браузер"},
+          {"GameOver", "Вы умерли от жажды"},
+          {"GameOverHint", "Посмотрите короткое видео, чтобы ожить с половиной здоровья и воды, или начните новую игру из меню."},
+          {"Revive", "Ожить"},
+          {"BackToMenu", "В меню"}}},
     };
     return t;
 }
