@@ -4,11 +4,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/handling/DraggableRigidbody.h"
 #include "game/survival/EatItem.h"
+
+#include <string>
+#include <vector>
 
 namespace content {
 namespace {
@@ -21,15 +23,6 @@ using glm::vec4;
 constexpr float kBottleRadius = 0.045f, kBottleHeight = 0.28f;
 constexpr float kCanRadius = 0.05f, kCanHeight = 0.11f;
 constexpr vec3 kBreadSize{0.26f, 0.1f, 0.12f};
-
-// A standing cylinder's convex hull, so that round things roll.
-void roundCollider(engine::GameObject* o, float radius, float height) {
-    auto hull = std::make_shared<engine::CollisionMesh>();
-    for (const engine::Vertex& v : engine::Mesh::cylinder(radius, height, 12)->vertices()) hull->vertices.push_back(v.position);
-    auto* c = o->addComponent<engine::MeshCollider>();
-    c->setConvex(true);
-    c->setMesh(hull);
-}
 
 Blueprint bottleLook() {
     Blueprint b;
@@ -60,33 +53,30 @@ Blueprint breadLook() {
     return b;
 }
 
+struct FoodKind {
+    std::string name; // template name, and the name of every copy
+    float eat;        // health it gives
+    float water;      // water it gives
+};
+
 struct Kind {
     FoodKind food;
     float mass;
     Blueprint look;
-    void (*collider)(engine::GameObject*);
+    // Each stands on a box of its size: steady where it is put and where it is dropped.
+    vec3 box;
 };
 
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> k = {
-        {{"WaterBottle", 0.0f, 40.0f}, 0.5f, bottleLook(), [](engine::GameObject* o) { roundCollider(o, kBottleRadius, kBottleHeight); }},
-        {{"FoodCan", 25.0f, 10.0f}, 0.4f, canLook(), [](engine::GameObject* o) { roundCollider(o, kCanRadius, kCanHeight); }},
-        {{"Bread", 35.0f, 0.0f}, 0.3f, breadLook(),
-         [](engine::GameObject* o) { o->addComponent<engine::BoxCollider>()->setSize(kBreadSize); }},
+        {{"WaterBottle", 0.0f, 40.0f}, 0.5f, bottleLook(), vec3(2 * kBottleRadius, kBottleHeight, 2 * kBottleRadius)},
+        {{"FoodCan", 25.0f, 10.0f}, 0.4f, canLook(), vec3(2 * kCanRadius, kCanHeight, 2 * kCanRadius)},
+        {{"Bread", 35.0f, 0.0f}, 0.3f, breadLook(), kBreadSize},
     };
     return k;
 }
 
 } // namespace
-
-const std::vector<FoodKind>& foodKinds() {
-    static const std::vector<FoodKind> out = [] {
-        std::vector<FoodKind> v;
-        for (const Kind& k : kinds()) v.push_back(k.food);
-        return v;
-    }();
-    return out;
-}
 
 void registerFoodTemplates(engine::Engine& engine) {
     for (const Kind& kind : kinds()) {
@@ -94,11 +84,11 @@ void registerFoodTemplates(engine::Engine& engine) {
                                  engine::GameObject* o = e.createObject(kind.food.name);
                                  o->addComponent<engine::MeshRenderer>(kind.look.mesh(), engine::Material{vec4(1.0f)});
                                  o->setTag("Eat");
-                                 kind.collider(o);
                                  auto* rb = o->addComponent<engine::Rigidbody>();
                                  rb->setMass(kind.mass);
                                  rb->setInterpolation(engine::RigidbodyInterpolation::Interpolate);
                                  rb->setCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousDynamic);
+                                 o->addComponent<engine::BoxCollider>()->setSize(kind.box);
                                  o->addComponent<Grabbex::DraggableRigidbody>();
                                  auto* item = o->addComponent<EatItem>();
                                  item->Eat = kind.food.eat;
@@ -109,6 +99,7 @@ void registerFoodTemplates(engine::Engine& engine) {
 }
 
 void buildFoodProps(engine::Engine& e) {
+    engine::Engine::BuildScope scope(e);
     // Beside the crates, a step or two from where the player starts: two bottles, a can, bread.
     struct Spot {
         const char* name;
