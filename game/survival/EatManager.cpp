@@ -72,6 +72,9 @@ void EatManager::BackToMenuScene() {
     if (SaveItemManager::instance) SaveItemManager::instance->SaveItems();
     if (GameModeManager::instance) GameModeManager::instance->ExitCar();
     platform::Ads::hide(platform::AdType::Banner);
+    // Left from a game over (the pause panel's Menu), time would stay frozen in the menu and in
+    // the next game.
+    engine::Time::setTimeScale(1.0f);
     engine().scenes().loadScene("Menu");
 }
 

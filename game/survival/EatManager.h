@@ -40,7 +40,8 @@ public:
     void Eating(EatItem* eat);
     // The revive (the revive ad's reward): time runs again, the panel goes, half of each meter.
     void RestartGame();
-    // Saves the world, leaves the car (saving again when driving), hides the banner, loads the menu.
+    // Saves the world, leaves the car (saving again when driving), hides the banner, loads the
+    // menu with time running (also when left from a game over).
     void BackToMenuScene();
     // The new-game reset, time scale back to 1, and the menu.
     void BackToMenuClear();

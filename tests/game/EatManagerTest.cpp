@@ -1,6 +1,6 @@
 // The survival meters in a small game scene: thirst, then health, running down with game time;
 // eating and its overfill; the light following the water level; game over with the game frozen
-// (also through the pause panel); the revive; the way back to the menu that resets the saved game.
+// (also through the pause panel); the revive; both ways back to the menu.
 #include "engine/render/Light.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -163,6 +163,21 @@ TEST_F(EatManagerTest, TheReviveGivesHalfOfEachMeterAndTimeRunsAgain) {
     EXPECT_GT(engine::Time::time(), gameTime + 0.9);
     EXPECT_NEAR(m->currentDehydration, 49.0f, 1e-3f) << "the meters run again";
     EXPECT_FLOAT_EQ(m->currentHealth, 60.0f);
+}
+
+TEST_F(EatManagerTest, LeavingAGameOverThroughThePausePanelsMenuLeavesTimeRunning) {
+    m->currentHealth = 0.0f;
+    e.step();
+    ASSERT_TRUE(m->IsGameOver());
+    pause->Open();
+    e.step();
+    pause->BackToMenu(); // the save-and-leave way back
+    e.step();
+    ASSERT_EQ(e.scenes().activeBuildIndex(), 1);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    const double gameTime = engine::Time::time();
+    seconds(1.0);
+    EXPECT_GT(engine::Time::time(), gameTime + 0.9) << "the menu, and the next game, are not frozen";
 }
 
 TEST_F(EatManagerTest, BackToTheMenuAfterAGameOverResetsTheSavedGame) {
