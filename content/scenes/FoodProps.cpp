@@ -100,16 +100,17 @@ void registerFoodTemplates(engine::Engine& engine) {
 
 void buildFoodProps(engine::Engine& e) {
     engine::Engine::BuildScope scope(e);
-    // Beside the crates, a step or two from where the player starts: two bottles, a can, bread.
+    // Ahead on the sand, in sight from where the player starts, on a clear line past the crates
+    // and the tyre and off the way to the kiosk: two bottles, a can and bread.
     struct Spot {
         const char* name;
         vec3 at;
         float yaw;
     } spots[] = {
-        {"WaterBottle", {1.1f, kBottleHeight * 0.5f, -6.2f}, 0.0f},
-        {"WaterBottle", {1.35f, kBottleHeight * 0.5f, -6.35f}, 0.0f},
-        {"FoodCan", {0.75f, kCanHeight * 0.5f, -6.5f}, 0.0f},
-        {"Bread", {1.6f, kBreadSize.y * 0.5f, -6.8f}, 30.0f},
+        {"WaterBottle", {9.4f, kBottleHeight * 0.5f, -6.8f}, 0.0f},
+        {"WaterBottle", {9.65f, kBottleHeight * 0.5f, -6.95f}, 20.0f},
+        {"FoodCan", {9.2f, kCanHeight * 0.5f, -7.2f}, 0.0f},
+        {"Bread", {9.95f, kBreadSize.y * 0.5f, -7.25f}, 30.0f},
     };
     for (const Spot& s : spots)
         if (const engine::Template* t = e.assets().load(std::string("Items/") + s.name))

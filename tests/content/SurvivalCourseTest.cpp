@@ -63,15 +63,17 @@ TEST_F(SurvivalCourse, ThirstyDrinkTheLightComesBackDieAndStartAgain) {
     engine::GameObject* bottle = nearest("WaterBottle");
     ASSERT_NE(bottle, nullptr) << "water by the start";
     EXPECT_TRUE(bottle->compareTag("Eat"));
-    const float drink = bottle->getComponent<EatItem>()->Water;
-    ASSERT_TRUE(goTo(bottle->transform().position(), 1.4f));
+    ASSERT_TRUE(goTo(bottle->transform().position(), 2.3f)); // in reach of the aim (3 m from the eye)
     aimAt(bottle->transform().position());
     tapGrab();
-    ASSERT_EQ(hands->HeldBody(), bottle->getComponent<DraggableRigidbody>());
+    // The two bottles stand side by side: either will do.
+    ASSERT_NE(hands->HeldBody(), nullptr);
+    bottle = &hands->HeldBody()->gameObject();
+    ASSERT_EQ(bottle->name(), "WaterBottle");
     e().stepFrames(5);
     UI_Manager* ui = UI_Manager::instance;
     ASSERT_TRUE(ui->eatButton->activeSelf()) << "the eat button for what is carried";
-    const float before = m->currentDehydration;
+    const float drink = bottle->getComponent<EatItem>()->Water, before = m->currentDehydration;
     tap(2, centreOf(ui->eatButton));
     EXPECT_NEAR(m->currentDehydration, before + drink, 0.05f);
     EXPECT_FALSE(bottle->activeSelf()) << "drunk";
