@@ -1,6 +1,6 @@
 #pragma once
 // Food and drink: loose bodies tagged "Eat" with what eating them gives. The templates are in
-// the asset folder under "Items/" (for the item tables); a few lie on the verge by the start so
+// the asset folder under "Items/" (for the item tables); a few lie on the sand ahead of the start so
 // that a new player can drink before thirst hurts.
 namespace engine {
 class Engine;
