@@ -1,5 +1,5 @@
 // Survival in the real game scene, played as a new player would with touches only: thirsty,
-// walk to a water bottle by the start, pick it up, drink it and see the light come back; die of
+// walk to a water bottle ahead of the start, pick it up, drink it and see the light come back; die of
 // thirst, find the revive button there, go back to the menu and start a fresh game.
 #include "tests/content/HandlingCourse.h"
 
@@ -61,7 +61,7 @@ TEST_F(SurvivalCourse, ThirstyDrinkTheLightComesBackDieAndStartAgain) {
     EXPECT_NEAR(m->dehydrationSlider->value(), 0.2f, 0.01f);
 
     engine::GameObject* bottle = nearest("WaterBottle");
-    ASSERT_NE(bottle, nullptr) << "water by the start";
+    ASSERT_NE(bottle, nullptr) << "water near the start";
     EXPECT_TRUE(bottle->compareTag("Eat"));
     ASSERT_TRUE(goTo(bottle->transform().position(), 2.3f)); // in reach of the aim (3 m from the eye)
     aimAt(bottle->transform().position());
