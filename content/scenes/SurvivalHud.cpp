@@ -17,16 +17,18 @@ namespace {
 
 using ui::at;
 
-// The meters sit under the walking controls' gear button, left of where the notification slides
-// in (its left edge is 370 units in on the narrowest safe area) and above the run field.
-constexpr glm::vec2 kMetersPos{0.0f, -166.0f}, kMetersSize{350.0f, 132.0f};
-constexpr float kIcon = 52.0f, kBarHeight = 30.0f;
+// The meters sit in the top right corner beside the menu button: clear of the fuel gauge (its
+// right edge is 1130 units in on the narrowest safe area), above where the notification slides
+// in (from 155 units down on the smallest window) and above the exit button. The left edge
+// under the gear button is left to the ad offers.
+constexpr glm::vec2 kMetersPos{-160.0f, 0.0f}, kMetersSize{350.0f, 120.0f};
+constexpr float kIcon = 48.0f, kBarHeight = 28.0f;
 const glm::vec4 kHealthRed{0.90f, 0.22f, 0.20f, 1.0f};
 const glm::vec4 kWaterBlue{0.30f, 0.66f, 0.98f, 1.0f};
 
 // One meter row: the icon at the left, the bar filling the rest.
 engine::Slider* meter(engine::GameObject* panel, const char* name, float rowY, const char* icon, glm::vec4 color) {
-    engine::RectTransform* row = ui::rect(panel, name, {{0, 1}, {1, 1}, {0, 1}, {0, rowY}, {0, kIcon + 10.0f}});
+    engine::RectTransform* row = ui::rect(panel, name, {{0, 1}, {1, 1}, {0, 1}, {0, rowY}, {0, kIcon + 6.0f}});
     engine::GameObject* r = &row->gameObject();
     auto* pic = ui::rect(r, "Icon", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {kIcon, kIcon}})
                     ->gameObject().addComponent<engine::Image>();
@@ -40,10 +42,10 @@ engine::Slider* meter(engine::GameObject* panel, const char* name, float rowY, c
 }
 
 void buildMeters(engine::GameObject* hudRoot, EatManager& m) {
-    engine::GameObject* panel = &ui::panel(hudRoot, "SurvivalMeters", at({0, 1}, kMetersPos, kMetersSize))->gameObject();
+    engine::GameObject* panel = &ui::panel(hudRoot, "SurvivalMeters", at({1, 1}, kMetersPos, kMetersSize))->gameObject();
     panel->getComponent<engine::Image>()->raycastTarget = false;
-    m.healthSlider = meter(panel, "HealthMeter", -4.0f, icons::kHealth, kHealthRed);
-    m.dehydrationSlider = meter(panel, "WaterMeter", -66.0f, icons::kWater, kWaterBlue);
+    m.healthSlider = meter(panel, "HealthMeter", -6.0f, icons::kHealth, kHealthRed);
+    m.dehydrationSlider = meter(panel, "WaterMeter", -60.0f, icons::kWater, kWaterBlue);
 }
 
 // Two buttons side by side, 150 units tall (over 9 mm on the reference phone).

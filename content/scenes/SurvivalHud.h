@@ -1,5 +1,5 @@
 #pragma once
-// The survival manager's screen parts: the health and water meters at the top left of the HUD,
+// The survival manager's screen parts: the health and water meters at the top right of the HUD,
 // and the game-over panel on a canvas of its own above the HUD and the walking controls (under
 // the pause panel): its message, the revive button and the way back to the menu.
 namespace engine {
