@@ -14,6 +14,8 @@
 #include "content/scenes/NoticeBar.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/ShownWith.h"
+#include "content/scenes/SurvivalHud.h"
+#include "content/scenes/FoodProps.h"
 #include "content/scenes/World.h"
 #include "game/player/Settings.h"
 
@@ -21,6 +23,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/ScreenshotController.h"
 #include "game/flow/UI_Manager.h"
@@ -57,7 +60,7 @@ void buildGameScene(engine::Engine& e) {
     auto* gm = managers->addComponent<GameModeManager>();
     auto* spawner = managers->addComponent<SpawnItemsManager>();
     managers->addComponent<SaveItemManager>();
-    managers->addComponent<EatManager>();
+    auto* survival = managers->addComponent<EatManager>();
     managers->addComponent<ScreenshotController>();
     gm->dragController = managers->addComponent<Grabbex::DraggableRigidbodyController>();
 
@@ -66,6 +69,18 @@ void buildGameScene(engine::Engine& e) {
     gm->startEndlees = world.startMarker;
     gm->endEndlees = world.endMarker;
     gm->distEndlees = world.shift;
+
+    // Thirst at a fifth of the default rate: a full water level lasts 500 s (over 8 minutes of
+    // walking and driving) and health as long again, so a player who drives on to look for water
+    // finds some before the end; a bottle (40) buys over 3 minutes. A new world starts full.
+    survival->dehydrationRate = 0.2f;
+    survival->currentHealth = survival->maxHealth;
+    survival->currentDehydration = survival->maxDehydration;
+    if (engine::GameObject* sun = e.find("Sun")) {
+        survival->directionalLight = sun->getComponent<engine::Light>();
+        survival->dayColor = survival->directionalLight->color; // well watered, the desert sun as it is
+    }
+    buildSurvivalHud(&hud.canvas->getComponent<engine::Canvas>()->safeArea()->gameObject(), *survival);
 
     // The first car stands where the spawner places the first car of a new world.
     engine::GameObject* spot = e.createObject("SpawnFirst");
@@ -99,6 +114,7 @@ void buildGameScene(engine::Engine& e) {
         engine::Layers::mask(engine::Layers::kDefault) | engine::Layers::mask(platform::VehicleController::kLayer);
     placeStarterParts(e, world);
     buildAdOffers(&hud.canvas->getComponent<engine::Canvas>()->safeArea()->gameObject());
+    buildFoodProps(e);
 }
 
 } // namespace content

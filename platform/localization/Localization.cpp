@@ -40,7 +40,11 @@ const Table& table() {
           {"NoBrowser", "No browser could be opened"},
           {"DropAdTitle", "Free item"},
           {"DropAdHint", "Watch an ad"},
-          {"AdCountdown", "Ad in"}}},
+          {"AdCountdown", "Ad in"},
+          {"GameOver", "You died of thirst"},
+          {"GameOverHint", "Watch a short video to revive with half health and water, or start a new game from the menu."},
+          {"Revive", "Revive"},
+          {"BackToMenu", "Back to menu"}}},
         {"ru",
          {{"FoundCar", "Найдена новая машина! Модель"},
           {"WarningAboutEngineStop", "Двигатель работает и после выхода из машины. Нажмите I, чтобы заглушить его и сберечь топливо."},
@@ -70,7 +74,11 @@ const Table& table() {
           {"NoBrowser", "Не удалось открыть браузер"},
           {"DropAdTitle", "Бесплатный предмет"},
           {"DropAdHint", "за просмотр рекламы"},
-          {"AdCountdown", "Реклама через"}}},
+          {"AdCountdown", "Реклама через"},
+          {"GameOver", "Вы умерли от жажды"},
+          {"GameOverHint", "Посмотрите короткое видео, чтобы ожить с половиной здоровья и воды, или начните новую игру из меню."},
+          {"Revive", "Ожить"},
+          {"BackToMenu", "В меню"}}},
     };
     return t;
 }

@@ -57,7 +57,12 @@ protected:
         e.createObject("AnalyticsManager")->addComponent<AnalyticsManager>();
         auto* m = e.createObject("AdsManager")->addComponent<AdsManager>();
         engine::GameObject* managers = e.createObject("GamesManagers");
-        managers->addComponent<EatManager>();
+        // Full meters that never run down, so the game is not over before the pacing's long
+        // counts are done (the constructor's empty meters end it on the first frame).
+        auto* eat = managers->addComponent<EatManager>();
+        eat->currentHealth = eat->maxHealth;
+        eat->currentDehydration = eat->maxDehydration;
+        eat->dehydrationRate = 0.0f;
         managers->addComponent<SpawnItemsManager>();
         return m;
     }
