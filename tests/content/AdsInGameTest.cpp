@@ -16,6 +16,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/PauseMenu.h"
+#include "game/survival/EatManager.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/ads/HouseBannerAd.h"
@@ -124,16 +125,27 @@ TEST_F(AdsInGame, BannerDropAdVideoReviveVideoAndATimedInterstitial) {
     EXPECT_EQ(log.count("Reklama drop"), 1) << "the item drop was not asked for";
     EXPECT_EQ(reported("Ad For SpawnItem"), 1);
 
-    // The revive offer as the game-over panel makes it, at the game over's time scale of 0.
+    // Dying of thirst: the meters run out (quickly here), the game stops, and the game-over
+    // panel's revive button plays the revive video; watched to its end, it revives at half meters.
     ASSERT_TRUE(e().stepUntil([] { return platform::Ads::canShow(platform::AdType::RewardedVideo); }, 5 * 60));
-    engine::Time::setTimeScale(0.0f);
-    AdMapController::instance->ShowRewardForRespawnAfterDeath();
+    EatManager* eat = EatManager::instance;
+    ASSERT_NE(eat, nullptr);
+    eat->currentDehydration = 1.0f;
+    eat->currentHealth = 1.0f;
+    ASSERT_TRUE(e().stepUntil([eat] { return eat->IsGameOver(); }, 30 * 60)) << "never died of thirst";
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    click(e().find("ReviveButton"));
+    ASSERT_TRUE(platform::Ads::isFullScreenAdShowing()) << "the revive button showed no video";
     watchAndClose(platform::HouseAdNetwork::kRewardedVideoLength + 0.1);
     e().step();
     EXPECT_EQ(log.count("Reklama revive"), 1) << "the revive was not asked for";
     EXPECT_EQ(reported("Ad After Death"), 1);
     EXPECT_EQ(AdsManager::instance->rew, AdsManager::kNoReward);
-    engine::Time::setTimeScale(1.0f);
+    EXPECT_FALSE(eat->IsGameOver());
+    // Half of each meter, less the frame or two of thirst since.
+    EXPECT_NEAR(eat->currentHealth, 0.5f * eat->maxHealth, 0.1f);
+    EXPECT_NEAR(eat->currentDehydration, 0.5f * eat->maxDehydration, 0.1f);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 
     // The timed interstitial: its countdown after 360 counted seconds, then the ad, closed.
     engine::GameObject* window = AdMapController::instance->adsTimerWindow;
