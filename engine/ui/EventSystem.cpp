@@ -11,8 +11,6 @@
 namespace engine {
 namespace {
 
-EventSystem* g_eventSystem = nullptr;
-
 template <class Handler>
 bool handles(const GameObject& o) {
     for (const auto& c : o.components())
@@ -44,17 +42,7 @@ void execute(GameObject* target, Call call) {
 
 } // namespace
 
-EventSystem::EventSystem(Engine& engine) : engine_(engine) {
-    g_eventSystem = this;
-    engine_.addSubsystem(this);
-}
-
-EventSystem::~EventSystem() {
-    engine_.removeSubsystem(this);
-    if (g_eventSystem == this) g_eventSystem = nullptr;
-}
-
-EventSystem* EventSystem::current() { return g_eventSystem; }
+EventSystem::EventSystem(Engine& engine) : CurrentSubsystem(engine), engine_(engine) {}
 
 bool EventSystem::isPointerOverUI(int id) const {
     auto it = over_.find(id);

@@ -6,7 +6,7 @@
 // independent of each other. The mouse wheel goes to the top-most element under the mouse that
 // handles scrolling. A pointer whose press landed on the UI is consumed: the 3D view should
 // leave it alone (isPointerConsumed).
-#include "engine/core/Subsystem.h"
+#include "engine/core/CurrentSubsystem.h"
 #include "engine/core/Weak.h"
 
 #include <glm/glm.hpp>
@@ -17,17 +17,13 @@ namespace engine {
 class Engine;
 class GameObject;
 
-class EventSystem : public Subsystem {
+class EventSystem : public CurrentSubsystem<EventSystem> {
 public:
     static constexpr int kMousePointerId = -1;
     // Pixels a pointer may travel from its press before a drag cancels the click on another object.
     static constexpr float kDragThreshold = 10.0f;
 
     explicit EventSystem(Engine& engine);
-    ~EventSystem() override;
-    EventSystem(const EventSystem&) = delete;
-    EventSystem& operator=(const EventSystem&) = delete;
-    static EventSystem* current();
 
     // Over a UI element at this frame's position (false for an unknown pointer).
     bool isPointerOverUI(int pointerId) const;
