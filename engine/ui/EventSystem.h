@@ -10,7 +10,8 @@
 #include "engine/core/Weak.h"
 
 #include <glm/glm.hpp>
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -52,9 +53,15 @@ private:
     void move(int id, Pointer& p, glm::vec2 position);
     void release(int id, Pointer& p);
 
+    // The pointer of that id, made when missing.
+    Pointer& pointer(int id);
+    const Pointer* findPointer(int id) const;
+
     Engine& engine_;
-    std::map<int, Pointer> pointers_;
-    std::map<int, bool> over_;
+    // A handful of pointers at most: flat lists in id order, which keep their room from frame
+    // to frame.
+    std::vector<std::pair<int, Pointer>> pointers_;
+    std::vector<std::pair<int, bool>> over_;
 };
 
 } // namespace engine
