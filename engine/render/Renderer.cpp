@@ -147,7 +147,8 @@ void Renderer::render() {
     stats_.renderSize = {width, height};
     stats_.screenSize = {screenW, screenH};
     device_->beginFrame(width, height, quality.samples);
-    for (Camera* camera : Camera::allCameras()) renderCamera(*camera, quality, width, height);
+    Camera::allCameras(cameras_);
+    for (Camera* camera : cameras_) renderCamera(*camera, quality, width, height);
 
     device_->beginOverlay(screenW, screenH, quality.edgeFilter);
     overlay_.clear();

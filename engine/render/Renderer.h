@@ -80,6 +80,7 @@ private:
     std::optional<QualitySettings> pinnedQuality_;
     FrameStats stats_;
     int capturesWritten_ = 0;
+    std::vector<Camera*> cameras_;
     BatchSet visible_;
     BatchSet casters_;
     DrawList2D overlay_;
