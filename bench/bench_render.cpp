@@ -2,7 +2,9 @@
 // on Mesa llvmpipe (SDL's offscreen video driver unless SDL_VIDEODRIVER says otherwise), with
 // and without instancing, at each quality level. The null-device case is the CPU side alone.
 // BM_Antialiasing holds the high level and swaps its anti-aliasing alone: none, 2 or 4 samples,
-// or the edge filter. Counters: draw calls, batches and drawn instances per frame.
+// or the edge filter. The CPU column is the whole process's (llvmpipe's threads too), steadier
+// than the wall time on a busy machine. Counters: draw calls, batches and drawn instances per
+// frame.
 #include "app/DemoScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -62,12 +64,12 @@ void BM_Antialiasing(benchmark::State& state) {
 
 // Arguments: instancing (1 on, 0 off), quality level.
 BENCHMARK(BM_RoadsideFrameGl)->ArgNames({"instanced", "quality"})->Args({1, 2})->Args({1, 1})->Args({1, 0})
-    ->Args({0, 2})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Args({0, 2})->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 // Arguments: instancing, quality level, anti-aliasing (1 none, 2: 2 samples, 3: 4 samples, 4 the edge filter).
 BENCHMARK(BM_Antialiasing)->ArgNames({"instanced", "quality", "aa"})->Args({1, 2, kNone})->Args({1, 2, kSamples2})
-    ->Args({1, 2, kSamples4})->Args({1, 2, kEdgeFilter})->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Args({1, 2, kSamples4})->Args({1, 2, kEdgeFilter})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_RoadsideFrameCpuOnly)->ArgNames({"instanced", "quality"})->Args({1, 2})->Args({0, 2})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -132,11 +132,14 @@ uniform sampler2D uColor;
 uniform vec2 uTexel;
 out vec4 fragColor;
 float brightness(vec3 c) { return dot(c, vec3(0.3, 0.59, 0.11)); }
-vec4 at(vec2 offset) { return texture(uColor, vUv + offset); }
+vec4 texel(ivec2 q, ivec2 size) { return texelFetch(uColor, clamp(q, ivec2(0), size - 1), 0); }
 void main() {
-    vec4 centre = at(vec2(0.0));
-    vec4 ul = at(vec2(-uTexel.x, uTexel.y)), ur = at(uTexel);
-    vec4 dl = at(-uTexel), dr = at(vec2(uTexel.x, -uTexel.y));
+    // The neighbourhood by whole texels (no filtering), the blend along the edge filtered.
+    ivec2 size = textureSize(uColor, 0);
+    ivec2 p = min(ivec2(vUv * vec2(size)), size - 1);
+    vec4 centre = texelFetch(uColor, p, 0);
+    vec4 ul = texel(p + ivec2(-1, 1), size), ur = texel(p + ivec2(1, 1), size);
+    vec4 dl = texel(p + ivec2(-1, -1), size), dr = texel(p + ivec2(1, -1), size);
     float c = brightness(centre.rgb);
     float a = brightness(ul.rgb), b = brightness(ur.rgb), d = brightness(dl.rgb), e = brightness(dr.rgb);
     float lo = min(c, min(min(a, b), min(d, e)));
@@ -151,8 +154,9 @@ void main() {
     float damp = max((a + b + d + e) * 0.03, 0.008);
     along *= 1.0 / (min(abs(along.x), abs(along.y)) + damp);
     along = clamp(along, vec2(-4.0), vec2(4.0)) * uTexel;
-    vec3 near = 0.5 * (at(along * -0.17).rgb + at(along * 0.17).rgb);
-    vec3 wide = 0.5 * near + 0.25 * (at(along * -0.5).rgb + at(along * 0.5).rgb);
+    vec2 uv = (vec2(p) + 0.5) * uTexel;
+    vec3 near = 0.5 * (texture(uColor, uv - along * 0.17).rgb + texture(uColor, uv + along * 0.17).rgb);
+    vec3 wide = 0.5 * near + 0.25 * (texture(uColor, uv - along * 0.5).rgb + texture(uColor, uv + along * 0.5).rgb);
     float w = brightness(wide);
     fragColor = vec4(w < lo || w > hi ? near : wide, 1.0);
 }
