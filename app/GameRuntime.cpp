@@ -5,11 +5,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/storage/DiskSpace.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/flow/StoredSettings.h"
 #include "platform/ads/AdNetworkChoice.h"
 #include "platform/analytics/AnalyticsReporter.h"
 #include "platform/build_settings/BuildSettings.h"
+#include "platform/secure_prefs/SecurePrefs.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -30,7 +32,15 @@ GameRuntime::GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::
     platform::BuildSettings settings = platform::BuildSettings::load(
         options.buildSettingsPath.empty() ? defaultBuildSettingsPath() : options.buildSettingsPath);
     engine::Application::setVersion(settings.version);
-    platform::AnalyticsReporter::activate(settings.analyticsKey, engine::Application::dataPath() + "/analytics.db");
+    // The game's own stores open before the analytics outbox: on a nearly full disk they get
+    // the room first, even the room of an outbox left from an earlier run.
+    const std::string outbox = engine::Application::dataPath() + "/analytics.db";
+    const int dropOutbox =
+        engine::DiskSpace::addReleaser([&] { return platform::AnalyticsReporter::dropOutboxFiles(outbox); });
+    engine::SettingsStore::shared();
+    platform::SecurePrefs::shared();
+    engine::DiskSpace::removeReleaser(dropOutbox);
+    platform::AnalyticsReporter::activate(settings.analyticsKey, outbox);
     platform::BuildSettings::setCurrent(std::move(settings));
 
     if (!device) device = engine::createGraphicsDevice(engine::GraphicsBackend::Null);
@@ -41,7 +51,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::
     audio = std::make_unique<engine::AudioSystem>(engine, options.headless ? engine::AudioBackend::Null
                                                                             : engine::AudioBackend::OpenAL);
     // The menu's stored volume, mute, quality and resolution hold from the first frame on.
-    StoredSettings::read(engine::SettingsStore::shared()).apply();
+    StoredSettings::read().apply();
     ads = platform::createAdNetwork(engine, platform::BuildSettings::current().communityLink);
 
     content::registerGame(engine);

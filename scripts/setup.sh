@@ -7,6 +7,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libsqlite3-dev libsodium-dev
   libglm-dev libstb-dev libcli11-dev libtomlplusplus-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth libgl1-mesa-dri
   locales

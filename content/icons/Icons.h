@@ -28,6 +28,9 @@ inline constexpr const char* kAimInteract = "aim_interact"; // a pointing hand: 
 inline constexpr const char* kGrab = "grab";
 inline constexpr const char* kInteract = "interact";
 inline constexpr const char* kEat = "eat";
+// The survival meters
+inline constexpr const char* kHealth = "health"; // a red heart
+inline constexpr const char* kWater = "water";   // a blue drop
 
 // The folder the icons are read from: "icons" beside the running executable.
 std::string folder();

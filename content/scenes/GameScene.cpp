@@ -3,6 +3,7 @@
 #include "content/player/Climbables.h"
 #include "content/player/PlayerTemplate.h"
 #include "engine/ui/Canvas.h"
+#include "content/scenes/AdOffers.h"
 #include "content/scenes/CarModels.h"
 #include "content/scenes/CarParts.h"
 #include "content/scenes/ControlIcons.h"
@@ -13,6 +14,8 @@
 #include "content/scenes/NoticeBar.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/ShownWith.h"
+#include "content/scenes/SurvivalHud.h"
+#include "content/scenes/FoodProps.h"
 #include "content/scenes/World.h"
 #include "content/scenes/WorldPopulation.h"
 #include "game/player/Settings.h"
@@ -21,6 +24,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/ScreenshotController.h"
 #include "game/flow/UI_Manager.h"
@@ -57,7 +61,7 @@ void buildGameScene(engine::Engine& e) {
     auto* gm = managers->addComponent<GameModeManager>();
     auto* spawner = managers->addComponent<SpawnItemsManager>();
     managers->addComponent<SaveItemManager>();
-    managers->addComponent<EatManager>();
+    auto* survival = managers->addComponent<EatManager>();
     managers->addComponent<ScreenshotController>();
     gm->dragController = managers->addComponent<Grabbex::DraggableRigidbodyController>();
 
@@ -66,6 +70,18 @@ void buildGameScene(engine::Engine& e) {
     gm->startEndlees = world.startMarker;
     gm->endEndlees = world.endMarker;
     gm->distEndlees = world.shift;
+
+    // Thirst at a fifth of the default rate: a full water level lasts 500 s (over 8 minutes of
+    // walking and driving) and health as long again, so a player who drives on to look for water
+    // finds some before the end; a bottle (40) buys over 3 minutes. A new world starts full.
+    survival->dehydrationRate = 0.2f;
+    survival->currentHealth = survival->maxHealth;
+    survival->currentDehydration = survival->maxDehydration;
+    if (engine::GameObject* sun = e.find("Sun")) {
+        survival->directionalLight = sun->getComponent<engine::Light>();
+        survival->dayColor = survival->directionalLight->color; // well watered, the desert sun as it is
+    }
+    buildSurvivalHud(&hud.canvas->getComponent<engine::Canvas>()->safeArea()->gameObject(), *survival);
 
     // The spawner places the first car of a new world here on its first frame.
     engine::GameObject* spot = e.createObject("SpawnFirst");
@@ -91,6 +107,8 @@ void buildGameScene(engine::Engine& e) {
     gm->dragController->m_grabMask =
         engine::Layers::mask(engine::Layers::kDefault) | engine::Layers::mask(platform::VehicleController::kLayer);
     placeStarterParts(e, world);
+    buildAdOffers(&hud.canvas->getComponent<engine::Canvas>()->safeArea()->gameObject());
+    buildFoodProps(e);
 }
 
 } // namespace content

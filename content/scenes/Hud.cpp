@@ -58,7 +58,9 @@ void buildCarPanel(engine::GameObject* root, UI_Manager* m) {
     m->StaertEngin->setActive(false);
 
     // The fuel gauge: a caption, a bar with no knob (it only shows) and the percentage.
-    engine::GameObject* gauge = &ui::panel(car, "FuelGauge", at({0.5f, 1}, {0, -30}, {540, 84}))->gameObject();
+    // At the bottom between the steering and the pedals, clear of the top banner and above the
+    // notice bar.
+    engine::GameObject* gauge = &ui::panel(car, "FuelGauge", at({0.5f, 0}, {0, 170}, {540, 76}))->gameObject();
     ui::label(gauge, "FuelCaption", {{0, 0}, {0, 1}, {0, 0.5f}, {20, 0}, {130, 0}}, platform::Localization::term("Fuel"),
               30.0f, engine::TextAnchor::MiddleLeft, ui::kAccent);
     m->fuel = ui::progressBar(gauge, "Fuel", {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {164, 0}, {-294, 36}}, {0.9f, 0.62f, 0.2f, 1});
@@ -81,7 +83,7 @@ void buildPlayerPanel(engine::GameObject* root, UI_Manager* m) {
 
 void buildNotification(engine::GameObject* root, UI_Manager* m) {
     // It slides in from 103 screen pixels higher (155 units on a 1280x720 screen): low enough to
-    // clear the top row (the odometer, the fuel gauge) even then.
+    // clear the top row even then.
     engine::Image* window = ui::panel(root, "AchivWindow", at({0.5f, 1}, {0, -280}, {980, 120}), {0.08f, 0.07f, 0.06f, 0.88f});
     window->raycastTarget = false;
     m->AchivWindow = window->gameObject().addComponent<engine::CanvasGroup>();

@@ -1,5 +1,5 @@
 // Build index 0: the title card with a progress bar while the menu loads. It also holds the
-// managers that live for the whole run (frame rate, achievements, analytics): this scene is
+// managers that live for the whole run (frame rate, achievements, analytics, ads): this scene is
 // loaded once per run, so they are made once.
 #include "content/icons/Icons.h"
 #include "content/scenes/CarModels.h"
@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/achievements/AchievementSystem.h"
+#include "game/ads/AdsManager.h"
 #include "game/ads/AnalyticsManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/StartScreenLoad.h"
@@ -30,6 +31,7 @@ void buildLoadingScene(engine::Engine& e) {
     auto* achievements = e.createObject("AchievementSystem")->addComponent<AchievementSystem>();
     for (const CarModel& m : carModels()) achievements->Achievemnts.emplace_back(m.name, icons::car(m.name), false);
     e.createObject("AnalyticsManager")->addComponent<AnalyticsManager>();
+    e.createObject("AdsManager")->addComponent<AdsManager>();
 
     engine::Canvas* canvas = engine::Canvas::create(e, "Canvas");
     engine::GameObject* root = &canvas->safeArea()->gameObject();

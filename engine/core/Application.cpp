@@ -2,9 +2,10 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -32,11 +33,17 @@ AppState& app() {
 }
 
 bool openWithXdg(const std::string& url) {
-    // posix_spawnp: no shell, the address is a single argv entry.
+    // posix_spawnp: no shell, the address is a single argv entry. The opener gets standard
+    // input, output and error and none of the game's other descriptors.
     pid_t pid = 0;
     std::string prog = "xdg-open";
     char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    const int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
         Log::error("Cannot start xdg-open");
         return false;
     }
@@ -46,6 +53,22 @@ bool openWithXdg(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+}
+
+// Like mkdir -p, but every folder it makes is owner-only (0700) whatever the umask: the
+// folder holds the saves and the install key.
+void makeOwnerOnlyFolders(const std::string& path) {
+    for (std::size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+        const std::string part = path.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) == 0) ::chmod(part.c_str(), 0700);
+        if (at == std::string::npos) return;
+    }
+}
+
+bool startsWithNoCase(const std::string& text, std::string_view prefix) {
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char c) {
+               return p == (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+           });
 }
 
 } // namespace
@@ -62,8 +85,7 @@ const std::string& Application::dataPath() {
         else if (home && *home) s.dataPath = std::string(home) + "/.local/share/roadside";
         else s.dataPath = "./roadside-data";
     }
-    std::error_code ec;
-    std::filesystem::create_directories(s.dataPath, ec);
+    makeOwnerOnlyFolders(s.dataPath);
     return s.dataPath;
 }
 
@@ -103,8 +125,13 @@ std::string Application::systemLanguage() {
 }
 
 bool Application::openURL(const std::string& url) {
-    bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    if (!web || url.find_first_of(" \t\r\n") != std::string::npos) {
+    // The scheme in any letter case; no spaces or control characters anywhere.
+    const bool web = startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
+    const bool plain = std::none_of(url.begin(), url.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7f;
+    });
+    if (!web || !plain) {
         Log::error("Refused to open a link that is not http or https");
         return false;
     }

@@ -11,7 +11,7 @@ public:
     static const std::string& version();
     static void setVersion(std::string v);
 
-    // Per-user folder for stores, logs and screenshots. Created on first use.
+    // Per-user folder for stores, logs and screenshots. Created on first use, owner-only (0700).
     // Default: $XDG_DATA_HOME/roadside or ~/.local/share/roadside.
     static const std::string& dataPath();
     static void setDataPath(std::string path);
@@ -35,8 +35,10 @@ public:
     // System language as a two-letter code ("en", "ru", ...), from LANG/LC_ALL.
     static std::string systemLanguage();
 
-    // Opens an http or https address in the user's browser, without a shell, the address passed
-    // as one argument. Anything else is refused with an error line. Returns whether it started.
+    // Opens an http or https address (the scheme in any letter case, no spaces or control
+    // characters) in the user's browser, without a shell, the address passed as one argument and
+    // none of the game's open files. Anything else is refused with an error line. Returns whether
+    // it started.
     static bool openURL(const std::string& url);
     // Tests replace the opener; the default starts xdg-open.
     using UrlOpener = bool (*)(const std::string& url);

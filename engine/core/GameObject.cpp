@@ -7,8 +7,12 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t g_objectsMade = 0;
+} // namespace
+
 GameObject::GameObject(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), transform_(*this) {}
+    : engine_(engine), creationOrder_(++g_objectsMade), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Weak.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -24,6 +25,8 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     Engine& engine() const { return engine_; }
+    // Increases with every object made in the run: the order of creation.
+    std::uint64_t creationOrder() const { return creationOrder_; }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
@@ -118,6 +121,7 @@ private:
     }
 
     Engine& engine_;
+    std::uint64_t creationOrder_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -1,9 +1,15 @@
 #include "engine/core/Log.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -13,10 +19,14 @@ struct LogState {
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
     bool toStderr = true;
-    std::FILE* file = nullptr;
+    int fd = -1;
+    // Only a regular file is rotated; a FIFO or a device (/dev/null) is written as it is.
+    bool regular = false;
     std::string filePath;
     std::size_t fileMax = 0;
     std::size_t fileSize = 0;
+    // Paths that could not be opened, said once each.
+    std::set<std::string> failedPaths;
 };
 
 LogState& state() {
@@ -24,13 +34,63 @@ LogState& state() {
     return s;
 }
 
-void rotateIfNeeded(LogState& s) {
-    if (!s.file || s.fileSize < s.fileMax) return;
-    std::fclose(s.file);
-    std::error_code ec;
-    std::filesystem::rename(s.filePath, s.filePath + ".1", ec);
-    s.file = std::fopen(s.filePath.c_str(), "w");
-    s.fileSize = 0;
+// Opens the log for appending. Never blocks (a FIFO without a reader fails at once), is
+// close-on-exec, and a regular file is owner-only whatever the umask. Returns an error text on
+// failure.
+std::string openLog(LogState& s) {
+    s.fd = ::open(s.filePath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+    if (s.fd < 0) return std::strerror(errno);
+    struct stat st {};
+    if (::fstat(s.fd, &st) != 0) {
+        const std::string why = std::strerror(errno);
+        ::close(s.fd);
+        s.fd = -1;
+        return why;
+    }
+    s.regular = S_ISREG(st.st_mode);
+    s.fileSize = s.regular ? static_cast<std::size_t>(st.st_size) : 0;
+    if (s.regular) ::fchmod(s.fd, 0600);
+    return "";
+}
+
+void closeLog(LogState& s) {
+    if (s.fd >= 0) ::close(s.fd);
+    s.fd = -1;
+}
+
+// Writes one line. A line that does not fit (a full pipe) is dropped; a FIFO whose reader has
+// gone would raise SIGPIPE, so the signal is held and taken back, and the log is closed.
+void writeLine(LogState& s, const std::string& line) {
+    sigset_t pipeSignal, previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    const char* data = line.data();
+    std::size_t left = line.size();
+    while (left > 0) {
+        const ssize_t n = ::write(s.fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (errno == EPIPE) {
+                const timespec now{0, 0};
+                sigtimedwait(&pipeSignal, nullptr, &now);
+                closeLog(s);
+            }
+            break;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    s.fileSize += line.size();
+}
+
+// The error text when the reopened file could not be opened, else "".
+std::string rotateIfNeeded(LogState& s) {
+    if (s.fd < 0 || !s.regular || s.fileSize < s.fileMax) return "";
+    closeLog(s);
+    std::rename(s.filePath.c_str(), (s.filePath + ".1").c_str());
+    return openLog(s);
 }
 
 } // namespace
@@ -42,23 +102,23 @@ void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
     LogLine line{level, std::string(text)};
     std::vector<Sink> sinks;
+    std::string failedPath, why;
     {
         std::lock_guard lock(s.mutex);
         if (s.toStderr) {
             std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
                          static_cast<int>(text.size()), text.data());
         }
-        if (s.file) {
-            const char* prefix = level == LogLevel::Error ? "E " : "  ";
-            std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
-            std::fflush(s.file);
-            s.fileSize += text.size() + 3;
-            rotateIfNeeded(s);
+        if (s.fd >= 0) {
+            writeLine(s, (level == LogLevel::Error ? "E " : "  ") + line.text + "\n");
+            why = rotateIfNeeded(s);
+            if (!why.empty() && s.failedPaths.insert(s.filePath).second) failedPath = s.filePath;
         }
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
     }
     // Sinks run outside the lock so that a sink may log or remove itself.
     for (auto& sink : sinks) sink(line);
+    if (!failedPath.empty()) error("Cannot open the log file " + failedPath + " (" + why + "); logging to standard error only");
 }
 
 int Log::addSink(Sink sink) {
@@ -83,21 +143,23 @@ void Log::setStderrEnabled(bool enabled) {
 
 void Log::openFile(const std::string& path, std::size_t maxBytes) {
     LogState& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.file) std::fclose(s.file);
-    s.filePath = path;
-    s.fileMax = maxBytes;
-    s.file = std::fopen(path.c_str(), "a");
-    std::error_code ec;
-    s.fileSize = s.file ? static_cast<std::size_t>(std::filesystem::file_size(path, ec)) : 0;
-    rotateIfNeeded(s);
+    std::string why;
+    {
+        std::lock_guard lock(s.mutex);
+        closeLog(s);
+        s.filePath = path;
+        s.fileMax = maxBytes;
+        why = openLog(s);
+        if (why.empty()) why = rotateIfNeeded(s);
+        if (!why.empty() && !s.failedPaths.insert(path).second) why.clear();
+    }
+    if (!why.empty()) error("Cannot open the log file " + path + " (" + why + "); logging to standard error only");
 }
 
 void Log::closeFile() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.file) std::fclose(s.file);
-    s.file = nullptr;
+    closeLog(s);
 }
 
 LogCapture::LogCapture() {

@@ -30,8 +30,12 @@ public:
     // Standard error is on by default; tests turn it off to keep their output short.
     static void setStderrEnabled(bool enabled);
 
-    // Appends every line to path; when the file passes maxBytes it is renamed to path + ".1"
-    // (replacing an older one), so the log never takes more than about twice maxBytes.
+    // Appends every line to path (created owner-only, never opened in a way that blocks); when
+    // the file passes maxBytes it is renamed to path + ".1" (replacing an older one), so the log
+    // never takes more than about twice maxBytes. A FIFO with a reader or a device such as
+    // /dev/null is written but never rotated; a path that cannot be opened (a FIFO without a
+    // reader, a folder) gives one error line (once per path in a process) and the log goes to
+    // standard error only.
     static void openFile(const std::string& path, std::size_t maxBytes = 1 << 20);
     static void closeFile();
 };

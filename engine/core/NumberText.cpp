@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace engine {
 
@@ -43,7 +44,8 @@ std::optional<float> textToNumber(std::string_view text) {
     double v = 0.0;
     auto [end, ec] = std::from_chars(first, buf + n, v);
     if (ec != std::errc() || end != buf + n || first == buf + n) return std::nullopt;
-    if (!std::isfinite(v)) return std::nullopt;
+    // Beyond the float range the value would turn into an infinity: not a number we wrote.
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
     return static_cast<float>(v);
 }
 

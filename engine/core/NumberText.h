@@ -9,7 +9,7 @@
 namespace engine {
 
 std::string numberToText(float value);
-// The whole text must be one number; anything else gives nothing.
+// The whole text must be one number within the float range; anything else gives nothing.
 std::optional<float> textToNumber(std::string_view text);
 // One decimal place, ties to even (7.25 gives 7.2, 7.75 gives 7.8).
 float roundOneDecimal(float value);

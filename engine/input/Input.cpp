@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -90,7 +91,10 @@ void Input::releaseAll() {
         if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) touchUp(t.fingerId, t.position);
 }
 
+void Input::setKeysHeldBack(std::function<bool()> heldBack) { heldBack_ = std::move(heldBack); }
+
 void Input::frameBegin() {
+    const bool heldBack = heldBack_ && heldBack_();
     down_.fill(false);
     up_.fill(false);
     mouseDown_.fill(false);
@@ -107,6 +111,10 @@ void Input::frameBegin() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = glm::vec2(0.0f);
     }
+    if (heldBack) {
+        for (int k = 0; k < kKeys; ++k) up_[k] = std::exchange(held_[k], false);
+        for (int b = 1; b < 3; ++b) mouseUp_[b] = std::exchange(mouseHeld_[b], false);
+    }
     auto findTouch = [this](int id) -> Touch* {
         for (Touch& t : touches_)
             if (t.fingerId == id) return &t;
@@ -115,6 +123,7 @@ void Input::frameBegin() {
     for (const Event& e : queue_) {
         switch (e.kind) {
         case Event::KeyDown:
+            if (heldBack) break;
             if (!held_[e.code]) down_[e.code] = true;
             held_[e.code] = true;
             break;
@@ -126,6 +135,7 @@ void Input::frameBegin() {
         case Event::MouseMotion: mouseDelta_ += e.pos; break;
         case Event::MouseWheel: scroll_ += e.pos; break;
         case Event::MouseDown:
+            if (heldBack && e.code != 0) break;
             if (e.code >= 0 && e.code < 3) {
                 if (!mouseHeld_[e.code]) mouseDown_[e.code] = true;
                 mouseHeld_[e.code] = true;

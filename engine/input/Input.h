@@ -6,6 +6,7 @@
 #include "engine/input/KeyCode.h"
 
 #include <array>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <string>
 #include <vector>
@@ -66,6 +67,10 @@ public:
     void touchUp(int fingerId, glm::vec2 pos);
     // Releases every key, button and finger (focus lost).
     void releaseAll();
+    // While heldBack() answers true at the start of a frame, the keyboard and the mouse's right
+    // and middle buttons reach no one: presses are dropped and what is held is let go, as when
+    // something in front of the game (a full-screen ad) has them. Empty: never.
+    void setKeysHeldBack(std::function<bool()> heldBack);
 
     const std::vector<Touch>& touches() const { return touches_; }
 
@@ -95,6 +100,7 @@ private:
     std::vector<Touch> touches_;
     float horizontal_ = 0.0f;
     float vertical_ = 0.0f;
+    std::function<bool()> heldBack_;
 };
 
 } // namespace engine

@@ -26,9 +26,16 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out = live().items();
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::vector<Camera*> out;
+    allCameras(out);
     return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+    out.assign(live().items().begin(), live().items().end());
+    // Insertion sort: stable, and a handful of cameras need no sort buffer.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
 glm::vec4 Camera::pixelRect() const {

@@ -27,6 +27,8 @@ public:
     static Camera* main();
     // Enabled cameras in rising depth order (equal depths keep their enable order).
     static std::vector<Camera*> allCameras();
+    // The same into out, which keeps its room from call to call.
+    static void allCameras(std::vector<Camera*>& out);
 
     // The camera's rectangle in screen pixels: x, y, width, height.
     glm::vec4 pixelRect() const;

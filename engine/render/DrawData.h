@@ -48,6 +48,7 @@ struct ViewSetup {
     float fogEnd = 2e6f;
     glm::vec3 skyTop{0.0f}, skyHorizon{0.0f}, skyGround{0.0f};
     ShadowSetup shadow;
+    bool edgeFilter = false;  // the frame goes through the edge filter, which labels opt out of
 };
 
 // Overlay and label vertices: position (pixels for the overlay, world units for labels),

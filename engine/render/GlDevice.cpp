@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+#include <string>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine {
@@ -37,6 +38,7 @@ bool GlDevice::init() {
     if (!scene_.build("scene", shaders::kSceneVertex, shaders::kSceneFragment, gles) ||
         !depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, gles) ||
         !sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles) ||
+        !edgeFilter_.build("edge filter", shaders::kEdgeFilterVertex, shaders::kEdgeFilterFragment, gles) ||
         !overlay_.build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, gles))
         return false;
     glGenBuffers(1, &instanceVbo_);
@@ -65,6 +67,12 @@ bool GlDevice::init() {
     overlay_.use();
     glUniform1i(overlay_.uniform("uAtlas"), 0);
     glUniform1i(overlay_.uniform("uImage"), 1);
+    edgeFilter_.use();
+    glUniform1i(edgeFilter_.uniform("uColor"), 0);
+    // Mesa's llvmpipe and softpipe and Google's SwiftShader shade every sample.
+    std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader"})
+        softwareRasteriser_ = softwareRasteriser_ || renderer.find(soft) != std::string::npos;
     return true;
 }
 
@@ -75,6 +83,7 @@ void GlDevice::beginFrame(int width, int height, int samples) {
     ++frame_;
     drawCalls_ = 0;
     onScreen_ = false;
+    firstView_ = true;
     if (frame_ % 60 == 0) meshes_.evict(frame_, kMeshMaxAge);
     target_.ensure(width, height, samples);
     target_.bindForDrawing();
@@ -132,28 +141,37 @@ void GlDevice::beginView(const ViewSetup& view) {
     glScissor(v.x, v.y, v.z, v.w);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    GLbitfield clear = view.clearDepth ? GL_DEPTH_BUFFER_BIT : 0;
+    // beginFrame cleared the whole target, so the first view needs no clear of its own.
+    GLbitfield clear = view.clearDepth && !firstView_ ? GL_DEPTH_BUFFER_BIT : 0;
     if (view.clearColor && !view.sky) {
         glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
         clear |= GL_COLOR_BUFFER_BIT;
     }
     if (clear) glClear(clear);
     glDisable(GL_SCISSOR_TEST);
-    if (view.clearColor && view.sky) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        sky_.use();
-        glm::mat4 inv = glm::inverse(view.proj * view.view);
-        glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3fv(sky_.uniform("uTop"), 1, glm::value_ptr(view.skyTop));
-        glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(view.skyHorizon));
-        glUniform3fv(sky_.uniform("uGround"), 1, glm::value_ptr(view.skyGround));
-        glUniform3fv(sky_.uniform("uLightDir"), 1, glm::value_ptr(view.lightDirection));
-        glUniform3fv(sky_.uniform("uLightColor"), 1, glm::value_ptr(view.lightColor));
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++drawCalls_;
-    }
+    firstView_ = false;
+}
+
+void GlDevice::drawSky() {
+    // On the far plane, through the depth test: only pixels no mesh covered are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    sky_.use();
+    glm::mat4 inv = glm::inverse(view_.proj * view_.view);
+    glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(sky_.uniform("uTop"), 1, glm::value_ptr(view_.skyTop));
+    glUniform3fv(sky_.uniform("uHorizon"), 1, glm::value_ptr(view_.skyHorizon));
+    glUniform3fv(sky_.uniform("uGround"), 1, glm::value_ptr(view_.skyGround));
+    glUniform3fv(sky_.uniform("uLightDir"), 1, glm::value_ptr(view_.lightDirection));
+    glUniform3fv(sky_.uniform("uLightColor"), 1, glm::value_ptr(view_.lightColor));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++drawCalls_;
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
 }
 
 void GlDevice::drawMeshes(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>& instances,
@@ -182,6 +200,7 @@ void GlDevice::drawMeshes(const std::vector<MeshBatch>& batches, const std::vect
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
     drawBatches(batches, instances, instanced);
+    if (view_.clearColor && view_.sky) drawSky();
 }
 
 void GlDevice::drawBatches(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>& instances,
@@ -258,34 +277,59 @@ unsigned GlDevice::imageTexture(int id) {
     return tex;
 }
 
-void GlDevice::beginOverlay(int width, int height) {
-    if (width == target_.width() && height == target_.height()) return;
-    // Scale the views up into the screen-size target; the overlay then draws at full size.
-    screen_.ensure(width, height, 0);
+void GlDevice::bindFrame() const {
+    if (onScreen_) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    else target_.bindForDrawing();
+}
+
+void GlDevice::beginOverlay(int width, int height, bool edgeFilter) {
+    // The views go to the window's framebuffer in one pass; the overlay then draws there at
+    // full size.
     target_.resolve();
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_.drawFramebuffer());
-    glBlitFramebuffer(0, 0, target_.width(), target_.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    if (edgeFilter) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        edgeFilter_.use();
+        glUniform2f(edgeFilter_.uniform("uTexel"), 1.0f / static_cast<float>(target_.width()),
+                    1.0f / static_cast<float>(target_.height()));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, target_.colorTexture());
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        ++drawCalls_;
+    } else {
+        bool same = width == target_.width() && height == target_.height();
+        glBlitFramebuffer(0, 0, target_.width(), target_.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          same ? GL_NEAREST : GL_LINEAR);
+    }
+    screenSize_ = {width, height};
     onScreen_ = true;
 }
 
 void GlDevice::drawOverlay(const std::vector<OverlayVertex>& vertices, const std::vector<OverlayRun>& runs,
                            const glm::mat4& matrix, bool depthTest) {
     if (vertices.empty()) return;
-    const GlRenderTarget& surface = frameTarget();
-    surface.bindForDrawing();
+    bindFrame();
     if (depthTest) {
         // Labels belong to the current view.
         glViewport(view_.viewport.x, view_.viewport.y, view_.viewport.z, view_.viewport.w);
         glEnable(GL_DEPTH_TEST);
     } else {
-        glViewport(0, 0, surface.width(), surface.height());
+        glm::ivec2 size = onScreen_ ? screenSize_ : glm::ivec2(target_.width(), target_.height());
+        glViewport(0, 0, size.x, size.y);
         glDisable(GL_DEPTH_TEST);
     }
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    // The shader writes premultiplied colour.
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // The shader writes premultiplied colour. Labels under the edge filter take away the alpha
+    // they cover, which tells the filter to leave their pixels alone.
+    if (depthTest && view_.edgeFilter) glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+    else glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     overlay_.use();
     glUniformMatrix4fv(overlay_.uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
     glActiveTexture(GL_TEXTURE0);
@@ -308,11 +352,16 @@ void GlDevice::drawOverlay(const std::vector<OverlayVertex>& vertices, const std
 }
 
 bool GlDevice::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-    const GlRenderTarget& surface = frameTarget();
-    width = surface.width();
-    height = surface.height();
+    if (onScreen_) {
+        width = screenSize_.x;
+        height = screenSize_.y;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    } else {
+        width = target_.width();
+        height = target_.height();
+        target_.resolve();
+    }
     if (width <= 0 || height <= 0) return false;
-    surface.resolve();
     std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -325,14 +374,7 @@ bool GlDevice::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& heig
 }
 
 void GlDevice::present() {
-    const GlRenderTarget& surface = frameTarget();
-    surface.resolve();
-    glm::ivec2 win = window_->drawableSize();
-    int w = surface.width(), h = surface.height();
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, win.x, win.y);
-    bool same = w == win.x && h == win.y;
-    glBlitFramebuffer(0, 0, w, h, 0, 0, win.x, win.y, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    if (!onScreen_) beginOverlay(window_->drawableSize().x, window_->drawableSize().y, false);
     GLenum err = glGetError();
     if (err != GL_NO_ERROR && !reportedError_) {
         reportedError_ = true;

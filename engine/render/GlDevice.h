@@ -1,8 +1,9 @@
 #pragma once
 // The OpenGL ES 3.0 / OpenGL 3.3 device: draws the 3D views into an offscreen target at the
-// render size (sky, meshes with light, fog and shadow map, labels); when that is smaller than
-// the screen it is scaled into a second target at the screen size, and the overlay is drawn on
-// top at full resolution. The finished frame is read back for captures and shown in the window.
+// render size (meshes with light, fog and shadow map, the sky where they left the background,
+// labels), with one colour and depth clear a frame. The views then go to the window's own
+// framebuffer in one pass (resolved, scaled to the screen, or through the edge filter), the
+// overlay is drawn there at full resolution, read back for captures and shown.
 #include "engine/render/GlMeshCache.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlRenderTarget.h"
@@ -27,27 +28,31 @@ public:
     void drawMeshes(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>& instances,
                     bool instanced) override;
     void updateAtlas(int size, const std::vector<std::uint8_t>& pixels, unsigned version) override;
-    void beginOverlay(int width, int height) override;
+    void beginOverlay(int width, int height, bool edgeFilter) override;
     void drawOverlay(const std::vector<OverlayVertex>& vertices, const std::vector<OverlayRun>& runs,
                      const glm::mat4& matrix, bool depthTest) override;
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
     void present() override;
+    bool cheapMultisampling() const override { return !softwareRasteriser_; }
 
 private:
     explicit GlDevice(std::unique_ptr<Window> window);
     bool init();
     void drawBatches(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>& instances, bool instanced);
     void ensureShadowMap(int size);
+    void drawSky();
     // The GL texture of a Textures id, uploaded (premultiplied, with mipmaps) on first use.
     unsigned imageTexture(int id);
-    // Where the frame is now: the screen-size target once the overlay began at another size.
-    const GlRenderTarget& frameTarget() const { return onScreen_ ? screen_ : target_; }
+    // Binds where the frame is now: the 3D target, or the window once the overlay began.
+    void bindFrame() const;
 
     std::unique_ptr<Window> window_;
-    GlProgram scene_, depth_, sky_, overlay_;
+    GlProgram scene_, depth_, sky_, edgeFilter_, overlay_;
     GlRenderTarget target_;   // the 3D views at the render size
-    GlRenderTarget screen_;   // the views scaled to the screen size, and the overlay over them
-    bool onScreen_ = false;
+    bool onScreen_ = false;   // the overlay began: the frame is in the window's framebuffer
+    glm::ivec2 screenSize_{0};
+    bool firstView_ = true;   // no view drawn yet this frame: its depth is still clear
+    bool softwareRasteriser_ = false;
     GlMeshCache meshes_;
     ViewSetup view_;
     unsigned instanceVbo_ = 0;

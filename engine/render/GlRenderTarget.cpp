@@ -2,28 +2,24 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
 namespace engine {
 namespace {
 
-bool makeFramebuffer(unsigned& fbo, unsigned* rb, int w, int h, int samples) {
-    glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(2, rb);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+bool complete(int w, int h, int samples) {
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        Log::error(fmt::format("Render target {}x{} with {} samples is incomplete (0x{:x})", w, h, samples, status));
-        return false;
-    }
-    return true;
+    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    Log::error(fmt::format("Render target {}x{} with {} samples is incomplete (0x{:x})", w, h, samples, status));
+    return false;
+}
+
+void attachRenderbuffer(unsigned rb, GLenum attachment, GLenum format, int w, int h, int samples) {
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, rb);
 }
 
 } // namespace
@@ -33,8 +29,9 @@ GlRenderTarget::~GlRenderTarget() { release(); }
 void GlRenderTarget::release() {
     if (drawFbo_) glDeleteFramebuffers(1, &drawFbo_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-    glDeleteRenderbuffers(4, buffers_);
-    drawFbo_ = resolveFbo_ = 0;
+    glDeleteRenderbuffers(3, buffers_);
+    if (colorTex_) glDeleteTextures(1, &colorTex_);
+    drawFbo_ = resolveFbo_ = colorTex_ = 0;
     for (unsigned& b : buffers_) b = 0;
     width_ = height_ = samples_ = 0;
 }
@@ -48,9 +45,26 @@ bool GlRenderTarget::ensure(int width, int height, int samples) {
     width_ = width;
     height_ = height;
     samples_ = samples;
-    bool ok = makeFramebuffer(drawFbo_, buffers_, width, height, samples);
-    if (ok && samples > 0) ok = makeFramebuffer(resolveFbo_, buffers_ + 2, width, height, 0);
-    return ok;
+    glGenRenderbuffers(3, buffers_);
+    glGenTextures(1, &colorTex_);
+    glBindTexture(GL_TEXTURE_2D, colorTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenFramebuffers(1, &drawFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    if (samples > 0) attachRenderbuffer(buffers_[1], GL_COLOR_ATTACHMENT0, GL_RGBA8, width, height, samples);
+    else glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
+    attachRenderbuffer(buffers_[0], GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, width, height, samples);
+    if (!complete(width, height, samples)) return false;
+    if (samples == 0) return true;
+    glGenFramebuffers(1, &resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
+    return complete(width, height, 0);
 }
 
 void GlRenderTarget::bindForDrawing() const { glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_); }

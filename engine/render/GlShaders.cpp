@@ -91,7 +91,7 @@ void main() {
     vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
     vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
     vDir = b.xyz / b.w - a.xyz / a.w;
-    gl_Position = vec4(p, 0.999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);   // on the far plane: drawn only where nothing else is
 }
 )";
 
@@ -109,6 +109,56 @@ void main() {
     float sun = max(dot(dir, -uLightDir), 0.0);
     c += uLightColor * (pow(sun, 600.0) * 0.8 + pow(sun, 12.0) * 0.12);
     fragColor = vec4(c, 1.0);
+}
+)";
+
+// The edge filter: a full-screen triangle over the finished 3D view. Where the brightness of the
+// four diagonal neighbours says a pixel lies on an edge, it is blended with samples taken along
+// the edge (its direction is across the brightness gradient), up to four pixels each way. The
+// wider blend is kept unless it brings in a brightness from outside the neighbourhood, which
+// means it crossed another edge.
+const char* const kEdgeFilterVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kEdgeFilterFragment = R"(
+in vec2 vUv;
+uniform sampler2D uColor;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float brightness(vec3 c) { return dot(c, vec3(0.3, 0.59, 0.11)); }
+vec4 texel(ivec2 q, ivec2 size) { return texelFetch(uColor, clamp(q, ivec2(0), size - 1), 0); }
+void main() {
+    // The neighbourhood by whole texels (no filtering), the blend along the edge filtered.
+    ivec2 size = textureSize(uColor, 0);
+    ivec2 p = min(ivec2(vUv * vec2(size)), size - 1);
+    vec4 centre = texelFetch(uColor, p, 0);
+    vec4 ul = texel(p + ivec2(-1, 1), size), ur = texel(p + ivec2(1, 1), size);
+    vec4 dl = texel(p + ivec2(-1, -1), size), dr = texel(p + ivec2(1, -1), size);
+    float c = brightness(centre.rgb);
+    float a = brightness(ul.rgb), b = brightness(ur.rgb), d = brightness(dl.rgb), e = brightness(dr.rgb);
+    float lo = min(c, min(min(a, b), min(d, e)));
+    float hi = max(c, max(max(a, b), max(d, e)));
+    // Labels clear the alpha they cover: text keeps its own sharp edges.
+    float text = min(centre.a, min(min(ul.a, ur.a), min(dl.a, dr.a)));
+    if (text < 1.0 || hi - lo < max(0.04, hi * 0.15)) {
+        fragColor = vec4(centre.rgb, 1.0);
+        return;
+    }
+    vec2 along = vec2((d + e) - (a + b), (a + d) - (b + e));
+    float damp = max((a + b + d + e) * 0.03, 0.008);
+    along *= 1.0 / (min(abs(along.x), abs(along.y)) + damp);
+    along = clamp(along, vec2(-4.0), vec2(4.0)) * uTexel;
+    vec2 uv = (vec2(p) + 0.5) * uTexel;
+    vec3 near = 0.5 * (texture(uColor, uv - along * 0.17).rgb + texture(uColor, uv + along * 0.17).rgb);
+    vec3 wide = 0.5 * near + 0.25 * (texture(uColor, uv - along * 0.5).rgb + texture(uColor, uv + along * 0.5).rgb);
+    float w = brightness(wide);
+    fragColor = vec4(w < lo || w > hi ? near : wide, 1.0);
 }
 )";
 

@@ -8,6 +8,8 @@ extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kEdgeFilterVertex;
+extern const char* const kEdgeFilterFragment;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
 

@@ -19,18 +19,21 @@ public:
     virtual void setFullScreen(bool fullScreen) = 0;
     // Starts a frame rendered at width x height with that many samples per pixel.
     virtual void beginFrame(int width, int height, int samples) = 0;
+    // Starts a view: clears its depth (the first view of a frame finds it clear already) and,
+    // for a solid background, its colour.
     virtual void beginView(const ViewSetup& view) = 0;
     // Renders the depth of the batches from the light into the shadow map of view.shadow.
     virtual void renderShadowMap(const ShadowSetup& shadow, const std::vector<MeshBatch>& batches,
                                  const std::vector<MeshInstance>& instances, bool instanced) = 0;
+    // The view's opaque meshes, then its sky where they left the background uncovered.
     virtual void drawMeshes(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>& instances,
                             bool instanced) = 0;
     // Uploads the font atlas when its version changed since the last upload.
     virtual void updateAtlas(int size, const std::vector<std::uint8_t>& pixels, unsigned version) = 0;
     // Ends the 3D views: from here on the frame is width x height (the screen), the views
     // scaled up to it when they were rendered smaller, so the overlay is drawn at full
-    // resolution whatever the render size.
-    virtual void beginOverlay(int width, int height) = 0;
+    // resolution whatever the render size. edgeFilter: the views' edges are smoothed on the way.
+    virtual void beginOverlay(int width, int height, bool edgeFilter) = 0;
     // Blended triangles (3 vertices each) through matrix, run by run, each run with its image
     // texture (a Textures id) bound; labels test depth, the overlay does not.
     virtual void drawOverlay(const std::vector<OverlayVertex>& vertices, const std::vector<OverlayRun>& runs,
@@ -39,6 +42,9 @@ public:
     virtual bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
     // Shows the frame in the window, scaled to the window size.
     virtual void present() = 0;
+
+    // Whether several samples a pixel cost little (false on a software rasteriser).
+    virtual bool cheapMultisampling() const { return true; }
 
     // Draw calls issued since beginFrame.
     int drawCalls() const { return drawCalls_; }

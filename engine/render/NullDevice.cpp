@@ -22,7 +22,7 @@ void NullDevice::drawMeshes(const std::vector<MeshBatch>& batches, const std::ve
     countBatches(batches, instanced);
 }
 
-void NullDevice::beginOverlay(int width, int height) {
+void NullDevice::beginOverlay(int width, int height, bool) {
     width_ = width;
     height_ = height;
 }

@@ -16,7 +16,7 @@ public:
                          const std::vector<MeshInstance>&, bool instanced) override;
     void drawMeshes(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>&, bool instanced) override;
     void updateAtlas(int, const std::vector<std::uint8_t>&, unsigned) override {}
-    void beginOverlay(int width, int height) override;
+    void beginOverlay(int width, int height, bool edgeFilter) override;
     void drawOverlay(const std::vector<OverlayVertex>& vertices, const std::vector<OverlayRun>& runs, const glm::mat4&,
                      bool) override;
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;

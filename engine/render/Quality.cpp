@@ -4,13 +4,18 @@
 
 namespace engine {
 
-QualitySettings QualitySettings::forLevel(int level) {
+QualitySettings QualitySettings::forLevel(int level, bool cheapMultisampling) {
     static const QualitySettings levels[3] = {
-        {150.0f, ShadowMode::Off, 0, 0.0f, 1},
-        {300.0f, ShadowMode::Hard, 1024, 40.0f, 1},
-        {600.0f, ShadowMode::Soft, 2048, 60.0f, 4},
+        {150.0f, ShadowMode::Off, 0, 0.0f, 1, false},
+        {300.0f, ShadowMode::Hard, 1024, 40.0f, 1, true},
+        {600.0f, ShadowMode::Soft, 2048, 60.0f, 4, false},
     };
-    return levels[std::clamp(level, 0, 2)];
+    QualitySettings q = levels[std::clamp(level, 0, 2)];
+    if (q.samples > 1 && !cheapMultisampling) {
+        q.samples = 1;
+        q.edgeFilter = true;
+    }
+    return q;
 }
 
 } // namespace engine

@@ -19,7 +19,6 @@
 namespace engine {
 namespace {
 
-Renderer* g_renderer = nullptr;
 constexpr int kMaxRenderSize = 8192;
 
 // A mesh's bounding sphere in world space.
@@ -113,18 +112,9 @@ void Renderer::BatchSet::finish() {
 }
 
 Renderer::Renderer(Engine& engine, std::unique_ptr<GraphicsDevice> device)
-    : engine_(engine), device_(std::move(device)) {
-    if (g_renderer) Log::error("A second renderer was created; the newest one is current");
-    g_renderer = this;
-    engine_.addSubsystem(this);
-}
+    : CurrentSubsystem(engine, "renderer"), engine_(engine), device_(std::move(device)) {}
 
-Renderer::~Renderer() {
-    engine_.removeSubsystem(this);
-    if (g_renderer == this) g_renderer = nullptr;
-}
-
-Renderer* Renderer::current() { return g_renderer; }
+Renderer::~Renderer() = default;
 
 int Renderer::addOverlayPass(OverlayPass pass) {
     overlayPasses_.emplace_back(nextPassId_, std::move(pass));
@@ -145,7 +135,8 @@ void Renderer::render() {
     }
     int width = std::clamp(Application::renderWidth(), 1, kMaxRenderSize);
     int height = std::clamp(Application::renderHeight(), 1, kMaxRenderSize);
-    QualitySettings quality = QualitySettings::forLevel(Application::qualityLevel());
+    QualitySettings quality =
+        pinnedQuality_ ? *pinnedQuality_ : QualitySettings::forLevel(Application::qualityLevel(), device_->cheapMultisampling());
 
     // The overlay (the UI) is drawn at the screen's own size whatever the render size, so text
     // stays sharp at a lower resolution setting.
@@ -156,9 +147,10 @@ void Renderer::render() {
     stats_.renderSize = {width, height};
     stats_.screenSize = {screenW, screenH};
     device_->beginFrame(width, height, quality.samples);
-    for (Camera* camera : Camera::allCameras()) renderCamera(*camera, quality, width, height);
+    Camera::allCameras(cameras_);
+    for (Camera* camera : cameras_) renderCamera(*camera, quality, width, height);
 
-    device_->beginOverlay(screenW, screenH);
+    device_->beginOverlay(screenW, screenH, quality.edgeFilter);
     overlay_.clear();
     for (auto& [id, pass] : overlayPasses_) pass(overlay_, screenW, screenH);
     if (!overlay_.quads().empty()) {
@@ -196,6 +188,7 @@ void Renderer::renderCamera(const Camera& camera, const QualitySettings& quality
     view.clearColor = camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
     view.clearDepth = camera.clearFlags != CameraClearFlags::Nothing;
     view.sky = camera.clearFlags == CameraClearFlags::Skybox;
+    view.edgeFilter = quality.edgeFilter;
     view.background = camera.backgroundColor;
     view.ambient = rs.ambientLight;
     view.skyTop = rs.skyTopColor;

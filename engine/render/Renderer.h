@@ -3,13 +3,14 @@
 // light with ambient and fog, shadows and draw distance by quality level, 3D labels) at the
 // render size, then the overlay passes in the order added at the screen size, then the
 // end-of-frame screen capture, then shows it.
-#include "engine/core/Subsystem.h"
+#include "engine/core/CurrentSubsystem.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Quality.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace engine {
 class Camera;
 class Engine;
 
-class Renderer : public Subsystem {
+class Renderer : public CurrentSubsystem<Renderer> {
 public:
     // width and height are the screen size in pixels; the quads use the screen's coordinates
     // and are drawn at the screen's resolution, not the render size.
@@ -26,9 +27,6 @@ public:
 
     Renderer(Engine& engine, std::unique_ptr<GraphicsDevice> device);
     ~Renderer() override;
-    Renderer(const Renderer&) = delete;
-    Renderer& operator=(const Renderer&) = delete;
-    static Renderer* current();
 
     // Returns an id for removeOverlayPass.
     int addOverlayPass(OverlayPass pass);
@@ -37,6 +35,9 @@ public:
     // Repeated props (same mesh and material) in one draw call each; on by default.
     void setInstancing(bool on) { instancing_ = on; }
     bool instancing() const { return instancing_; }
+
+    // Draws with these settings instead of the quality level's (benchmarks compare them).
+    void pinQuality(std::optional<QualitySettings> quality) { pinnedQuality_ = quality; }
 
     // Counts of the last rendered frame.
     const FrameStats& stats() const { return stats_; }
@@ -76,8 +77,10 @@ private:
     int nextPassId_ = 1;
     bool instancing_ = true;
     bool fullScreen_ = false;
+    std::optional<QualitySettings> pinnedQuality_;
     FrameStats stats_;
     int capturesWritten_ = 0;
+    std::vector<Camera*> cameras_;
     BatchSet visible_;
     BatchSet casters_;
     DrawList2D overlay_;

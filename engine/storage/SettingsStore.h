@@ -1,8 +1,10 @@
 #pragma once
 // The stored-settings store: typed values (32-bit integer, 32-bit float, string) by key.
 // Writes are visible at once and reach the disk on save(), all pending changes in one
-// transaction; a process that ends before save() loses them. An unreadable file is moved
-// aside and the store starts empty.
+// transaction; a process that ends before save() loses them. A damaged file is replaced by its
+// last good copy, or moved aside when that is damaged too, and a row of a type the store does
+// not know is skipped (SqliteFile says how). Settings are read with a range: a stored value
+// outside it falls back to the default.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,6 +41,10 @@ public:
     int32_t getInt(const std::string& key, int32_t def = 0) const;
     float getFloat(const std::string& key, float def = 0.0f) const;
     std::string getString(const std::string& key, const std::string& def = "") const;
+    // Checked reads: def also when the stored value is outside [min, max] or not finite (a NaN
+    // or an infinity), with one error line per key until the key is written again.
+    int32_t getInt(const std::string& key, int32_t def, int32_t min, int32_t max) const;
+    float getFloat(const std::string& key, float def, float min, float max) const;
 
     void deleteKey(const std::string& key);
     void deleteAll();
@@ -53,11 +59,15 @@ private:
     void set(const std::string& key, Value v);
     bool load(sqlite3* db);
     bool write(sqlite3* db) const;
+    template <class T>
+    T checked(const std::string& key, T def, T min, T max) const;
 
     std::unordered_map<std::string, Value> values_;
     // Keys changed or deleted since the last save; deleteAll is a wipe before them.
     std::unordered_set<std::string> dirty_;
     bool wipePending_ = false;
+    // Keys whose stored value a checked read has already reported.
+    mutable std::unordered_set<std::string> reported_;
     std::unique_ptr<SqliteFile> file_;
 };
 

@@ -1,15 +1,26 @@
 #include "engine/storage/SqliteFile.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/DiskSpace.h"
 #include "engine/storage/SqliteStatement.h"
 
 #include <sqlite3.h>
 
-#include <filesystem>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
 namespace {
+
+// The files SQLite keeps beside a database.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 // Failures of the system around the file: the file itself may be fine, so it is left in place.
 bool isEnvironmentError(int code) {
@@ -44,29 +55,90 @@ bool exec(sqlite3* db, const char* sql, std::string& why) {
     return false;
 }
 
+enum class Kind { Missing, Regular, Other };
+
+// What sits at path, found without opening it: a link counts as what it points to, a link to
+// nothing as other.
+Kind kindOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return Kind::Missing;
+    if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return Kind::Other;
+    return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool deniedWrite(const std::string& path) {
+    return ::access(path.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES || errno == EPERM);
+}
+
+// The file or its folder (where the WAL companions go) cannot be written.
+bool readOnlyHere(const std::string& path) {
+    return deniedWrite(folderOf(path)) || (kindOf(path) == Kind::Regular && deniedWrite(path));
+}
+
+// An SQLite URI for path with one query parameter.
+std::string uriFor(const std::string& path, const char* query) {
+    std::string uri = path.starts_with('/') ? "file://" : "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
+bool syncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// Copies the whole of source into the new file `fresh` by SQLite's online backup, synced to
+// disk. On failure fills why and code and removes what was written.
+bool copyInto(sqlite3* source, const std::string& fresh, std::string& why, int& code) {
+    ::unlink(fresh.c_str());
+    sqlite3* dest = nullptr;
+    code = sqlite3_open_v2(fresh.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code == SQLITE_OK) {
+        // No journal of its own: a copy that is interrupted is never put in place anyway.
+        sqlite3_exec(dest, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+        sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
+        if (backup) {
+            sqlite3_backup_step(backup, -1);
+            code = sqlite3_backup_finish(backup);
+        } else {
+            code = sqlite3_errcode(dest);
+        }
+        if (code != SQLITE_OK) why = sqlite3_errmsg(dest);
+    } else {
+        why = dest ? sqlite3_errmsg(dest) : "out of memory";
+    }
+    sqlite3_close_v2(dest);
+    if (code == SQLITE_OK && !syncFile(fresh)) {
+        why = std::strerror(errno);
+        code = errno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR;
+    }
+    if (code != SQLITE_OK) ::unlink(fresh.c_str());
+    return code == SQLITE_OK;
+}
+
 } // namespace
 
-SqliteFile::SqliteFile(std::string path, std::string owner, std::span<const std::string_view> migrations,
-                       const Loader& load)
-    : path_(std::move(path)), owner_(std::move(owner)) {
-    std::string why;
-    bool damaged = false;
-    if (tryOpen(migrations, load, why, damaged)) return;
-    if (!damaged) {
-        Log::error(owner_ + ": could not open " + path_ + " (" + why + "); nothing will be saved");
-        return;
-    }
-    const std::string aside = moveAside();
-    if (aside.empty()) {
-        Log::error(owner_ + ": could not read " + path_ + " (" + why +
-                   ") nor move it aside; starting empty and nothing will be saved");
-        return;
-    }
-    Log::error(owner_ + ": could not read " + path_ + " (" + why + "); moved it to " + aside +
-               " and starting empty");
-    std::string whyFresh;
-    if (!tryOpen(migrations, load, whyFresh, damaged))
-        Log::error(owner_ + ": could not create " + path_ + " (" + whyFresh + "); nothing will be saved");
+SqliteFile::SqliteFile(std::string path, std::string owner, std::span<const std::string_view> migrations, Loader load,
+                       Options options)
+    : path_(std::move(path)), owner_(std::move(owner)), migrations_(migrations), load_(std::move(load)),
+      options_(options) {
+    open();
 }
 
 SqliteFile::~SqliteFile() { closeDb(); }
@@ -76,28 +148,138 @@ void SqliteFile::closeDb() {
     db_ = nullptr;
 }
 
-bool SqliteFile::tryOpen(std::span<const std::string_view> migrations, const Loader& load, std::string& why,
-                         bool& damaged) {
-    damaged = false;
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        closeDb();
-        return false;
+void SqliteFile::reportReadOnlyFolder(const std::string& folder) {
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    {
+        std::lock_guard lock(mutex);
+        if (!told.insert(folder).second) return;
     }
+    Log::error("Stores in the data folder " + folder +
+               " cannot be written: playing from what they hold; nothing will be saved");
+}
+
+bool SqliteFile::roomMade(int code) const {
+    // A shared-memory file that cannot grow is a full disk as well.
+    const bool full = (code & 0xff) == SQLITE_FULL || code == SQLITE_IOERR_SHMSIZE;
+    return options_.askForSpace && full && DiskSpace::release();
+}
+
+void SqliteFile::open() {
+    if (readOnlyHere(path_)) {
+        openReadOnly();
+        return;
+    }
+    std::string why;
+    Opened opened = tryOpen(path_, Access::ReadWrite, why);
+    if (opened == Opened::Failed && roomMade(lastCode_)) opened = tryOpen(path_, Access::ReadWrite, why);
+    switch (opened) {
+    case Opened::Ok:
+        keepLastGoodCopy();
+        return;
+    case Opened::Newer:
+        Log::error(owner_ + ": " + path_ + " was written by a newer version of the game (" + why +
+                   "); reading it as it is and keeping it for that version, nothing will be saved to it");
+        return;
+    case Opened::Failed:
+        Log::error(owner_ + ": could not open " + path_ + " (" + why + "); nothing will be saved");
+        return;
+    case Opened::Damaged:
+        break;
+    }
+    if (restoreLastGoodCopy()) {
+        std::string whyCopy;
+        if (tryOpen(path_, Access::ReadWrite, whyCopy) == Opened::Ok) {
+            Log::error(owner_ + ": could not read " + path_ + " (" + why + "); restored its last good copy");
+            return;
+        }
+        why += "; its restored copy: " + whyCopy;
+    }
+    const std::string aside = moveAside();
+    if (aside.empty()) {
+        Log::error(owner_ + ": could not read " + path_ + " (" + why +
+                   ") nor move it aside; starting empty and nothing will be saved");
+        return;
+    }
+    Log::error(owner_ + ": could not read " + path_ + " (" + why + ") nor a last good copy; moved it to " + aside +
+               " and starting empty");
+    std::string whyFresh;
+    if (tryOpen(path_, Access::ReadWrite, whyFresh) == Opened::Ok) keepLastGoodCopy();
+    else Log::error(owner_ + ": could not create " + path_ + " (" + whyFresh + "); nothing will be saved");
+}
+
+void SqliteFile::openReadOnly() {
+    readOnly_ = true;
+    reportReadOnlyFolder(folderOf(path_));
+    if (kindOf(path_) == Kind::Missing) return; // nothing stored yet: the store starts empty
+    std::string why;
+    const Opened opened = tryOpen(path_, Access::ReadOnly, why);
+    if (opened == Opened::Ok || opened == Opened::Newer) return;
+    // A damaged file cannot be replaced here; its last good copy can still be read.
+    std::string whyCopy;
+    if (opened == Opened::Damaged && kindOf(path_ + ".backup") == Kind::Regular &&
+        tryOpen(path_ + ".backup", Access::ReadOnly, whyCopy) == Opened::Ok) {
+        Log::error(owner_ + ": could not read " + path_ + " (" + why + "); reading its last good copy");
+        return;
+    }
+    Log::error(owner_ + ": could not read " + path_ + " (" + why + "); starting empty");
+}
+
+SqliteFile::Opened SqliteFile::tryOpen(const std::string& file, Access access, std::string& why) {
+    why.clear();
+    lastCode_ = SQLITE_OK;
+    if (kindOf(file) == Kind::Other) {
+        why = file + " is not a regular file";
+        return Opened::Damaged;
+    }
+    for (const char* companion : kCompanions) {
+        // Something odd where SQLite keeps its own files holds nothing of ours: out of the way.
+        const std::string name = file + companion;
+        if (kindOf(name) != Kind::Other) continue;
+        std::string aside = name + ".corrupt-1";
+        for (int n = 2; kindOf(aside) != Kind::Missing; ++n) aside = name + ".corrupt-" + std::to_string(n);
+        if (access == Access::ReadOnly || ::rename(name.c_str(), aside.c_str()) != 0) {
+            why = name + " is not a regular file";
+            return Opened::Damaged;
+        }
+        Log::error(owner_ + ": " + name + " is not a regular file; moved it to " + aside);
+    }
+    const auto openAs = [&](const std::string& name, int flags) {
+        if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            lastCode_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
+            why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            closeDb();
+            return Opened::Failed;
+        }
+        return checkAndLoad(access, why);
+    };
+    if (access == Access::ReadWrite) return openAs(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    readOnly_ = true;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    const Opened opened = openAs(uriFor(file, "mode=ro"), flags);
+    if (opened != Opened::Failed) return opened;
+    // A WAL database whose shared-memory file cannot be made reads only as an immutable file.
+    why.clear();
+    return openAs(uriFor(file, "immutable=1"), flags);
+}
+
+SqliteFile::Opened SqliteFile::checkAndLoad(Access access, std::string& why) {
     // Until the file is known to be ours, closing must leave it and its WAL exactly as they
     // are: no checkpoint into a damaged file, no deleting a WAL that may hold the only copy.
     keepFilesOnClose(true);
     // contentFault: the file's content is at fault (not a database, damaged, foreign schema).
     const auto fail = [&](bool contentFault) {
-        if (why.empty()) why = sqlite3_errcode(db_) == SQLITE_OK ? "rows of an unknown shape" : sqlite3_errmsg(db_);
-        damaged = contentFault;
+        if (lastCode_ == SQLITE_OK) lastCode_ = sqlite3_extended_errcode(db_);
+        if (why.empty()) why = lastCode_ == SQLITE_OK ? "rows of an unknown shape" : sqlite3_errmsg(db_);
         closeDb();
-        return false;
+        return contentFault ? Opened::Damaged : Opened::Failed;
     };
     const auto sqlFault = [&] { return !isEnvironmentError(sqlite3_errcode(db_)); };
     std::string checkResult;
     {
-        SqliteStatement check(db_, "PRAGMA quick_check");
+        // The full check: the quick one passes rows out of key order, into which a save would
+        // seem to succeed and then read back the old value.
+        SqliteStatement check(db_, "PRAGMA integrity_check(1)");
         if (check.step() != SQLITE_ROW) return fail(sqlFault());
         checkResult = check.columnText(0);
     }
@@ -105,16 +287,42 @@ bool SqliteFile::tryOpen(std::span<const std::string_view> migrations, const Loa
         why = "damaged: " + oneLine(checkResult);
         return fail(true);
     }
-    bool migrationFault = false;
-    if (!migrate(migrations, why, migrationFault)) return fail(migrationFault);
-    if (!load(db_)) return fail(sqlFault());
+    int64_t version = 0;
+    {
+        SqliteStatement readVersion(db_, "PRAGMA user_version");
+        if (readVersion.step() != SQLITE_ROW) return fail(sqlFault());
+        version = readVersion.columnInt(0);
+    }
+    const auto latest = static_cast<int64_t>(migrations_.size());
+    if (version < 0) {
+        why = "schema version " + std::to_string(version);
+        return fail(true);
+    }
+    if (version > latest) {
+        // A newer game's file: read what this build understands and never write to it.
+        why = "schema version " + std::to_string(version) + ", this build reads up to " + std::to_string(latest);
+        std::string ignored;
+        exec(db_, "PRAGMA query_only = ON", ignored);
+        load_(db_);
+        readOnly_ = true;
+        return Opened::Newer;
+    }
+    if (access == Access::ReadWrite) {
+        bool damaged = false;
+        if (!migrate(why, damaged)) return fail(damaged);
+    }
+    // A file that was never given a schema (version 0) holds nothing; read-only, it stays so.
+    if (version > 0 || access == Access::ReadWrite) {
+        if (!load_(db_)) return fail(sqlFault());
+    }
+    if (access == Access::ReadOnly) return Opened::Ok;
     // WAL only once the file is known to be ours, so that a file moved aside is left as it was.
     // A commit is then one append to the log, and a process killed mid-write leaves the last
     // committed state; synchronous=NORMAL keeps that atomicity and skips the fsync per commit.
     if (!exec(db_, "PRAGMA journal_mode=WAL", why) || !exec(db_, "PRAGMA synchronous=NORMAL", why))
         return fail(sqlFault());
     keepFilesOnClose(false);
-    return true;
+    return Opened::Ok;
 }
 
 void SqliteFile::keepFilesOnClose(bool keep) {
@@ -123,7 +331,7 @@ void SqliteFile::keepFilesOnClose(bool keep) {
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
 }
 
-bool SqliteFile::migrate(std::span<const std::string_view> migrations, std::string& why, bool& damaged) {
+bool SqliteFile::migrate(std::string& why, bool& damaged) {
     int64_t version = 0;
     {
         SqliteStatement readVersion(db_, "PRAGMA user_version");
@@ -133,56 +341,113 @@ bool SqliteFile::migrate(std::span<const std::string_view> migrations, std::stri
         }
         version = readVersion.columnInt(0);
     }
-    const auto latest = static_cast<int64_t>(migrations.size());
-    if (version < 0 || version > latest) {
-        why = "schema version " + std::to_string(version) + ", this build reads up to " + std::to_string(latest);
-        damaged = true;
-        return false;
-    }
+    const auto latest = static_cast<int64_t>(migrations_.size());
     for (int64_t v = version; v < latest; ++v) {
         // Each step and its new version number commit together.
-        const std::string step = "BEGIN IMMEDIATE;\n" + std::string(migrations[static_cast<std::size_t>(v)]) +
+        const std::string step = "BEGIN IMMEDIATE;\n" + std::string(migrations_[static_cast<std::size_t>(v)]) +
                                  ";\nPRAGMA user_version = " + std::to_string(v + 1) + ";\nCOMMIT;";
         if (!exec(db_, step.c_str(), why)) {
-            const int code = sqlite3_errcode(db_);
+            lastCode_ = sqlite3_extended_errcode(db_);
             if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            damaged = !isEnvironmentError(code);
+            damaged = !isEnvironmentError(lastCode_);
             return false;
         }
     }
     return true;
 }
 
+void SqliteFile::keepLastGoodCopy() {
+    if (!options_.keepLastGoodCopy || !db_ || readOnly_) return;
+    const std::string copy = path_ + ".backup";
+    std::string why;
+    int code = SQLITE_OK;
+    bool ok = copyInto(db_, copy + "-new", why, code);
+    if (!ok && roomMade(code)) ok = copyInto(db_, copy + "-new", why, code);
+    // Renamed into place whole, so an interrupted copy never replaces the one before it.
+    if (ok && ::rename((copy + "-new").c_str(), copy.c_str()) != 0) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (!ok) Log::error(owner_ + ": could not keep a last good copy of " + path_ + " (" + why + ")");
+}
+
+bool SqliteFile::restoreLastGoodCopy() {
+    const std::string copy = path_ + ".backup";
+    if (!options_.keepLastGoodCopy || kindOf(copy) != Kind::Regular) return false;
+    sqlite3* source = nullptr;
+    bool good = sqlite3_open_v2(uriFor(copy, "immutable=1").c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                nullptr) == SQLITE_OK;
+    if (good) {
+        SqliteStatement check(source, "PRAGMA integrity_check(1)");
+        good = check.step() == SQLITE_ROW && check.columnText(0) == "ok";
+    }
+    if (good) {
+        SqliteStatement readVersion(source, "PRAGMA user_version");
+        good = readVersion.step() == SQLITE_ROW && readVersion.columnInt(0) >= 0 &&
+               readVersion.columnInt(0) <= static_cast<int64_t>(migrations_.size());
+    }
+    std::string why;
+    int code = SQLITE_OK;
+    const std::string fresh = path_ + "-restored";
+    good = good && (copyInto(source, fresh, why, code) || (roomMade(code) && copyInto(source, fresh, why, code)));
+    sqlite3_close_v2(source);
+    // The damaged file's companions would be replayed into the copy: they go before it comes in.
+    for (const char* companion : kCompanions) {
+        if (good && ::unlink((path_ + companion).c_str()) != 0 && errno != ENOENT) good = false;
+    }
+    good = good && ::rename(fresh.c_str(), path_.c_str()) == 0;
+    if (!good) ::unlink(fresh.c_str());
+    return good;
+}
+
 std::string SqliteFile::moveAside() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
     std::string aside;
     for (int n = 1;; ++n) {
         aside = path_ + ".corrupt-" + std::to_string(n);
-        if (!fs::exists(aside, ec) && !fs::exists(aside + "-wal", ec)) break;
+        if (kindOf(aside) == Kind::Missing && kindOf(aside + "-wal") == Kind::Missing) break;
     }
-    fs::rename(path_, aside, ec);
-    if (ec) return "";
-    // A WAL left beside a fresh file would be replayed into it, so it goes with its database.
-    for (const char* companion : {"-wal", "-shm"}) {
-        if (fs::exists(path_ + companion, ec)) fs::rename(path_ + companion, aside + companion, ec);
+    if (kindOf(path_) != Kind::Missing && ::rename(path_.c_str(), aside.c_str()) != 0) return "";
+    // A WAL left beside a fresh file would be replayed into it, so it goes with its database,
+    // and so does the last good copy of the file that is gone.
+    for (const char* companion : {kCompanions[0], kCompanions[1], kCompanions[2], ".backup"}) {
+        const std::string from = path_ + companion;
+        if (kindOf(from) != Kind::Missing && ::rename(from.c_str(), (aside + companion).c_str()) != 0) return "";
     }
     return aside;
 }
 
+std::string SqliteFile::moveAsideAndStartEmpty() {
+    closeDb();
+    readOnly_ = false;
+    const std::string aside = moveAside();
+    std::string why;
+    if (tryOpen(path_, Access::ReadWrite, why) == Opened::Ok) keepLastGoodCopy();
+    else Log::error(owner_ + ": could not create " + path_ + " (" + why + "); nothing will be saved");
+    return aside;
+}
+
 bool SqliteFile::transaction(const Writer& write) {
+    if (readOnly_) return false;
     if (!db_) {
-        Log::error(owner_ + ": save to " + path_ + " failed (the file is not open)");
+        lastCode_ = SQLITE_CANTOPEN;
+        if (options_.logFailedWrites) Log::error(owner_ + ": save to " + path_ + " failed (the file is not open)");
         return false;
     }
     std::string why;
-    if (exec(db_, "BEGIN IMMEDIATE", why)) {
-        if (write(db_) && exec(db_, "COMMIT", why)) return true;
-        if (why.empty()) why = sqlite3_errmsg(db_);
+    for (int attempt = 0;; ++attempt) {
+        why.clear();
+        if (exec(db_, "BEGIN IMMEDIATE", why)) {
+            if (write(db_) && exec(db_, "COMMIT", why)) return true;
+            if (why.empty()) why = sqlite3_errmsg(db_);
+        }
+        lastCode_ = sqlite3_extended_errcode(db_);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (attempt > 0 || !roomMade(lastCode_)) break;
     }
-    Log::error(owner_ + ": save to " + path_ + " failed (" + why + ")");
+    if (options_.logFailedWrites) Log::error(owner_ + ": save to " + path_ + " failed (" + why + ")");
     return false;
 }
+
+bool SqliteFile::use(const Loader& use) const { return db_ && use(db_); }
 
 } // namespace engine

@@ -3,11 +3,24 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/LiveList.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 
 namespace engine {
+namespace {
+LiveList<Canvas> g_canvases;
+} // namespace
+
+const std::vector<Canvas*>& Canvas::all() { return g_canvases.items(); }
+
+void Canvas::onEnable() {
+    g_canvases.add(this);
+    refresh();
+}
+
+void Canvas::onDisable() { g_canvases.remove(this); }
 
 Canvas* Canvas::create(Engine& engine, std::string name) {
     GameObject* o = engine.createObject(std::move(name));

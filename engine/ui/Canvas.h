@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -37,12 +38,15 @@ public:
     float scaleFactorFor(glm::vec2 screen) const;
     // The element inside the safe margins; the canvas root itself on a canvas made without one.
     RectTransform* safeArea() const;
+    // The enabled canvases, in the order they were enabled (UiWalk puts them in drawing order).
+    static const std::vector<Canvas*>& all();
     // Fits the root rectangle to the current screen size (Application::screenWidth/Height) and
     // the safe area to the margins; the UI calls it before every layout, raycast and draw.
     void refresh();
 
 protected:
-    void onEnable() override { refresh(); }
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     Weak<RectTransform> safeArea_;

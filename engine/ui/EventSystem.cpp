@@ -6,12 +6,11 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRaycast.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
 namespace {
-
-EventSystem* g_eventSystem = nullptr;
 
 template <class Handler>
 bool handles(const GameObject& o) {
@@ -44,31 +43,34 @@ void execute(GameObject* target, Call call) {
 
 } // namespace
 
-EventSystem::EventSystem(Engine& engine) : engine_(engine) {
-    g_eventSystem = this;
-    engine_.addSubsystem(this);
+EventSystem::EventSystem(Engine& engine) : CurrentSubsystem(engine), engine_(engine) {}
+
+EventSystem::Pointer& EventSystem::pointer(int id) {
+    // Kept in id order, the order pointers are handled in.
+    auto it = std::lower_bound(pointers_.begin(), pointers_.end(), id, [](const auto& e, int k) { return e.first < k; });
+    if (it == pointers_.end() || it->first != id) it = pointers_.emplace(it, id, Pointer{});
+    return it->second;
 }
 
-EventSystem::~EventSystem() {
-    engine_.removeSubsystem(this);
-    if (g_eventSystem == this) g_eventSystem = nullptr;
+const EventSystem::Pointer* EventSystem::findPointer(int id) const {
+    for (const auto& [pid, p] : pointers_)
+        if (pid == id) return &p;
+    return nullptr;
 }
-
-EventSystem* EventSystem::current() { return g_eventSystem; }
 
 bool EventSystem::isPointerOverUI(int id) const {
-    auto it = over_.find(id);
+    auto it = std::find_if(over_.begin(), over_.end(), [id](const auto& e) { return e.first == id; });
     return it != over_.end() && it->second;
 }
 
 bool EventSystem::isPointerConsumed(int id) const {
-    auto it = pointers_.find(id);
-    return it != pointers_.end() && it->second.consumed && (it->second.down || it->second.releasedThisFrame);
+    const Pointer* p = findPointer(id);
+    return p && p->consumed && (p->down || p->releasedThisFrame);
 }
 
 GameObject* EventSystem::pressedObject(int id) const {
-    auto it = pointers_.find(id);
-    return it != pointers_.end() && it->second.down ? it->second.pressed.get() : nullptr;
+    const Pointer* p = findPointer(id);
+    return p && p->down ? p->pressed.get() : nullptr;
 }
 
 void EventSystem::frameBegin() {
@@ -90,8 +92,8 @@ void EventSystem::frameBegin() {
     }
     for (const Touch& t : input->touches()) {
         bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        auto it = pointers_.find(t.fingerId);
-        bool tracked = it != pointers_.end() && it->second.down;
+        const Pointer* known = findPointer(t.fingerId);
+        bool tracked = known && known->down;
         // A finger put down and lifted within one frame arrives as Ended only.
         bool pressEdge = t.phase == TouchPhase::Began || (ended && !tracked);
         process(t.fingerId, t.position, pressEdge, !ended, ended);
@@ -103,7 +105,7 @@ void EventSystem::frameBegin() {
 }
 
 void EventSystem::process(int id, glm::vec2 position, bool pressEdge, bool held, bool releaseEdge) {
-    Pointer& p = pointers_[id];
+    Pointer& p = pointer(id);
     p.seen = true;
     bool wasDown = p.down;
     if (wasDown) {
@@ -115,7 +117,10 @@ void EventSystem::process(int id, glm::vec2 position, bool pressEdge, bool held,
         press(id, p, position);
         if (!held) release(id, p);
     }
-    over_[id] = raycastUi(engine_, position) != nullptr;
+    bool over = raycastUi(engine_, position) != nullptr;
+    auto it = std::find_if(over_.begin(), over_.end(), [id](const auto& e) { return e.first == id; });
+    if (it != over_.end()) it->second = over;
+    else over_.emplace_back(id, over);
 }
 
 void EventSystem::press(int id, Pointer& p, glm::vec2 position) {

@@ -6,28 +6,25 @@
 // independent of each other. The mouse wheel goes to the top-most element under the mouse that
 // handles scrolling. A pointer whose press landed on the UI is consumed: the 3D view should
 // leave it alone (isPointerConsumed).
-#include "engine/core/Subsystem.h"
+#include "engine/core/CurrentSubsystem.h"
 #include "engine/core/Weak.h"
 
 #include <glm/glm.hpp>
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 class Engine;
 class GameObject;
 
-class EventSystem : public Subsystem {
+class EventSystem : public CurrentSubsystem<EventSystem> {
 public:
     static constexpr int kMousePointerId = -1;
     // Pixels a pointer may travel from its press before a drag cancels the click on another object.
     static constexpr float kDragThreshold = 10.0f;
 
     explicit EventSystem(Engine& engine);
-    ~EventSystem() override;
-    EventSystem(const EventSystem&) = delete;
-    EventSystem& operator=(const EventSystem&) = delete;
-    static EventSystem* current();
 
     // Over a UI element at this frame's position (false for an unknown pointer).
     bool isPointerOverUI(int pointerId) const;
@@ -56,9 +53,15 @@ private:
     void move(int id, Pointer& p, glm::vec2 position);
     void release(int id, Pointer& p);
 
+    // The pointer of that id, made when missing.
+    Pointer& pointer(int id);
+    const Pointer* findPointer(int id) const;
+
     Engine& engine_;
-    std::map<int, Pointer> pointers_;
-    std::map<int, bool> over_;
+    // A handful of pointers at most: flat lists in id order, which keep their room from frame
+    // to frame.
+    std::vector<std::pair<int, Pointer>> pointers_;
+    std::vector<std::pair<int, bool>> over_;
 };
 
 } // namespace engine

@@ -65,8 +65,22 @@ std::vector<std::string> Text::layoutLines(Font& font, const std::string& text, 
 
 void Text::populate(DrawList2D& out, const UiRect& r, float pixelScale, glm::vec4 tint) const {
     if (text.empty() || fontSize <= 0.0f) return;
-    Font& font = Font::ui();
     float px = fontSize * pixelScale;
+    if (!hasLayout_ || laidOut_.text != text || laidOut_.pixelSize != px || !(laidOut_.rect == r) ||
+        laidOut_.alignment != alignment || laidOut_.wrap != wrap || laidOut_.lineSpacing != lineSpacing)
+        layOut(r, px);
+    glm::vec4 c = color * tint;
+    for (Quad2D q : glyphs_.quads()) {
+        q.color = c;
+        out.add(q);
+    }
+}
+
+void Text::layOut(const UiRect& r, float px) const {
+    laidOut_ = {text, px, r, alignment, wrap, lineSpacing};
+    hasLayout_ = true;
+    glyphs_.clear();
+    Font& font = Font::ui();
     std::vector<std::string> lines = layoutLines(font, text, px, wrap ? r.width() : 0.0f);
     float lineH = font.lineHeight(px) * lineSpacing;
     float blockH = lineH * static_cast<float>(lines.size());
@@ -75,12 +89,11 @@ void Text::populate(DrawList2D& out, const UiRect& r, float pixelScale, glm::vec
     float top = row == 0 ? r.max.y : row == 1 ? r.center().y + blockH * 0.5f : r.min.y + blockH;
     // Each line's glyph band (descent to ascent) is centred in its line box.
     float firstBaseline = top - lineH * 0.5f - (font.ascent(px) + font.descent(px)) * 0.5f;
-    glm::vec4 c = color * tint;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         float w = font.measure(lines[i], px).x;
         float x = column == 0 ? r.min.x : column == 1 ? r.center().x - w * 0.5f : r.max.x - w;
-        font.draw(out, lines[i], {x, firstBaseline - lineH * static_cast<float>(i)}, px, c);
+        font.draw(glyphs_, lines[i], {x, firstBaseline - lineH * static_cast<float>(i)}, px, glm::vec4(1.0f));
     }
 }
 

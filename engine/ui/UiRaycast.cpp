@@ -12,7 +12,7 @@ GameObject* raycastUi(Engine& engine, glm::vec2 p) {
     walkUi(engine, [&](const UiNode& n) {
         if (!n.blocksRaycasts || !n.rect || (n.clipped && !n.clip.contains(p))) return;
         bool target = false;
-        for (Graphic* g : n.object->getComponents<Graphic>()) target = target || (g->raycastTarget && g->isActiveAndEnabled());
+        forEachComponent<Graphic>(*n.object, [&](Graphic& g) { target = target || (g.raycastTarget && g.isActiveAndEnabled()); });
         if (target && RectTransformUtility::rectangleContainsScreenPoint(*n.rect, p)) top = n.object;
     });
     return top;

@@ -36,23 +36,25 @@ void UiSystem::draw(DrawList2D& out, int width, int height) {
     int sw = Application::screenWidth(), sh = Application::screenHeight();
     glm::vec2 toTarget(sw > 0 ? static_cast<float>(width) / static_cast<float>(sw) : 1.0f,
                        sh > 0 ? static_cast<float>(height) / static_cast<float>(sh) : 1.0f);
-    DrawList2D element, graphic;
+    DrawList2D& element = element_;
+    DrawList2D& graphic = graphic_;
     walkUi(engine_, [&](const UiNode& n) {
         if (!n.rect || n.alpha <= 0.0f) return;
-        std::vector<Graphic*> graphics = n.object->getComponents<Graphic>();
-        if (graphics.empty()) return;
+        bool any = false;
+        forEachComponent<Graphic>(*n.object, [&](Graphic&) { any = true; });
+        if (!any) return;
         auto* outline = n.object->getComponent<Outline>();
         if (outline && !outline->isActiveAndEnabled()) outline = nullptr;
         UiRect screen = n.rect->screenRect();
         float pixelScale = std::fabs(n.rect->transform().lossyScale().x);
         element.clear();
-        for (Graphic* g : graphics) {
-            if (!g->isActiveAndEnabled()) continue;
+        forEachComponent<Graphic>(*n.object, [&](Graphic& g) {
+            if (!g.isActiveAndEnabled()) return;
             graphic.clear();
-            g->populate(graphic, screen, pixelScale, g->stateTint() * glm::vec4(1, 1, 1, n.alpha));
+            g.populate(graphic, screen, pixelScale, g.stateTint() * glm::vec4(1, 1, 1, n.alpha));
             if (outline) addOutline(element, graphic, *outline, pixelScale, n.alpha);
             for (const Quad2D& q : graphic.quads()) element.add(q);
-        }
+        });
         for (Quad2D q : element.quads()) {
             if (q.color.a <= 0.0f) continue;
             if (n.clipped) {

@@ -18,6 +18,8 @@ public:
 
 private:
     Engine& engine_;
+    // One element's quads and one graphic's, reused from element to element and frame to frame.
+    DrawList2D element_, graphic_;
 };
 
 } // namespace engine

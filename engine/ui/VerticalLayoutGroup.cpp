@@ -10,7 +10,8 @@ namespace engine {
 void VerticalLayoutGroup::layout() {
     auto* self = gameObject().getComponent<RectTransform>();
     if (!self) return;
-    std::vector<RectTransform*> rows;
+    std::vector<RectTransform*>& rows = rows_;
+    rows.clear();
     for (Transform* ch : transform().children())
         if (ch->gameObject().activeSelf() && !ch->gameObject().isDestroyed())
             if (auto* rt = ch->gameObject().getComponent<RectTransform>()) rows.push_back(rt);

@@ -4,7 +4,11 @@
 #include "engine/core/Component.h"
 #include "engine/ui/UiRect.h"
 
+#include <vector>
+
 namespace engine {
+
+class RectTransform;
 
 class VerticalLayoutGroup : public Component {
 public:
@@ -17,6 +21,9 @@ public:
 
     // Arranges the children now; the UI does it before every raycast and draw.
     void layout();
+
+private:
+    std::vector<RectTransform*> rows_;   // reused by every layout
 };
 
 } // namespace engine

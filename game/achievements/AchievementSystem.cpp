@@ -5,6 +5,7 @@
 #include "game/ads/AnalyticsManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/persistence/StoreKeys.h"
+#include "game/persistence/StoredValues.h"
 #include "platform/hud_kit/Odometer.h"
 #include "platform/secure_prefs/SecurePrefs.h"
 
@@ -51,7 +52,7 @@ void AchievementSystem::ClearAllSaves() {
     platform::SecurePrefs& secure = platform::SecurePrefs::shared();
 
     float kept = 0.0f;
-    if (engine().scenes().activeBuildIndex() == 1) kept = store.getFloat(StoreKeys::Odometr, 0.0f);
+    if (engine().scenes().activeBuildIndex() == 1) kept = StoredValues::odometer();
     else if (GameModeManager::instance && GameModeManager::instance->odometr)
         kept = GameModeManager::instance->odometr->rawValue;
 

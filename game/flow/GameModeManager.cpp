@@ -14,6 +14,7 @@
 #include "game/persistence/SaveCarParam.h"
 #include "game/persistence/SaveItemManager.h"
 #include "game/persistence/StoreKeys.h"
+#include "game/persistence/StoredValues.h"
 #include "game/player/StriderMovement.h"
 #include "game/world/SpawnItemPoint.h"
 #include "game/world/SpawnItemsManager.h"
@@ -56,7 +57,7 @@ void GameModeManager::onDestroy() {
 }
 
 void GameModeManager::start() {
-    if (odometr) odometr->rawValue = engine::SettingsStore::shared().getFloat(StoreKeys::Odometr, 0.0f);
+    if (odometr) odometr->rawValue = StoredValues::odometer();
 }
 
 void GameModeManager::SeatCar(platform::VehicleController* car) {

@@ -11,6 +11,7 @@
 #include "game/flow/Notice.h"
 #include "game/flow/StoredSettings.h"
 #include "game/persistence/StoreKeys.h"
+#include "game/persistence/StoredValues.h"
 #include "platform/build_settings/BuildSettings.h"
 #include "platform/hud_kit/Odometer.h"
 #include "platform/localization/Localization.h"
@@ -37,13 +38,13 @@ void GameSettings::start() {
     } else {
         activate(PlayButton);
     }
-    if (odometr) odometr->rawValue = store.getFloat(StoreKeys::Odometr, 0.0f);
+    if (odometr) odometr->rawValue = StoredValues::odometer();
     prevScreenWidth = engine::Application::screenWidth();
     prevScreenHeight = engine::Application::screenHeight();
     LoadSettings();
     UpdateUI();
     // What the controls show is what holds (also after a new game emptied the store).
-    StoredSettings::read(store).apply();
+    StoredSettings::read().apply();
     if (muteToggle) muteToggle->onValueChanged.addListener([this](bool v) { OnMuteToggleChanged(v); });
     if (soundSlider) soundSlider->onValueChanged.addListener([this](float v) { OnSoundSliderChanged(v); });
     for (engine::Toggle* t : {resolution100Toggle, resolution75Toggle, resolution50Toggle})
@@ -71,7 +72,7 @@ void GameSettings::OpenTG() {
 
 void GameSettings::LoadSettings() {
     engine::SettingsStore& store = engine::SettingsStore::shared();
-    const StoredSettings stored = StoredSettings::read(store);
+    const StoredSettings stored = StoredSettings::read();
     if (store.hasKey(StoreKeys::SoundVolume)) setValue(soundSlider, stored.soundVolume);
     if (store.hasKey(StoreKeys::QualityLevel)) showQuality(stored.qualityLevel);
     if (store.hasKey(StoreKeys::MuteToggle)) setOn(muteToggle, stored.mute);
@@ -82,7 +83,7 @@ void GameSettings::LoadSettings() {
 }
 
 void GameSettings::UpdateUI() {
-    const StoredSettings stored = StoredSettings::read(engine::SettingsStore::shared());
+    const StoredSettings stored = StoredSettings::read();
     setValue(soundSlider, stored.soundVolume);
     showQuality(stored.qualityLevel);
     setOn(muteToggle, stored.mute);

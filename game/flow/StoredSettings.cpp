@@ -3,19 +3,19 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/persistence/StoreKeys.h"
+#include "game/persistence/StoredValues.h"
 
 #include <cmath>
 
-StoredSettings StoredSettings::read(engine::SettingsStore& store) {
+StoredSettings StoredSettings::read() {
     StoredSettings s;
-    s.soundVolume = store.getFloat(StoreKeys::SoundVolume, s.soundVolume);
-    s.qualityLevel = store.getInt(StoreKeys::QualityLevel, s.qualityLevel);
-    s.mute = store.getInt(StoreKeys::MuteToggle, s.mute ? 1 : 0) == 1;
-    s.resolution100 = store.getInt(StoreKeys::Resolution100Toggle, s.resolution100 ? 1 : 0) == 1;
-    s.resolution75 = store.getInt(StoreKeys::Resolution75Toggle, s.resolution75 ? 1 : 0) == 1;
-    s.resolution50 = store.getInt(StoreKeys::Resolution50Toggle, s.resolution50 ? 1 : 0) == 1;
-    s.sensitivity = store.getFloat(StoreKeys::SensitivitySetting, s.sensitivity);
+    s.soundVolume = StoredValues::soundVolume();
+    s.qualityLevel = StoredValues::qualityLevel();
+    s.mute = StoredValues::muted();
+    s.resolution100 = StoredValues::resolution100();
+    s.resolution75 = StoredValues::resolution75();
+    s.resolution50 = StoredValues::resolution50();
+    s.sensitivity = StoredValues::sensitivity(s.sensitivity);
     return s;
 }
 

@@ -1,11 +1,7 @@
 #pragma once
-// The menu's settings as the stored-settings store holds them: each key is read here, with its
-// default when absent, and nowhere else. apply() puts volume, mute, quality and resolution into
+// The menu's settings as the stored-settings store holds them, read through the checked reads of
+// StoredValues (a value out of range gives its default). apply() puts volume, mute, quality and resolution into
 // effect; the game calls it once at start, before the first frame is drawn.
-namespace engine {
-class SettingsStore;
-}
-
 struct StoredSettings {
     float soundVolume = 1.0f;
     int qualityLevel = 2;
@@ -15,7 +11,7 @@ struct StoredSettings {
     bool resolution50 = false;
     float sensitivity = 8.0f;
 
-    static StoredSettings read(engine::SettingsStore& store);
+    static StoredSettings read();
     // 100, 75 or 50 when exactly one resolution is chosen, else 0 (leave the resolution).
     int resolutionPercent() const;
     // The render size for a percentage of the screen: single precision, nearest, halves to even.

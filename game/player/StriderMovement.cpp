@@ -4,9 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/storage/SettingsStore.h"
-#include "game/flow/StoredSettings.h"
-#include "game/persistence/StoreKeys.h"
+#include "game/persistence/StoredValues.h"
 #include "platform/virtual_input/VirtualInput.h"
 
 #include <algorithm>
@@ -25,8 +23,7 @@ void StriderMovement::awake() {
     controller = gameObject().getComponent<engine::CharacterController>();
     if (!controller) controller = gameObject().addComponent<engine::CharacterController>();
     rotateAngle.y = transform().eulerAngles().y;
-    engine::SettingsStore& store = engine::SettingsStore::shared();
-    if (store.hasKey(StoreKeys::SensitivitySetting)) sensivity = StoredSettings::read(store).sensitivity;
+    sensivity = StoredValues::sensitivity(sensivity);
 }
 
 void StriderMovement::onEnable() {

@@ -1,11 +1,18 @@
 #include "platform/analytics/AnalyticsReporter.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/DiskSpace.h"
+#include "engine/storage/SqliteFile.h"
+#include "engine/storage/SqliteStatement.h"
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -37,14 +44,29 @@ void appendEscaped(std::string& out, const std::string& s) {
     out += '"';
 }
 
-struct Statement {
-    sqlite3_stmt* s = nullptr;
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("outbox: ") + sqlite3_errmsg(db));
-    }
-    ~Statement() { sqlite3_finalize(s); }
+// The first version is the table earlier builds made without a version number.
+constexpr std::array<std::string_view, 1> kMigrations = {
+    "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, time_ms INTEGER NOT NULL,"
+    " name TEXT NOT NULL, params TEXT NOT NULL)",
 };
+
+// Reading the outbox's shape: a table without these columns is not an outbox.
+bool checkShape(sqlite3* db) {
+    engine::SqliteStatement shape(db, "SELECT id, time_ms, name, params FROM events LIMIT 1");
+    const int rc = shape.step();
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+// Removes the outbox's files; true when any was there.
+bool removeFiles(const std::string& outboxPath) {
+    bool removed = false;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string name = outboxPath + suffix;
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0 && ::unlink(name.c_str()) == 0) removed = true;
+    }
+    return removed;
+}
 
 } // namespace
 
@@ -67,78 +89,113 @@ std::string analyticsParamsToJson(const AnalyticsParams& params) {
     return out + "}";
 }
 
-void AnalyticsReporter::activate(const std::string& apiKey, const std::string& outboxPath, int capacity) {
+void AnalyticsReporter::activate(const std::string& apiKey, const std::string& outboxPath, int capacity,
+                                 std::int64_t maxBytes) {
     slot().reset();
     if (apiKey.empty()) return;
-    sqlite3* db = nullptr;
-    if (sqlite3_open(outboxPath.c_str(), &db) != SQLITE_OK) {
-        engine::Log::error("Analytics outbox cannot be opened: " + std::string(db ? sqlite3_errmsg(db) : "out of memory"));
-        sqlite3_close(db);
-        return;
-    }
-    const char* schema =
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-        "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, time_ms INTEGER NOT NULL,"
-        " name TEXT NOT NULL, params TEXT NOT NULL);";
-    if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        engine::Log::error("Analytics outbox is damaged; analytics is off: " + std::string(sqlite3_errmsg(db)));
-        sqlite3_close(db);
-        return;
-    }
-    slot().reset(new AnalyticsReporter(db, capacity < 1 ? 1 : capacity));
+    std::unique_ptr<AnalyticsReporter> reporter(new AnalyticsReporter(outboxPath, capacity < 1 ? 1 : capacity,
+                                                                      maxBytes < 1 ? 1 : maxBytes));
+    // An outbox that cannot be written (a read-only folder, said once) keeps analytics off.
+    if (reporter->file_->isOpen() && !reporter->file_->isReadOnly()) slot() = std::move(reporter);
 }
 
 void AnalyticsReporter::deactivate() { slot().reset(); }
 AnalyticsReporter* AnalyticsReporter::instance() { return slot().get(); }
 
-AnalyticsReporter::AnalyticsReporter(sqlite3* db, int capacity) : db_(db), capacity_(capacity) {}
-AnalyticsReporter::~AnalyticsReporter() { sqlite3_close(db_); }
-
-void AnalyticsReporter::reportEvent(const std::string& name) { append(name, "{}"); }
-void AnalyticsReporter::reportEvent(const std::string& name, const std::string& json) { append(name, json); }
-void AnalyticsReporter::reportEvent(const std::string& name, const AnalyticsParams& params) {
-    append(name, analyticsParamsToJson(params));
+AnalyticsReporter::AnalyticsReporter(std::string path, int capacity, std::int64_t maxBytes)
+    : path_(std::move(path)), capacity_(capacity), maxBytes_(maxBytes) {
+    openOutbox();
+    releaser_ = engine::DiskSpace::addReleaser([this] { return dropAll(); });
 }
 
-void AnalyticsReporter::append(const std::string& name, const std::string& json) {
+AnalyticsReporter::~AnalyticsReporter() { engine::DiskSpace::removeReleaser(releaser_); }
+
+void AnalyticsReporter::openOutbox() {
+    // Events are worth less than the game's stores: no last good copy, no asking for room, and
+    // a failed report is the caller's to tell.
+    engine::SqliteFile::Options options;
+    options.keepLastGoodCopy = false;
+    options.askForSpace = false;
+    options.logFailedWrites = false;
+    file_ = std::make_unique<engine::SqliteFile>(path_, "Analytics", kMigrations, checkShape, options);
+    // Checkpoints often and keeps the WAL short, so the outbox's files stay near its bound.
+    file_->use([](sqlite3* db) {
+        return sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 16; PRAGMA journal_size_limit = 65536", nullptr, nullptr,
+                            nullptr) == SQLITE_OK;
+    });
+}
+
+bool AnalyticsReporter::dropOutboxFiles(const std::string& outboxPath) {
+    const bool freed = removeFiles(outboxPath);
+    if (freed) engine::Log::info("Analytics: the disk is full; dropped the outbox " + outboxPath);
+    return freed;
+}
+
+bool AnalyticsReporter::dropAll() {
+    int64_t events = 0;
+    file_->use([&](sqlite3* db) {
+        engine::SqliteStatement count(db, "SELECT COUNT(*) FROM events");
+        if (count.step() == SQLITE_ROW) events = count.columnInt(0);
+        return true;
+    });
+    file_.reset();
+    const bool freed = removeFiles(path_);
+    engine::Log::info("Analytics: the disk is full; dropped the " + std::to_string(events) + " events of the outbox");
+    openOutbox();
+    return freed;
+}
+
+void AnalyticsReporter::reportEvent(const std::string& name) { reportEvent(name, std::string("{}")); }
+void AnalyticsReporter::reportEvent(const std::string& name, const AnalyticsParams& params) {
+    reportEvent(name, analyticsParamsToJson(params));
+}
+
+void AnalyticsReporter::reportEvent(const std::string& name, const std::string& json) {
     if (name.empty()) throw std::invalid_argument("event name is empty");
-    auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-                   .count();
-    // One transaction per event: the insert and the trim of the oldest records.
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(std::string("outbox: ") + sqlite3_errmsg(db_));
-    try {
-        Statement ins(db_, "INSERT INTO events(time_ms, name, params) VALUES(?, ?, ?)");
-        sqlite3_bind_int64(ins.s, 1, now);
-        sqlite3_bind_text(ins.s, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins.s, 3, json.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(ins.s) != SQLITE_DONE) throw std::runtime_error(std::string("outbox: ") + sqlite3_errmsg(db_));
-        Statement trim(db_, "DELETE FROM events WHERE id <= (SELECT MAX(id) FROM events) - ?");
-        sqlite3_bind_int(trim.s, 1, capacity_);
-        if (sqlite3_step(trim.s) != SQLITE_DONE) throw std::runtime_error(std::string("outbox: ") + sqlite3_errmsg(db_));
-    } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::string msg = sqlite3_errmsg(db_);
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw std::runtime_error("outbox: " + msg);
-    }
+    if (append(name, json)) return;
+    // Out of room: the outbox's own events go first, then the event is tried once more.
+    if ((file_->lastError() & 0xff) == SQLITE_FULL && dropAll() && append(name, json)) return;
+    throw std::runtime_error("outbox: the event could not be written (SQLite error " +
+                             std::to_string(file_->lastError()) + ")");
+}
+
+bool AnalyticsReporter::append(const std::string& name, const std::string& json) {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    // One transaction per event: the insert and the trim of the oldest records, by count and
+    // then by size.
+    return file_->transaction([&](sqlite3* db) {
+        engine::SqliteStatement insert(db, "INSERT INTO events(time_ms, name, params) VALUES(?1, ?2, ?3)");
+        insert.bind(1, static_cast<int64_t>(now));
+        insert.bind(2, name);
+        insert.bind(3, json);
+        if (insert.step() != SQLITE_DONE) return false;
+        engine::SqliteStatement byCount(db, "DELETE FROM events WHERE id <= (SELECT MAX(id) FROM events) - ?1");
+        byCount.bind(1, int64_t{capacity_});
+        if (byCount.step() != SQLITE_DONE) return false;
+        engine::SqliteStatement bySize(
+            db, "DELETE FROM events WHERE id <= (SELECT id FROM (SELECT id, SUM(length(name) + length(params))"
+                " OVER (ORDER BY id DESC) AS newer FROM events) WHERE newer > ?1 ORDER BY id DESC LIMIT 1)");
+        bySize.bind(1, int64_t{maxBytes_});
+        return bySize.step() == SQLITE_DONE;
+    });
 }
 
 std::vector<AnalyticsRecord> AnalyticsReporter::pending() const {
     std::vector<AnalyticsRecord> out;
-    Statement q(db_, "SELECT id, time_ms, name, params FROM events ORDER BY id");
-    while (sqlite3_step(q.s) == SQLITE_ROW) {
-        AnalyticsRecord r;
-        r.id = sqlite3_column_int64(q.s, 0);
-        r.timeMs = sqlite3_column_int64(q.s, 1);
-        r.name = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 2));
-        r.paramsJson = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 3));
-        out.push_back(std::move(r));
-    }
+    file_->use([&](sqlite3* db) {
+        engine::SqliteStatement q(db, "SELECT id, time_ms, name, params FROM events ORDER BY id");
+        while (q.step() == SQLITE_ROW) {
+            AnalyticsRecord r;
+            r.id = q.columnInt(0);
+            r.timeMs = q.columnInt(1);
+            r.name = std::string(q.columnText(2));
+            r.paramsJson = std::string(q.columnText(3));
+            out.push_back(std::move(r));
+        }
+        return true;
+    });
     return out;
 }
 

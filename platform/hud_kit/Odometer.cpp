@@ -70,9 +70,9 @@ void Odometer::populate(engine::DrawList2D& out, const engine::UiRect& r, float 
             glm::vec2 size = font.measure(s, px);
             float baseline = r.min.y + (cellH - (font.ascent(px) + font.descent(px))) * 0.5f;
             float y = baseline + (d.roll - static_cast<float>(k)) * cellH;
-            engine::DrawList2D glyphs;
-            font.draw(glyphs, s, {x0 + (cellW - size.x) * 0.5f, y}, px, textColor);
-            for (const engine::Quad2D& q : glyphs.quads()) addClipped(out, q, r.min.y, r.max.y);
+            glyphs_.clear();
+            font.draw(glyphs_, s, {x0 + (cellW - size.x) * 0.5f, y}, px, textColor);
+            for (const engine::Quad2D& q : glyphs_.quads()) addClipped(out, q, r.min.y, r.max.y);
         }
     }
 }

@@ -37,6 +37,7 @@ protected:
 
 private:
     double shown_ = 0.0;
+    mutable engine::DrawList2D glyphs_;   // one digit's glyphs, reused
 };
 
 } // namespace platform

@@ -127,6 +127,35 @@ TEST_F(UiLayoutCheck, FindsEachFault) {
     }
 }
 
+TEST_F(UiLayoutCheck, AModalCoverHidesWhatLiesUnderIt) {
+    // A button of the screen below, and over it a canvas with a dimmed cover that takes every
+    // touch and a panel button right where the first one is; a clear overlay hides nothing.
+    button("Under", {0, 0});
+    engine::Canvas* modal = engine::Canvas::create(e, "Modal");
+    modal->sortingOrder = 5;
+    auto* cover = engine::RectTransform::create(e, "Cover", &modal->gameObject());
+    cover->setAnchors(vec2(0), vec2(1));
+    cover->setSizeDelta(vec2(0));
+    cover->transform().setAsFirstSibling(); // under the canvas's safe area
+    auto* dim = cover->gameObject().addComponent<engine::Image>();
+    auto* over = place("Over", &modal->safeArea()->gameObject(), {50, 50}, vec2(150));
+    over->gameObject().addComponent<engine::Button>()->targetGraphic = over->gameObject().addComponent<engine::Image>();
+    struct Case {
+        float alpha;
+        bool raycastTarget;
+        bool hides;
+    } cases[] = {{0.6f, true, true}, {0.0f, true, false}, {0.6f, false, false}};
+    for (const Case& c : cases) {
+        dim->color = {0, 0, 0, c.alpha};
+        dim->raycastTarget = c.raycastTarget;
+        testing_support::UiLayoutResult r = testing_support::checkUiLayout(e);
+        SCOPED_TRACE(std::to_string(c.alpha) + (c.raycastTarget ? " catching" : " letting touches through"));
+        EXPECT_EQ(r.problems.empty(), c.hides) << (r.problems.empty() ? "" : r.problems.front());
+        EXPECT_EQ(r.hasPressable("Under"), !c.hides);
+        EXPECT_TRUE(r.hasPressable("Over"));
+    }
+}
+
 TEST_F(UiLayoutCheck, MeasuresTouchTargetsOnTheReferencePhoneWhateverTheScreen) {
     // 144 units are 9 mm on the reference phone; on a 4:3 tablet the same element is more pixels
     // but still 144 units, so it passes there too; 140 units fail everywhere.

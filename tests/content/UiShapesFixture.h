@@ -1,7 +1,8 @@
 #pragma once
 // The real game at a chosen screen size, walked to each screen a player sees: the menu (fresh
 // or with a saved world), the game's HUD on foot (with the prompts, the notification and the
-// controls panel shown) and at the wheel. Shared by the UI-tree test and the window test.
+// controls panel shown, the survival meters always) and at the wheel, and the game-over panel.
+// Shared by the UI-tree test and the window test.
 #include "app/GameRuntime.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -10,10 +11,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdMapController.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/UI_Manager.h"
 #include "game/handling/DraggableRigidbodyController.h"
 #include "game/player/Settings.h"
+#include "game/survival/EatManager.h"
 #include "platform/localization/Localization.h"
 #include "platform/secure_prefs/SecurePrefs.h"
 #include "platform/vehicle/VehicleController.h"
@@ -123,6 +126,29 @@ protected:
         e().stepFrames(2);
     }
 
+    // The drop-ad button and the countdown window before a timed interstitial, shown together
+    // (the pacing shows each on its own clock, so they may meet).
+    void adOffers(bool shown) {
+        AdMapController* c = AdMapController::instance;
+        ASSERT_NE(c, nullptr);
+        c->dropAdButton->setActive(shown);
+        c->adsTimerWindow->setActive(shown);
+        e().step();
+    }
+    // The survival meters run out: the game-over panel over whatever screen was shown.
+    void gameOver() {
+        EatManager* m = EatManager::instance;
+        ASSERT_NE(m, nullptr);
+        m->currentHealth = 0.0f;
+        m->currentDehydration = 0.0f;
+        e().stepFrames(2);
+        ASSERT_TRUE(m->IsGameOver());
+    }
+    void revive() {
+        EatManager::instance->RestartGame();
+        e().stepFrames(2);
+    }
+
     // The layout check, with the pressable elements the screen must have.
     void expectLaidOut(const std::string& screen, const std::vector<std::string>& mustHave) {
         testing_support::UiLayoutResult r = testing_support::checkUiLayout(e());
@@ -145,6 +171,8 @@ inline const Names kWalking = {"LookArea", "Joystick", "RunField", "JumpButton",
                                "GetItem", "InteractWithItem", "EatButton", "BackToMenu"};
 inline const Names kControlsPanel = {"Look sensitivity/Slider", "Turn smoothing/Slider",
                                      "Look up and down smoothing/Slider", "JumpButton", "Joystick"};
+inline const Names kGameOver = {"ReviveButton", "GameOverMenu"};
 inline const Names kDriving = {"SteerLeft", "SteerRight", "Brake", "Throttle", "ExitCar", "StartEngine", "BackToMenu"};
+inline const Names kAdOffers = {"DropAdButton"};
 
 } // namespace ui_shapes

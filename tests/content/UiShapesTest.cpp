@@ -40,7 +40,14 @@ TEST_P(UiShapes, EveryScreenLaysOut) {
     expectLaidOut("menu with a saved world", ui_shapes::kMenuSaved);
 
     walking();
+    ASSERT_TRUE(e().find("SurvivalMeters")) << "the meters are on the HUD, so the check covers them";
     expectLaidOut("walking HUD, notification shown", ui_shapes::kWalking);
+    adOffers(true);
+    expectLaidOut("walking HUD with the ad offers", ui_shapes::kAdOffers);
+    notificationAtTop();
+    expectLaidOut("walking HUD with the ad offers, notification sliding in", ui_shapes::kAdOffers);
+    notificationAtRest();
+    adOffers(false);
     notificationAtTop();
     expectLaidOut("walking HUD, notification sliding in", ui_shapes::kWalking);
     notificationAtRest();
@@ -52,6 +59,13 @@ TEST_P(UiShapes, EveryScreenLaysOut) {
     expectLaidOut("driving HUD, the found-car notice sliding in", ui_shapes::kDriving);
     e().stepFrames(40);
     expectLaidOut("driving HUD, the found-car notice shown", ui_shapes::kDriving);
+    adOffers(true);
+    expectLaidOut("driving HUD with the ad offers", ui_shapes::kAdOffers);
+    ASSERT_TRUE(e().find("SurvivalMeters"));
+    gameOver();
+    testing_support::UiLayoutResult over = testing_support::checkUiLayout(e());
+    EXPECT_EQ(over.pressable.size(), ui_shapes::kGameOver.size()) << "only the panel's buttons take touches";
+    expectLaidOut("game over", ui_shapes::kGameOver);
 }
 
 TEST_P(UiShapes, TheLoadingScreenLaysOut) {
@@ -118,6 +132,8 @@ TEST_F(UiResize, MenuAndHudFollowALiveResize) {
     resizeThroughEveryShape("walking HUD", ui_shapes::kWalking);
     driving();
     resizeThroughEveryShape("driving HUD", ui_shapes::kDriving);
+    gameOver();
+    resizeThroughEveryShape("game over", ui_shapes::kGameOver);
 }
 
 TEST_F(UiResize, TheJoystickStaysInItsCornerAfterUseAndAResize) {

@@ -2,6 +2,7 @@
 // in the window, and the picture shows each control where the UI tree has it. With
 // ROADSIDE_UI_SHOTS set to a folder the pictures are kept there (menu-2400x1080.png, ...).
 #include "engine/render/Renderer.h"
+#include "engine/ui/Slider.h"
 #include "tests/content/UiShapesFixture.h"
 #include "tests/engine/render/PngImage.h"
 
@@ -69,6 +70,15 @@ TEST_P(UiShapesWindow, MenuAndHudShowEachControlWhereTheTreeHasIt) {
     EXPECT_LT(std::max({menuButton.r, menuButton.g, menuButton.b}), 90) << menuButton.r;
     glm::ivec3 eat = shot.at(inside("EatButton", {0.5f, 0.15f}));
     EXPECT_GT(eat.g, eat.r + 40);
+    // The full meters: a red health bar and a blue water bar, each beside its icon.
+    auto barPoint = [](engine::Slider* bar) {
+        engine::UiRect r = bar->gameObject().getComponent<engine::RectTransform>()->screenRect();
+        return r.min + glm::vec2(0.9f, 0.5f) * r.size();
+    };
+    glm::ivec3 health = shot.at(barPoint(EatManager::instance->healthSlider.get()));
+    EXPECT_GT(health.r, health.g + 100) << health.g;
+    glm::ivec3 water = shot.at(barPoint(EatManager::instance->dehydrationSlider.get()));
+    EXPECT_GT(water.b, water.r + 100) << water.r;
     controlsPanel(true);
     expectLaidOut("walking HUD with the controls panel", ui_shapes::kControlsPanel);
     shot = capture("controls");
@@ -85,6 +95,14 @@ TEST_P(UiShapesWindow, MenuAndHudShowEachControlWhereTheTreeHasIt) {
     EXPECT_GT(go.g, go.r + 40);
     glm::ivec3 stop = shot.at(inside("Brake", {0.5f, 0.2f}));
     EXPECT_GT(stop.r, stop.g + 60);
+
+    gameOver();
+    expectLaidOut("game over", ui_shapes::kGameOver);
+    shot = capture("gameover");
+    // The revive button's orange beside its caption; the scene behind dimmed.
+    glm::ivec3 revive = shot.at(inside("ReviveButton", {0.06f, 0.5f}));
+    EXPECT_NEAR(revive.r, 219, 6);
+    EXPECT_NEAR(revive.g, 140, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, UiShapesWindow, ::testing::ValuesIn(ui_shapes::kShapes),

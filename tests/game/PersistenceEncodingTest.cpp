@@ -28,6 +28,7 @@ TEST(PositionText, WritesAndReads) {
         {"1|2", {0, 0, 0}},
         {"1|2|3|4", {0, 0, 0}},
         {"1|x|3", {0, 0, 0}},
+        {"1e39|0|0", {0, 0, 0}}, // beyond the float range
         {"", {0, 0, 0}},
     };
     for (const Case& c : cases) EXPECT_EQ(SaveItemManager::StringToVec3(c.text), c.v) << c.text;
@@ -46,7 +47,7 @@ TEST(PlacementText, RoundTripsAndRejectsMalformedTexts) {
     EXPECT_NEAR(target->transform().position().y, 5.0f, 1e-5f);
     EXPECT_NEAR(target->transform().eulerAngles().z, 30.0f, 1e-3f);
 
-    for (const char* bad : {"1|2|3#0|90", "1|2|3", "1|2#0|0|0", "1|a|3#0|0|0", "#"}) {
+    for (const char* bad : {"1|2|3#0|90", "1|2|3", "1|2#0|0|0", "1|a|3#0|0|0", "#", "0|0|0#1e39|0|0", "1e39|0|0#0|0|0"}) {
         engine::GameObject* t = e.createObject("t");
         EXPECT_FALSE(SaveItemManager::StringToSetTransform(t->transform(), bad)) << bad;
         EXPECT_FALSE(t->activeSelf()) << bad << ": a malformed text deactivates the object";

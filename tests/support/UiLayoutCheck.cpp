@@ -72,6 +72,13 @@ bool isDrawn(const engine::GameObject& o, float alpha) {
     return false;
 }
 
+// A backdrop that shows (at least a third opaque) and catches pointers.
+bool isCover(const engine::GameObject& o, float alpha) {
+    for (engine::Graphic* g : o.getComponents<engine::Graphic>())
+        if (g->isActiveAndEnabled() && g->raycastTarget && g->color.a * alpha >= 0.33f) return true;
+    return false;
+}
+
 engine::Canvas* canvasOf(engine::GameObject& o) {
     engine::GameObject* root = &o;
     while (root->parent()) root = root->parent();
@@ -152,6 +159,13 @@ UiLayoutResult checkUiLayout(engine::Engine& engine, const UiLayoutRules& rules)
         e.safe = canvas ? canvas->safeArea()->screenRect() : screen;
         e.canvasScale = canvas ? canvas->scaleFactor() : 1.0f;
         e.referenceScale = canvas ? canvas->scaleFactorFor(rules.referencePixels) : 1.0f;
+        // A modal screen's cover (a dimmed backdrop that takes every touch) hides what lies under
+        // it: nothing there can be pressed, and nothing on top clashes with it.
+        if (e.backdrop && isCover(*n.object, n.alpha) && n.blocksRaycasts) {
+            all.clear();
+            result.pressable.clear();
+            textProblems.clear();
+        }
         if (e.pressable) result.pressable.push_back(e.path);
         if (e.drawn)
             for (engine::Text* t : n.object->getComponents<engine::Text>())

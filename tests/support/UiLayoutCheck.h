@@ -10,7 +10,9 @@
 // Pressable: an active element with an enabled pointer handler (button, toggle, slider, list,
 // joystick, look area), unless its control is not interactable or a widget group lets touches
 // through. Drawn: an enabled image or text with some opacity. An element that covers the whole
-// screen (the look area) is a backdrop and lies under everything by design.
+// screen (the look area) is a backdrop and lies under everything by design; a backdrop that
+// shows and takes touches (a modal panel's dimmed cover) hides everything under it, which is
+// then neither pressable nor checked.
 //
 // Later screens add themselves by building their state and calling checkUiLayout; see
 // tests/content/UiShapesTest.cpp.

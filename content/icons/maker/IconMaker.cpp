@@ -24,6 +24,8 @@ const vec4 kGlyph{0.98f, 0.96f, 0.92f, 1.0f};
 const vec4 kRim{0.0f, 0.0f, 0.0f, 0.45f};
 const vec4 kAccent{0.95f, 0.70f, 0.30f, 1.0f};
 const vec4 kDarkGlyph{0.13f, 0.11f, 0.09f, 1.0f};
+const vec4 kHealthRed{0.90f, 0.22f, 0.20f, 1.0f};
+const vec4 kWaterBlue{0.30f, 0.66f, 0.98f, 1.0f};
 constexpr float kPi = 3.14159265f;
 
 // --- shapes
@@ -168,6 +170,17 @@ Sdf eatGlyph() {
                  polygon({{0.22f, -0.04f}, {0.42f, -0.04f}, {0.42f, 0.66f}, {0.22f, 0.3f}})});
 }
 
+// A heart: health.
+Sdf heartGlyph() {
+    return join({circle({-0.3f, 0.22f}, 0.32f), circle({0.3f, 0.22f}, 0.32f),
+                 polygon({{-0.6f, 0.12f}, {0.0f, -0.72f}, {0.6f, 0.12f}, {0.0f, 0.4f}})});
+}
+
+// A drop of water: a round belly under a point.
+Sdf dropGlyph() {
+    return join({circle({0.0f, -0.26f}, 0.44f), polygon({{-0.4f, -0.08f}, {0.4f, -0.08f}, {0.0f, 0.78f}})});
+}
+
 // --- drawing
 
 struct Layer {
@@ -234,6 +247,9 @@ std::vector<Icon> icons() {
         {"grab", 128, 128, glyph(moved(grabGlyph(), {0, 0}, 0.62f))},
         {"interact", 128, 128, glyph(moved(pointingHandGlyph(), {0, 0}, 0.62f))},
         {"eat", 128, 128, glyph(moved(eatGlyph(), {0, 0}, 0.62f))},
+        // The meters: coloured as their bars, with the same dark rim.
+        {"health", 96, 96, glyph(moved(heartGlyph(), {0, 0}, 0.8f), 0.07f, kHealthRed)},
+        {"water", 96, 96, glyph(moved(dropGlyph(), {0, 0}, 0.8f), 0.07f, kWaterBlue)},
     };
 }
 

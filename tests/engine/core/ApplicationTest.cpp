@@ -1,7 +1,15 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
+#include "tests/support/TempDir.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace engine;
 
@@ -19,10 +27,15 @@ TEST(Application, OpensOnlyWebAddressesAsOneArgument) {
     LogCapture cap;
     EXPECT_TRUE(Application::openURL("https://example.org/channel"));
     EXPECT_TRUE(Application::openURL("http://example.org"));
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://a.org; rm -rf /", "", "ftp://x"})
-        EXPECT_FALSE(Application::openURL(bad)) << bad;
-    EXPECT_EQ(g_opened, (std::vector<std::string>{"https://example.org/channel", "http://example.org"}));
-    EXPECT_EQ(cap.errorCount(), 5);
+    EXPECT_TRUE(Application::openURL("HTTPS://Example.org/Channel"));
+    EXPECT_TRUE(Application::openURL("Http://example.org"));
+    const std::vector<std::string> bad = {"file:///etc/passwd", "javascript:alert(1)", "https://a.org; rm -rf /", "",
+                                          "ftp://x", "https://a.org/\x01x", "https://a.org/\x7f", "https://a.org/\nb",
+                                          "https://a.org/\tb", "HTTPSX://a.org", std::string("https://a.org/\0b", 16)};
+    for (const std::string& url : bad) EXPECT_FALSE(Application::openURL(url)) << url;
+    EXPECT_EQ(g_opened, (std::vector<std::string>{"https://example.org/channel", "http://example.org",
+                                                  "HTTPS://Example.org/Channel", "Http://example.org"}));
+    EXPECT_EQ(cap.errorCount(), static_cast<int>(bad.size()));
     Log::setStderrEnabled(true);
     Application::setUrlOpener(nullptr);
 }
@@ -31,4 +44,48 @@ TEST(Application, ScreenshotRequestIsTakenOnce) {
     Application::captureScreenshot("/tmp/x.png");
     EXPECT_EQ(Application::takeScreenshotRequest(), std::optional<std::string>("/tmp/x.png"));
     EXPECT_FALSE(Application::takeScreenshotRequest().has_value());
+}
+
+TEST(Application, TheDataFolderIsOwnerOnlyWhateverTheUmask) {
+    testing_support::TempDir dir;
+    for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{0277}}) {
+        const std::string parent = dir.file("m" + std::to_string(mask));
+        Application::setDataPath(parent + "/data");
+        const mode_t previous = umask(mask);
+        const std::string path = Application::dataPath();
+        umask(previous);
+        for (const std::string& folder : {parent, path}) {
+            struct stat st {};
+            ASSERT_EQ(stat(folder.c_str(), &st), 0) << folder;
+            EXPECT_EQ(st.st_mode & 0777, 0700u) << folder << " under umask " << mask;
+        }
+    }
+    Application::setDataPath("");
+}
+
+// The real opener, with a stand-in xdg-open on the PATH that lists the descriptors it was given.
+TEST(Application, TheBrowserOpenerGetsNoneOfTheGamesFiles) {
+    testing_support::TempDir dir;
+    const std::string listing = dir.file("fds.txt");
+    {
+        std::ofstream script(dir.file("xdg-open"));
+        script << "#!/bin/sh\nls -l /proc/self/fd > " << listing << ".tmp && mv " << listing << ".tmp " << listing
+               << "\n";
+    }
+    std::filesystem::permissions(dir.file("xdg-open"), std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.path() + ":" + oldPath).c_str(), 1);
+    Log::openFile(dir.file("game.log"));
+    std::ofstream open(dir.file("open-file"));
+    Application::setUrlOpener(nullptr);
+    EXPECT_TRUE(Application::openURL("https://example.org"));
+    for (int i = 0; i < 500 && !std::filesystem::exists(listing); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    setenv("PATH", oldPath.c_str(), 1);
+    Log::closeFile();
+    std::stringstream fds;
+    fds << std::ifstream(listing).rdbuf();
+    ASSERT_NE(fds.str().find(listing), std::string::npos) << "the opener did not run: " << fds.str();
+    EXPECT_EQ(fds.str().find("game.log"), std::string::npos) << fds.str();
+    EXPECT_EQ(fds.str().find("open-file"), std::string::npos) << fds.str();
 }

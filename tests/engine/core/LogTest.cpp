@@ -2,10 +2,13 @@
 
 #include "tests/support/TempDir.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -38,4 +41,95 @@ TEST(Log, FileIsRotatedSoItCannotGrowWithoutBound) {
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_NE(ss.str().find("line number 499 Привет"), std::string::npos);
+}
+
+namespace {
+
+struct LogFileCase {
+    const char* name;
+    // Puts something at the log's path before it opens.
+    bool (*make)(const std::string& path);
+    bool opens;    // lines reach it
+    bool rotates;  // it is renamed to path.1 when full
+};
+
+bool nothing(const std::string&) { return true; }
+bool fifoWithoutReader(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
+bool folder(const std::string& path) { return mkdir(path.c_str(), 0700) == 0; }
+bool linkToDevNull(const std::string& path) { return symlink("/dev/null", path.c_str()) == 0; }
+
+class LogFileTest : public ::testing::TestWithParam<LogFileCase> {};
+
+// Whatever sits at the log's path, opening never blocks, and only a regular file is rotated.
+TEST_P(LogFileTest, OpensWithoutBlockingAndRotatesOnlyARegularFile) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("game.log");
+    ASSERT_TRUE(GetParam().make(path));
+    Log::setStderrEnabled(false);
+    LogCapture cap;
+    Log::openFile(path, 200);
+    for (int i = 0; i < 20; ++i) Log::info("line number " + std::to_string(i));
+    Log::closeFile();
+    Log::setStderrEnabled(true);
+    int cannotOpen = 0;
+    for (const auto& l : cap.lines())
+        if (l.text.find("Cannot open the log file " + path) == 0) ++cannotOpen;
+    EXPECT_EQ(cannotOpen, GetParam().opens ? 0 : 1) << "a log that cannot be opened says so once";
+    EXPECT_EQ(std::filesystem::exists(path + ".1"), GetParam().rotates);
+    EXPECT_EQ(std::filesystem::is_symlink(path), std::string(GetParam().name) == "LinkToDevNull");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LogFileTest,
+    ::testing::Values(LogFileCase{"RegularFile", nothing, true, true},
+                      LogFileCase{"FifoWithoutReader", fifoWithoutReader, false, false},
+                      LogFileCase{"Folder", folder, false, false},
+                      LogFileCase{"LinkToDevNull", linkToDevNull, true, false}),
+    [](const ::testing::TestParamInfo<LogFileCase>& p) { return std::string(p.param.name); });
+
+} // namespace
+
+TEST(Log, AFifoWithAReaderGetsTheLinesAndOutlivesItsReader) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("game.log");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    Log::setStderrEnabled(false);
+    Log::openFile(path, 10);
+    Log::info("through the pipe");
+    char buf[64] = {};
+    EXPECT_GT(read(reader, buf, sizeof buf - 1), 0);
+    EXPECT_STREQ(buf, "  through the pipe\n");
+    close(reader);
+    // The reader is gone: the next line must not end the process with SIGPIPE.
+    Log::info("nobody reads this");
+    Log::info("nor this");
+    Log::closeFile();
+    Log::setStderrEnabled(true);
+    EXPECT_FALSE(std::filesystem::exists(path + ".1"));
+}
+
+TEST(Log, TheFileIsOwnerOnlyAndCloseOnExecWhateverTheUmask) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("game.log");
+    const mode_t previous = umask(0);
+    Log::openFile(path);
+    umask(previous);
+    Log::setStderrEnabled(false);
+    Log::info("x");
+    Log::setStderrEnabled(true);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    bool found = false;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(fd.path(), ec) != path) continue;
+        found = true;
+        const int flags = fcntl(std::stoi(fd.path().filename().string()), F_GETFD);
+        EXPECT_TRUE(flags & FD_CLOEXEC) << "the log's descriptor would pass to programs the game starts";
+    }
+    EXPECT_TRUE(found);
+    Log::closeFile();
 }

@@ -26,6 +26,15 @@ TEST(NumberText, ReadsPointAndCommaAndRejectsNonNumbers) {
         EXPECT_FALSE(textToNumber(bad).has_value()) << bad;
 }
 
+TEST(NumberText, ReadsOnlyValuesWithinTheFloatRange) {
+    // The largest float written out reads back; anything that would become an infinity does not.
+    EXPECT_EQ(textToNumber(numberToText(3.4028235e38f)), 3.402823e38f);
+    EXPECT_EQ(textToNumber(numberToText(-3.4028235e38f)), -3.402823e38f);
+    for (const char* beyond : {"1e39", "-1e39", "3.5E+38", "1e400", "-1e309"})
+        EXPECT_FALSE(textToNumber(beyond).has_value()) << beyond;
+    EXPECT_EQ(textToNumber("1e-50"), 0.0f) << "a value below the smallest float reads as zero";
+}
+
 TEST(NumberText, WritesAPointUnderADecimalCommaLocale) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = old ? old : "C";

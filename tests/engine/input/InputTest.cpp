@@ -67,3 +67,33 @@ TEST(Input, TouchesCarryIdsAndPhases) {
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::getTouch(0).fingerId, 7);
 }
+
+TEST(Input, WhileHeldBackKeysAndTheSecondaryButtonsReachNoOneButThePointerDoes) {
+    Engine e;
+    Input in(e);
+    bool heldBack = false;
+    in.setKeysHeldBack([&] { return heldBack; });
+    in.keyDown(KeyCode::W);
+    in.mouseDown(1);
+    e.step();
+    ASSERT_TRUE(Input::getKey(KeyCode::W));
+    heldBack = true;
+    in.keyDown(KeyCode::Escape);
+    in.mouseDown(0);
+    e.step();
+    EXPECT_FALSE(Input::getKey(KeyCode::W)) << "a held key is let go";
+    EXPECT_TRUE(Input::getKeyUp(KeyCode::W));
+    EXPECT_FALSE(Input::getMouseButton(1));
+    EXPECT_FALSE(Input::getKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::getMouseButtonDown(0)) << "the pointer still presses what is in front";
+    in.keyDown(KeyCode::E);
+    in.mouseDown(2);
+    e.step();
+    EXPECT_FALSE(Input::getKeyDown(KeyCode::E));
+    EXPECT_FALSE(Input::getMouseButtonDown(2));
+    heldBack = false;
+    in.keyDown(KeyCode::E);
+    e.step();
+    EXPECT_TRUE(Input::getKeyDown(KeyCode::E));
+    EXPECT_FALSE(Input::getKey(KeyCode::W)) << "nothing comes back by itself";
+}

@@ -6,6 +6,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullDevice.h"
+#include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel3D.h"
 #include "engine/render/Textures.h"
@@ -247,4 +248,25 @@ TEST_F(RendererTest, CaptureIntoAMissingFolderLogsAnError) {
     EXPECT_EQ(log.errorCount(), 1);
     EXPECT_TRUE(log.contains("Cannot write the screen capture " + path));
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Multisampling stays where the device does it cheaply; elsewhere the high level takes the
+// edge filter instead, and no level ever asks for both.
+TEST(QualityLevels, AntialiasingFollowsTheDevice) {
+    struct Case {
+        int level;
+        bool cheap;
+        int samples;
+        bool filter;
+    };
+    const Case cases[] = {
+        {0, true, 1, false}, {1, true, 1, true}, {2, true, 4, false},
+        {0, false, 1, false}, {1, false, 1, true}, {2, false, 1, true}, {7, false, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.cheap ? " cheap" : " dear"));
+        engine::QualitySettings q = engine::QualitySettings::forLevel(c.level, c.cheap);
+        EXPECT_EQ(q.samples, c.samples);
+        EXPECT_EQ(q.edgeFilter, c.filter);
+    }
 }

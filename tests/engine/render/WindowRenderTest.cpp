@@ -398,3 +398,52 @@ TEST_F(WindowRenderTest, DemoSceneShowsSkySandAndRoad) {
     EXPECT_LT(road.r, 110);
     EXPECT_EQ(log.errorCount(), 0);
 }
+
+// The sky is drawn after the meshes on the far plane: it must cover neither a mesh near the
+// far end of the draw distance nor a near one, and still fill what they leave.
+TEST_F(WindowRenderTest, SkyFillsOnlyWhatNoMeshCovers) {
+    engine::Camera* cam = addCamera({0, 0, 0}, {0, 0, 0});
+    cam->clearFlags = engine::CameraClearFlags::Skybox;
+    cam->farClipPlane = 1000.0f;
+    addLight({0, 0, 0}, engine::LightShadows::None);
+    engine::RenderSettings::current().skyTopColor = glm::vec3(0.0f, 0.0f, 1.0f);
+    engine::RenderSettings::current().skyHorizonColor = glm::vec3(0.0f, 0.0f, 1.0f);
+    addProp(Mesh::box(glm::vec3(2.0f)), {-1.5f, 0, 5}, kBoxColor);
+    addProp(Mesh::box(glm::vec3(200.0f)), {250, 0, 500}, glm::vec4(0.1f, 0.9f, 0.1f, 1));
+    PngImage img = capture();
+    glm::ivec3 near = img.at(glm::vec2(cam->worldToScreenPoint({-1.5f, 0, 4})));
+    glm::ivec3 far = img.at(glm::vec2(cam->worldToScreenPoint({250, 0, 400})));
+    EXPECT_GT(near.r, near.b + 100) << "the near box";
+    EXPECT_GT(far.g, far.b + 100) << "the box 400 m away";
+    glm::ivec3 sky = img.at(kW / 2, kH - 3);
+    EXPECT_GT(sky.b, sky.r + 100);
+    EXPECT_GT(sky.b, sky.g + 100);
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+// A slanted edge has steps without anti-aliasing; above the low level (the edge filter on
+// llvmpipe) pixels between the two colours soften it.
+TEST_F(WindowRenderTest, SlantedEdgesSoftenAboveLowQuality) {
+    addCamera({0, 0, 0}, {0, 0, 0});
+    addLight({0, 0, 0}, engine::LightShadows::None);
+    engine::GameObject* o = engine.createObject("slab");
+    o->transform().setPosition({0, 0, 5});
+    o->transform().setEulerAngles({0, 0, 20});
+    o->addComponent<engine::MeshRenderer>(Mesh::box(glm::vec3(3.0f, 3.0f, 0.2f)), engine::Material{glm::vec4(1)});
+    auto between = [&] {
+        PngImage img = capture();
+        int n = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                glm::ivec3 c = img.at(x, y);
+                if (c.g > channel(kBackground.g) + 40 && c.g < 200) ++n;
+            }
+        return n;
+    };
+    Application::setQualityLevel(0);
+    int low = between();
+    Application::setQualityLevel(2);
+    int high = between();
+    EXPECT_GT(high, low + 100) << "low " << low << ", high " << high;
+    EXPECT_EQ(log.errorCount(), 0);
+}

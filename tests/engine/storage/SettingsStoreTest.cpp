@@ -202,3 +202,80 @@ TEST_F(SettingsStoreTest, SharedStoreLivesInTheDataFolder) {
 }
 
 } // namespace
+
+namespace {
+
+struct CheckedRead {
+    const char* name;
+    void (*store)(SettingsStore& s);
+    bool asFloat;
+    float expected;
+    bool reported;
+};
+
+class SettingsStoreCheckedReadTest : public SettingsStoreTest, public ::testing::WithParamInterface<CheckedRead> {};
+
+// A checked read of "v" within 0 to 25 with the default 8.
+TEST_P(SettingsStoreCheckedReadTest, GivesTheDefaultForAValueOutsideItsRangeAndSaysSoOnce) {
+    auto store = open();
+    GetParam().store(*store);
+    engine::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        const float got = GetParam().asFloat ? store->getFloat("v", 8.0f, 0.0f, 25.0f)
+                                             : static_cast<float>(store->getInt("v", 8, 0, 25));
+        EXPECT_EQ(got, GetParam().expected);
+    }
+    EXPECT_EQ(log.errorCount(), GetParam().reported ? 1 : 0);
+    if (GetParam().reported) {
+        EXPECT_NE(log.lines()[0].text.find("\"v\""), std::string::npos) << log.lines()[0].text;
+        // Written again, a bad value is reported again.
+        GetParam().store(*store);
+        store->getFloat("v", 8.0f, 0.0f, 25.0f);
+        store->getInt("v", 8, 0, 25);
+        EXPECT_EQ(log.errorCount(), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsStoreCheckedReadTest,
+    ::testing::Values(
+        CheckedRead{"Absent", [](SettingsStore&) {}, true, 8.0f, false},
+        CheckedRead{"InRange", [](SettingsStore& s) { s.setFloat("v", 12.5f); }, true, 12.5f, false},
+        CheckedRead{"AtTheEnds", [](SettingsStore& s) { s.setFloat("v", 25.0f); }, true, 25.0f, false},
+        CheckedRead{"Infinity", [](SettingsStore& s) { s.setFloat("v", std::numeric_limits<float>::infinity()); }, true,
+                    8.0f, true},
+        CheckedRead{"MinusInfinity",
+                    [](SettingsStore& s) { s.setFloat("v", -std::numeric_limits<float>::infinity()); }, true, 8.0f, true},
+        CheckedRead{"NaN", [](SettingsStore& s) { s.setFloat("v", std::numeric_limits<float>::quiet_NaN()); }, true, 8.0f,
+                    true},
+        CheckedRead{"AboveTheRange", [](SettingsStore& s) { s.setFloat("v", 25.5f); }, true, 8.0f, true},
+        CheckedRead{"BelowTheRange", [](SettingsStore& s) { s.setFloat("v", -0.001f); }, true, 8.0f, true},
+        CheckedRead{"AnotherType", [](SettingsStore& s) { s.setString("v", "12"); }, true, 8.0f, true},
+        CheckedRead{"IntInRange", [](SettingsStore& s) { s.setInt("v", 3); }, false, 3.0f, false},
+        CheckedRead{"IntAboveTheRange", [](SettingsStore& s) { s.setInt("v", 26); }, false, 8.0f, true},
+        CheckedRead{"IntOfAnotherType", [](SettingsStore& s) { s.setFloat("v", 3.0f); }, false, 8.0f, true}),
+    [](const ::testing::TestParamInfo<CheckedRead>& p) { return std::string(p.param.name); });
+
+} // namespace
+
+TEST_F(SettingsStoreTest, StoredValuesBeyondTheirTypeReadAsOutOfRange) {
+    {
+        auto store = open();
+        ASSERT_TRUE(store->save());
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO settings VALUES ('big int', 0, 4294967297);"
+                           "INSERT INTO settings VALUES ('big float', 1, 1e300);"
+                           "INSERT INTO settings VALUES ('infinite', 1, 9e999)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    engine::Log::setStderrEnabled(false);
+    auto store = open();
+    EXPECT_EQ(store->getInt("big int", 0, 0, 1), 0) << "2^32 + 1 must not read as 1";
+    EXPECT_EQ(store->getFloat("big float", 1.0f, 0.0f, 1e30f), 1.0f);
+    EXPECT_EQ(store->getFloat("infinite", 1.0f, 0.0f, std::numeric_limits<float>::max()), 1.0f);
+    engine::Log::setStderrEnabled(true);
+}

@@ -178,3 +178,32 @@ TEST_F(Draw, MaskClipsChildrenWithTheirTextureCoordinates) {
     EXPECT_EQ(q[1].shapeMax, glm::vec2(150, 150));
     EXPECT_EQ(q[0].shapeMin, q[0].shapeMax) << "an uncut quad is its own shape";
 }
+
+// Canvases come from their live list: sorted by order, ties in the order the objects were
+// made (not the order they were enabled), and only while enabled on a root object.
+TEST_F(Draw, CanvasesDrawBySortOrderThenObjectOrder) {
+    Canvas* later = Canvas::create(engine, "Later");
+    Canvas* top = Canvas::create(engine, "Top");
+    top->sortingOrder = 5;
+    auto boxOn = [&](Canvas* c, glm::vec4 colour) {
+        auto* rt = RectTransform::create(engine, "box", &c->gameObject());
+        rt->setSizeDelta({10, 10});
+        rt->gameObject().addComponent<Image>()->color = colour;
+    };
+    boxOn(top, {0, 0, 1, 1});
+    boxOn(later, {0, 1, 0, 1});
+    boxOn(canvas, {1, 0, 0, 1});
+    // Re-enabling the first canvas puts it last in the live list, not in the drawing order.
+    canvas->setEnabled(false);
+    canvas->setEnabled(true);
+    auto q = drawn();
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(q[0].color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(q[1].color, glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(q[2].color, glm::vec4(0, 0, 1, 1)) << "the highest order draws last";
+
+    later->setEnabled(false);
+    top->gameObject().setParent(&canvas->gameObject());
+    engine.destroy(&canvas->gameObject());
+    EXPECT_TRUE(drawn().empty()) << "a disabled canvas, one under another object and a destroyed one draw nothing";
+}

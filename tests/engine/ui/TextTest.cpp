@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace engine;
 using ui_test::UiFixture;
@@ -126,4 +127,41 @@ TEST_F(TextDraw, LabelsFollowCanvasScaleGroupAlphaAndOutline) {
     auto half = drawn(960, 540);
     ASSERT_EQ(half.size(), 3u);
     EXPECT_NEAR(bounds(half).height(), fullHeight * 0.5f, 1.5f) << "font size is in canvas units";
+}
+
+// The kept glyphs must follow every change that moves or reshapes them, whatever was drawn
+// the frame before.
+TEST_F(TextDraw, KeptLayoutFollowsTextSizeRectangleAndLayoutChanges) {
+    Text* t = label("AB", {100, 100}, {400, 160});
+    t->wrap = false;
+    auto before = drawn();
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(drawn().size(), 2u) << "a steady label draws the same";
+    UiRect box = bounds(before);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void(const std::vector<Quad2D>&)> check;
+    };
+    const Case cases[] = {
+        {"text", [&] { t->text = "ABC"; }, [&](const auto& q) { EXPECT_EQ(q.size(), 3u); }},
+        {"size", [&] { t->fontSize = 64; }, [&](const auto& q) { EXPECT_GT(bounds(q).size().y, box.size().y * 1.5f); }},
+        {"rectangle", [&] { t->transform().setPosition({300, 100, 0}); },
+         [&](const auto& q) { EXPECT_NEAR(bounds(q).min.x - box.min.x, 200.0f, 0.5f); }},
+        {"alignment", [&] { t->alignment = TextAnchor::UpperRight; },
+         [&](const auto& q) { EXPECT_NEAR(bounds(q).max.x, 400.0f, 3.0f); }},
+        {"colour", [&] { t->color = {1, 0, 0, 1}; }, [&](const auto& q) { EXPECT_EQ(q[0].color, glm::vec4(1, 0, 0, 1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t->text = "AB";
+        t->fontSize = 32;
+        t->alignment = TextAnchor::UpperLeft;
+        t->color = glm::vec4(1);
+        t->transform().setPosition({100, 100, 0});
+        ASSERT_EQ(bounds(drawn()).min, box.min);
+        c.change();
+        c.check(drawn());
+    }
 }

@@ -274,17 +274,24 @@ TEST_F(ControllerTest, WithoutTheHandNothingIsGrabbedAndAHeldBodyIsDropped) {
 
 TEST_F(ControllerTest, TheEatCommandEatsTheCarriedItem) {
     engine::GameObject* managers = e.find("GamesManagers");
-    managers->addComponent<EatManager>();
+    auto* meters = managers->addComponent<EatManager>();
+    meters->dehydrationRate = 0.0f;
+    meters->currentHealth = 50.0f;
+    meters->currentDehydration = 40.0f;
     DraggableRigidbody* bottle = aimedCrate();
     bottle->gameObject().setName("WaterBottle");
     bottle->gameObject().setTag("Eat");
-    bottle->gameObject().addComponent<EatItem>()->Water = 30.0f;
+    auto* food = bottle->gameObject().addComponent<EatItem>();
+    food->Eat = 20.0f;
+    food->Water = 30.0f;
     grab();
     e.step();
     EXPECT_TRUE(shown()[2]) << "the eat button shows while carrying food";
     engine::LogCapture log;
     press(KeyCode::G);
     EXPECT_TRUE(log.contains("WaterBottle"));
+    EXPECT_FLOAT_EQ(meters->currentHealth, 70.0f);
+    EXPECT_FLOAT_EQ(meters->currentDehydration, 70.0f);
     EXPECT_FALSE(bottle->gameObject().activeSelf());
     EXPECT_FALSE(controller->IsCarrying());
     EXPECT_EQ(holds.back(), false);

@@ -1,7 +1,11 @@
 #include "platform/analytics/AnalyticsReporter.h"
 
+#include "engine/core/Log.h"
+#include "engine/storage/DiskSpace.h"
 #include "tests/support/TempDir.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -48,6 +52,51 @@ TEST(AnalyticsReporter, OutboxIsBoundedAndDropsTheOldestFirst) {
     EXPECT_EQ(rows.front().name, "e15");
     EXPECT_EQ(rows.back().name, "e24");
     AnalyticsReporter::deactivate();
+}
+
+TEST(AnalyticsReporter, OutboxIsBoundedBySizeAndDropsTheOldestFirst) {
+    testing_support::TempDir dir;
+    AnalyticsReporter::activate("k", dir.file("outbox.db"), 1000000, 10000);
+    const std::string params = "{\"text\":\"" + std::string(88, 'x') + "\"}"; // 100 bytes
+    for (int i = 0; i < 500; ++i) AnalyticsReporter::instance()->reportEvent("e" + std::to_string(i), params);
+    auto rows = AnalyticsReporter::instance()->pending();
+    std::size_t bytes = 0;
+    for (const auto& r : rows) bytes += r.name.size() + r.paramsJson.size();
+    EXPECT_LE(bytes, 10000u);
+    EXPECT_GE(bytes, 9000u);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().name, "e499");
+    AnalyticsReporter::deactivate();
+    EXPECT_LT(std::filesystem::file_size(dir.file("outbox.db")), 64u * 1024u);
+}
+
+TEST(AnalyticsReporter, ADamagedOutboxIsMovedAsideAndAnalyticsStaysOn) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("outbox.db"), std::ios::binary) << std::string(4096, '\x07');
+    engine::Log::setStderrEnabled(false);
+    engine::LogCapture log;
+    AnalyticsReporter::activate("k", dir.file("outbox.db"));
+    engine::Log::setStderrEnabled(true);
+    ASSERT_NE(AnalyticsReporter::instance(), nullptr);
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("outbox.db.corrupt-1")));
+    AnalyticsReporter::instance()->reportEvent("after");
+    EXPECT_EQ(AnalyticsReporter::instance()->pending().size(), 1u);
+    AnalyticsReporter::deactivate();
+}
+
+TEST(AnalyticsReporter, WhenTheDiskIsFullTheOutboxEventsGoFirst) {
+    testing_support::TempDir dir;
+    AnalyticsReporter::activate("k", dir.file("outbox.db"));
+    for (int i = 0; i < 50; ++i) AnalyticsReporter::instance()->reportEvent("e" + std::to_string(i));
+    engine::LogCapture log;
+    EXPECT_TRUE(engine::DiskSpace::release());
+    EXPECT_TRUE(log.contains("Analytics: the disk is full; dropped the 50 events of the outbox"));
+    EXPECT_TRUE(AnalyticsReporter::instance()->pending().empty());
+    AnalyticsReporter::instance()->reportEvent("after");
+    EXPECT_EQ(AnalyticsReporter::instance()->pending().size(), 1u);
+    AnalyticsReporter::deactivate();
+    EXPECT_FALSE(engine::DiskSpace::release()) << "no releaser is left behind";
 }
 
 TEST(AnalyticsReporter, AProcessKilledWhileReportingLosesAtMostTheEventBeingWritten) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::SecurePrefs;
 
@@ -155,28 +156,101 @@ TEST_F(SecurePrefsTest, AKeyIsKeptAcrossReopensAndNeverLogged) {
     for (const auto& line : log.lines()) EXPECT_EQ(line.text.find(key), std::string::npos) << "the key was logged";
 }
 
-TEST_F(SecurePrefsTest, ALostOrDamagedKeyFileGivesANewKeyAndOldEntriesReadAbsent) {
-    for (const bool damaged : {false, true}) {
-        SCOPED_TRACE(damaged ? "damaged" : "lost");
-        saveTwoEntries();
-        const std::string oldKey = readFile(keyFile());
-        if (damaged) std::ofstream(keyFile(), std::ios::trunc) << "short";
-        else std::filesystem::remove(keyFile());
+struct KeyFault {
+    const char* name;
+    void (*make)(const std::string& keyFile);
+    bool keyMovedAside;
+};
 
+void rewrite(const std::string& keyFile, const std::string& bytes) {
+    std::filesystem::remove(keyFile);
+    std::ofstream(keyFile, std::ios::binary) << bytes;
+}
+
+class SecurePrefsKeyFaultTest : public SecurePrefsTest, public ::testing::WithParamInterface<KeyFault> {};
+
+// A key file that does not belong to the store: the store goes aside with it, whole, and a new
+// pair starts; nothing is wiped.
+TEST_P(SecurePrefsKeyFaultTest, TheStoreAndItsKeyGoAsideAndANewPairStarts) {
+    saveTwoEntries();
+    const std::string storeBytes = readFile(db());
+    GetParam().make(keyFile());
+    {
         engine::LogCapture log;
         SecurePrefs prefs(dir.path());
-        EXPECT_EQ(log.errorCount(), damaged ? 1 : 0);
+        ASSERT_EQ(log.errorCount(), 1);
+        EXPECT_NE(log.lines().back().text.find("secure_prefs.db.corrupt-1"), std::string::npos) << log.lines().back().text;
         EXPECT_FALSE(prefs.hasKey("ach_first_drive"));
-        EXPECT_FALSE(prefs.hasKey("ach_untouched"));
-        const std::string newKey = readFile(keyFile());
-        EXPECT_EQ(newKey.size(), 32u);
-        EXPECT_TRUE(newKey != oldKey);
-
         // Entries saved under the new key verify again.
         prefs.setBool("ach_after", true);
         ASSERT_TRUE(prefs.save());
-        EXPECT_TRUE(SecurePrefs(dir.path()).hasKey("ach_after"));
     }
+    EXPECT_TRUE(readFile(db() + ".corrupt-1") == storeBytes) << "the old entries are kept as they were";
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(keyFile() + ".corrupt-1")), GetParam().keyMovedAside);
+    EXPECT_EQ(readFile(keyFile()).size(), 32u);
+    engine::LogCapture log;
+    SecurePrefs prefs(dir.path());
+    EXPECT_EQ(log.errorCount(), 0);
+    EXPECT_TRUE(prefs.hasKey("ach_after"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyFiles, SecurePrefsKeyFaultTest,
+    ::testing::Values(
+        KeyFault{"Lost", [](const std::string& k) { std::filesystem::remove(k); }, false},
+        KeyFault{"CutInHalf", [](const std::string& k) { rewrite(k, readFile(k).substr(0, 16)); }, true},
+        KeyFault{"Zeros", [](const std::string& k) { rewrite(k, std::string(32, '\0')); }, true},
+        KeyFault{"AnotherKey", [](const std::string& k) { rewrite(k, std::string(32, '\x5c')); }, true},
+        KeyFault{"Folder",
+                 [](const std::string& k) {
+                     std::filesystem::remove(k);
+                     std::filesystem::create_directory(k);
+                 },
+                 true},
+        KeyFault{"LinkToDevNull",
+                 [](const std::string& k) {
+                     std::filesystem::remove(k);
+                     std::filesystem::create_symlink("/dev/null", k);
+                 },
+                 true},
+        KeyFault{"Fifo",
+                 [](const std::string& k) {
+                     std::filesystem::remove(k);
+                     ASSERT_EQ(mkfifo(k.c_str(), 0600), 0);
+                 },
+                 true}),
+    [](const ::testing::TestParamInfo<KeyFault>& p) { return std::string(p.param.name); });
+
+TEST_F(SecurePrefsTest, ADamagedKeyBesideAnEmptyStoreIsReplacedAlone) {
+    { SecurePrefs prefs(dir.path()); }
+    rewrite(keyFile(), "short");
+    engine::LogCapture log;
+    SecurePrefs prefs(dir.path());
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_EQ(readFile(keyFile() + ".corrupt-1"), "short");
+    EXPECT_FALSE(std::filesystem::exists(db() + ".corrupt-1"));
+    prefs.setBool("ach_a", true);
+    ASSERT_TRUE(prefs.save());
+    EXPECT_TRUE(SecurePrefs(dir.path()).hasKey("ach_a"));
+}
+
+TEST_F(SecurePrefsTest, AStoreFromBeforeTheCheckTagKeepsItsEntries) {
+    // The first schema version: entries only, no check tag.
+    saveTwoEntries();
+    execSql(db(), "DROP TABLE keycheck; PRAGMA user_version = 1");
+    engine::LogCapture log;
+    {
+        SecurePrefs prefs(dir.path());
+        EXPECT_EQ(log.errorCount(), 0);
+        EXPECT_TRUE(prefs.hasKey("ach_first_drive"));
+        ASSERT_TRUE(prefs.save());
+    }
+    // Saved once, it carries the check tag: another key is now told apart even with no entries.
+    execSql(db(), "DELETE FROM prefs");
+    rewrite(keyFile(), std::string(32, '\x5c'));
+    SecurePrefs prefs(dir.path());
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(std::filesystem::exists(db() + ".corrupt-1"));
 }
 
 TEST_F(SecurePrefsTest, WithoutAStoredKeySaveFails) {

@@ -1,0 +1,16 @@
+#pragma once
+// The checked reads of the stored settings and the odometer: every reader goes through these,
+// so each value's range is written down once. A stored value that is not finite, is outside its
+// range or of another type gives the default, with one log line from the store.
+namespace StoredValues {
+
+float soundVolume();         // "soundVolume", 0 to 1, default 1
+int qualityLevel();          // "qualityLevel", 0 to 2, default 2
+bool muted();                // "muteToggle", 0 or 1, default 0
+bool resolution100();        // "resolution100Toggle", 0 or 1, default 1
+bool resolution75();         // "resolution75Toggle", 0 or 1, default 0
+bool resolution50();         // "resolution50Toggle", 0 or 1, default 0
+float sensitivity(float def = 8.0f); // "SensitivitySetting", 0 to 25
+float odometer();            // "odometr", finite and not negative, default 0
+
+} // namespace StoredValues

@@ -1,0 +1,189 @@
+// The ads in the real game, headless, as a new player meets them: from the loading scene through
+// the menu's Play into the game scene, with the house network set up by the build's key. The
+// banner and the drop-ad button come up; the button's video, watched to its end, drops an item;
+// the revive offer's video revives; a timed interstitial follows its countdown and is closed. A
+// build whose key is wrong plays on without ads.
+#include "app/GameRuntime.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdMapController.h"
+#include "game/ads/AdsManager.h"
+#include "game/flow/GameModeManager.h"
+#include "game/flow/PauseMenu.h"
+#include "game/survival/EatManager.h"
+#include "platform/ads/Ads.h"
+#include "platform/ads/HouseAdNetwork.h"
+#include "platform/ads/HouseBannerAd.h"
+#include "platform/ads/HouseInterstitialAd.h"
+#include "platform/ads/HouseRewardedVideoAd.h"
+#include "platform/analytics/AnalyticsReporter.h"
+#include "platform/secure_prefs/SecurePrefs.h"
+#include "tests/support/TempDir.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+const std::string kKey = "9a8b7c6d5e4f30211203f4e5d6c7b8a99a8b7c6d5e4f3021";
+
+class AdsInGame : public ::testing::Test {
+protected:
+    void start(const std::string& key) {
+        engine::Log::setStderrEnabled(false);
+        engine::SettingsStore::resetShared();
+        platform::SecurePrefs::resetShared();
+        engine::Application::setScreenSize(2400, 1080);
+        std::ofstream(dir.file("build.toml")) << "analytics_key = \"analytics-test\"\nads_app_key = \"" << key << "\"\n";
+        app::RuntimeOptions o;
+        o.dataDir = dir.path();
+        o.buildSettingsPath = dir.file("build.toml");
+        game = std::make_unique<app::GameRuntime>(o, nullptr);
+        net = dynamic_cast<platform::HouseAdNetwork*>(platform::Ads::network());
+        ASSERT_NE(net, nullptr);
+        ASSERT_TRUE(e().stepUntil([&] { return e().scenes().activeBuildIndex() == 1; }, 300)) << "no menu";
+        e().stepFrames(2);
+        click(e().find("PlayButton"));
+        ASSERT_TRUE(e().stepUntil([&] { return e().scenes().activeBuildIndex() == 2; }, 10));
+        ASSERT_NE(AdMapController::instance, nullptr);
+    }
+    void TearDown() override {
+        game.reset();
+        engine::Time::setTimeScale(1.0f);
+        engine::SettingsStore::resetShared();
+        platform::SecurePrefs::resetShared();
+        engine::Application::setScreenSize(1280, 720);
+        engine::Log::setStderrEnabled(true);
+    }
+    engine::Engine& e() { return game->engine; }
+    void seconds(double s) { e().stepFrames(static_cast<int>(s * 60.0 + 0.5)); }
+
+    static engine::UiRect rectOf(const engine::GameObject* o) {
+        return o->getComponent<engine::RectTransform>()->screenRect();
+    }
+    // A press and release of the mouse on the middle of a UI element, one frame each.
+    void click(const engine::GameObject* o) {
+        ASSERT_NE(o, nullptr);
+        game->input.mouseMove(rectOf(o).center());
+        game->input.mouseDown(0);
+        e().step();
+        game->input.mouseUp(0);
+        e().step();
+    }
+    void key(engine::KeyCode k) {
+        game->input.keyDown(k);
+        e().step();
+        game->input.keyUp(k);
+        e().step();
+    }
+    // The rewarded video on screen, watched for `s` seconds, then closed.
+    void watchAndClose(double s) {
+        ASSERT_NE(net->rewardedVideo(), nullptr) << "no rewarded video";
+        seconds(s);
+        click(&net->rewardedVideo()->closeButton()->gameObject());
+        EXPECT_FALSE(platform::Ads::isFullScreenAdShowing());
+    }
+    int reported(const std::string& name) const {
+        int n = 0;
+        for (const auto& r : platform::AnalyticsReporter::instance()->pending()) n += r.name == name;
+        return n;
+    }
+    engine::GameObject* dropAdButton() const { return AdMapController::instance->dropAdButton; }
+
+    testing_support::TempDir dir;
+    std::unique_ptr<app::GameRuntime> game;
+    platform::HouseAdNetwork* net = nullptr;
+};
+
+TEST_F(AdsInGame, BannerDropAdVideoReviveVideoAndATimedInterstitial) {
+    engine::LogCapture log;
+    start(kKey);
+
+    // The banner and the drop-ad button come up once their ads are loaded, apart.
+    ASSERT_TRUE(e().stepUntil([&] { return net->banner() && dropAdButton()->activeSelf(); }, 5 * 60));
+    AdMapController::instance->adsTimerWindow->setActive(true);
+    e().step();
+    engine::UiRect banner = rectOf(&net->banner()->frame()->gameObject());
+    for (const engine::GameObject* o : {dropAdButton(), AdMapController::instance->adsTimerWindow})
+        EXPECT_TRUE(banner.intersect(rectOf(o)).empty()) << o->name() << " under the banner";
+    AdMapController::instance->adsTimerWindow->setActive(false);
+
+    // The drop-ad button: a video; Escape while it plays does not pause the game behind it.
+    click(dropAdButton());
+    ASSERT_TRUE(platform::Ads::isFullScreenAdShowing());
+    key(engine::KeyCode::Escape);
+    EXPECT_FALSE(PauseMenu::instance->isOpen()) << "a key meant for the ad reached the game";
+    watchAndClose(platform::HouseAdNetwork::kRewardedVideoLength + 0.1);
+    e().step();
+    EXPECT_EQ(log.count("Reklama drop"), 1) << "the item drop was not asked for";
+    EXPECT_EQ(reported("Ad For SpawnItem"), 1);
+
+    // Dying of thirst: the meters run out (quickly here), the game stops, and the game-over
+    // panel's revive button plays the revive video; watched to its end, it revives at half meters.
+    ASSERT_TRUE(e().stepUntil([] { return platform::Ads::canShow(platform::AdType::RewardedVideo); }, 5 * 60));
+    EatManager* eat = EatManager::instance;
+    ASSERT_NE(eat, nullptr);
+    eat->currentDehydration = 1.0f;
+    eat->currentHealth = 1.0f;
+    ASSERT_TRUE(e().stepUntil([eat] { return eat->IsGameOver(); }, 30 * 60)) << "never died of thirst";
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    click(e().find("ReviveButton"));
+    ASSERT_TRUE(platform::Ads::isFullScreenAdShowing()) << "the revive button showed no video";
+    watchAndClose(platform::HouseAdNetwork::kRewardedVideoLength + 0.1);
+    e().step();
+    EXPECT_EQ(log.count("Reklama revive"), 1) << "the revive was not asked for";
+    EXPECT_EQ(reported("Ad After Death"), 1);
+    EXPECT_EQ(AdsManager::instance->rew, AdsManager::kNoReward);
+    EXPECT_FALSE(eat->IsGameOver());
+    // Half of each meter, less the frame or two of thirst since.
+    EXPECT_NEAR(eat->currentHealth, 0.5f * eat->maxHealth, 0.1f);
+    EXPECT_NEAR(eat->currentDehydration, 0.5f * eat->maxDehydration, 0.1f);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+
+    // The timed interstitial: its countdown after 360 counted seconds, then the ad, closed.
+    engine::GameObject* window = AdMapController::instance->adsTimerWindow;
+    for (int frame = 0; frame < 4 * 370 && !window->activeSelf(); ++frame) e().frame(0.25);
+    ASSERT_TRUE(window->activeSelf()) << "no countdown after 370 s";
+    EXPECT_EQ(AdMapController::instance->timerText->text, "2");
+    ASSERT_TRUE(e().stepUntil([&] { return !window->activeSelf(); }, 4 * 60));
+    ASSERT_TRUE(e().stepUntil([&] { return net->interstitial() != nullptr; }, 300));
+    seconds(platform::HouseAdNetwork::kInterstitialCloseDelay + 0.1);
+    click(&net->interstitial()->closeButton()->gameObject());
+    EXPECT_EQ(net->interstitial(), nullptr);
+    EXPECT_FALSE(platform::Ads::isFullScreenAdShowing());
+    EXPECT_EQ(log.count("Без рекламы"), 0);
+
+    // The key went nowhere: not the log file, not the analytics outbox.
+    for (const auto& r : platform::AnalyticsReporter::instance()->pending())
+        EXPECT_EQ((r.name + r.paramsJson).find(kKey), std::string::npos) << r.name;
+    game.reset();
+    std::stringstream logFile;
+    logFile << std::ifstream(dir.file("roadside.log")).rdbuf();
+    EXPECT_FALSE(logFile.str().empty());
+    EXPECT_EQ(logFile.str().find(kKey), std::string::npos);
+}
+
+TEST_F(AdsInGame, AWrongKeyPlaysOnWithoutAds) {
+    engine::LogCapture log;
+    start(kKey.substr(2));
+    EXPECT_EQ(log.count("Без рекламы"), 1);
+    seconds(6);
+    EXPECT_EQ(net->banner(), nullptr);
+    EXPECT_FALSE(dropAdButton()->activeSelf());
+    // The player walks.
+    engine::Transform& player = GameModeManager::instance->player->transform();
+    glm::vec3 from = player.position();
+    game->input.keyDown(engine::KeyCode::W);
+    seconds(1);
+    game->input.keyUp(engine::KeyCode::W);
+    EXPECT_GT(glm::distance(player.position(), from), 1.0f);
+}
+
+} // namespace
