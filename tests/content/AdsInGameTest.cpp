@@ -16,6 +16,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/PauseMenu.h"
+#include "game/handling/DraggableRigidbody.h"
 #include "game/survival/EatManager.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/HouseAdNetwork.h"
@@ -120,9 +121,21 @@ TEST_F(AdsInGame, BannerDropAdVideoReviveVideoAndATimedInterstitial) {
     ASSERT_TRUE(platform::Ads::isFullScreenAdShowing());
     key(engine::KeyCode::Escape);
     EXPECT_FALSE(PauseMenu::instance->isOpen()) << "a key meant for the ad reached the game";
+    // What stands in front of the player before the reward, to find what the reward put there.
+    engine::Transform& player = GameModeManager::instance->player->transform();
+    const glm::vec3 dropAt = player.position() + player.forward() * 2.0f + glm::vec3(0.0f, 1.4f, 0.0f);
+    auto bodiesNearDrop = [&] {
+        std::vector<const Grabbex::DraggableRigidbody*> near;
+        for (const Grabbex::DraggableRigidbody* b : e().findObjectsOfType<Grabbex::DraggableRigidbody>())
+            if (b->gameObject().activeInHierarchy() && glm::distance(b->transform().position(), dropAt) < 1.0f)
+                near.push_back(b);
+        return near;
+    };
+    const auto before = bodiesNearDrop();
     watchAndClose(platform::HouseAdNetwork::kRewardedVideoLength + 0.1);
     e().step();
     EXPECT_EQ(log.count("Reklama drop"), 1) << "the item drop was not asked for";
+    EXPECT_EQ(bodiesNearDrop().size(), before.size() + 1) << "no item dropped in front of the player";
     EXPECT_EQ(reported("Ad For SpawnItem"), 1);
 
     // Dying of thirst: the meters run out (quickly here), the game stops, and the game-over
