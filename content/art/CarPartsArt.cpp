@@ -18,8 +18,6 @@ using glm::vec4;
 namespace pal = palette;
 
 const vec4 kIron{0.33f, 0.34f, 0.33f, 1.0f};
-const vec4 kChrome{0.78f, 0.78f, 0.74f, 1.0f};
-const vec4 kRubber{0.10f, 0.10f, 0.10f, 1.0f};
 const vec4 kBlack{0.14f, 0.14f, 0.15f, 1.0f};
 
 const glm::mat4 kAlongX = glm::mat4_cast(engine::math::euler(0, 0, 90)); // a cylinder lying on x
@@ -71,8 +69,8 @@ std::shared_ptr<const Mesh> buildEngine(int kind) {
     }
     // Air cleaner: a small pot, or the big chrome pan of the V8.
     if (kind == 2) {
-        b.add(*Mesh::cylinder(0.2f, 0.07f, 16), vec3(0, top + 0.17f, 0.02f), kChrome);
-        b.add(*Mesh::cylinder(0.04f, 0.03f, 8), vec3(0, top + 0.22f, 0.02f), kChrome);
+        b.add(*Mesh::cylinder(0.2f, 0.07f, 16), vec3(0, top + 0.17f, 0.02f), pal::kChrome);
+        b.add(*Mesh::cylinder(0.04f, 0.03f, 8), vec3(0, top + 0.22f, 0.02f), pal::kChrome);
     } else {
         b.add(*Mesh::cylinder(0.11f, 0.09f, 12), vec3(l.vee ? 0.0f : 0.08f, top + 0.16f, 0.05f), kBlack);
     }
@@ -83,15 +81,15 @@ std::shared_ptr<const Mesh> buildWheel(float radius, bool offroad) {
     engine::MeshBuilder b;
     const float width = partWheelWidth(offroad);
     const float rim = radius * (offroad ? 0.58f : 0.64f);
-    b.add(*Mesh::cylinder(radius, width, 16), kAlongX, kRubber);
+    b.add(*Mesh::cylinder(radius, width, 16), kAlongX, pal::kRubber);
     b.add(*Mesh::cylinder(rim, width + 0.01f, 12), kAlongX, offroad ? vec4(0.9f, 0.88f, 0.84f, 1) : vec4(0.62f, 0.62f, 0.6f, 1));
-    b.add(*Mesh::cylinder(0.1f, width + 0.04f, 10), kAlongX, kChrome);
+    b.add(*Mesh::cylinder(0.1f, width + 0.04f, 10), kAlongX, pal::kChrome);
     if (offroad) {
         // Tread blocks round the tyre.
         for (int i = 0; i < 12; ++i) {
             float a = static_cast<float>(i) * 0.5235988f;
             glm::quat r = engine::math::euler(a * 57.29578f, 0, 0);
-            b.add(*Mesh::box(vec3(width * 0.8f, 0.03f, 0.09f)), r * vec3(0, radius, 0), r, vec3(1.0f), kRubber);
+            b.add(*Mesh::box(vec3(width * 0.8f, 0.03f, 0.09f)), r * vec3(0, radius, 0), r, vec3(1.0f), pal::kRubber);
         }
     }
     // A bar across the rim shows the wheel turning.

@@ -21,8 +21,6 @@ using glm::vec4;
 namespace pal = palette;
 
 const vec4 kGlass{0.20f, 0.25f, 0.29f, 1.0f};
-const vec4 kChrome{0.78f, 0.78f, 0.74f, 1.0f};
-const vec4 kRubber{0.10f, 0.10f, 0.10f, 1.0f};
 const vec4 kLamp{0.98f, 0.95f, 0.80f, 1.0f};
 const vec4 kTail{0.72f, 0.12f, 0.10f, 1.0f};
 const vec4 kAmber{0.92f, 0.58f, 0.18f, 1.0f};
@@ -77,7 +75,7 @@ public:
     // A round lamp facing along dir (+1 front, -1 back).
     void lamp(vec3 at, float r, float dir, vec4 color) {
         glm::mat4 m = glm::translate(glm::mat4(1.0f), at - origin_) * glm::mat4_cast(engine::math::euler(90, 0, 0));
-        b_.add(*Mesh::cylinder(r + 0.015f, 0.03f, 10), m, kChrome);
+        b_.add(*Mesh::cylinder(r + 0.015f, 0.03f, 10), m, pal::kChrome);
         b_.add(*Mesh::cylinder(r, 0.04f, 10), glm::translate(glm::mat4(1.0f), vec3(0, 0, dir * 0.005f)) * m, color);
     }
     std::shared_ptr<Mesh> build() const { return b_.build(); }
@@ -99,7 +97,7 @@ void rearLights(Body& b, const Look& look) {
         b.box(vec3(s * lx, 0.75f, z), vec3(lw, 0.14f, 0.03f), kTail);
         b.box(vec3(s * ax, 0.75f, z), vec3(0.1f, 0.14f, 0.03f), kAmber);
     }
-    b.box(vec3(0, 0.86f, kRear - 0.004f), vec3(look.estate ? 0.9f : 1.0f, 0.03f, 0.01f), kChrome);
+    b.box(vec3(0, 0.86f, kRear - 0.004f), vec3(look.estate ? 0.9f : 1.0f, 0.03f, 0.01f), pal::kChrome);
 }
 
 std::shared_ptr<const Mesh> bodyMesh(const Look& look) {
@@ -164,11 +162,11 @@ std::shared_ptr<const Mesh> bodyMesh(const Look& look) {
         b.beam(vec3(s * kGlassHW, kBelt, gz0), vec3(s * kTopHW, kRoof, tz0), look.estate ? 0.1f : 0.2f, paint);
         if (look.estate) b.beam(vec3(s * kGlassHW, kBelt, -1.15f), vec3(s * kTopHW, kRoof, -1.12f), 0.09f, paint);
         // Chrome belt strip, the rear door's shut lines and handle.
-        b.box(vec3(s * (kHW + 0.005f), kBelt - 0.02f, (kDoorFront + kFront - 0.15f) * 0.5f), vec3(0.02f, 0.03f, kFront - 0.15f - kDoorFront), kChrome);
-        b.box(vec3(s * (kHW + 0.005f), kBelt - 0.02f, (kDoorBack + kRear + 0.15f) * 0.5f), vec3(0.02f, 0.03f, kDoorBack - kRear - 0.15f), kChrome);
+        b.box(vec3(s * (kHW + 0.005f), kBelt - 0.02f, (kDoorFront + kFront - 0.15f) * 0.5f), vec3(0.02f, 0.03f, kFront - 0.15f - kDoorFront), pal::kChrome);
+        b.box(vec3(s * (kHW + 0.005f), kBelt - 0.02f, (kDoorBack + kRear + 0.15f) * 0.5f), vec3(0.02f, 0.03f, kDoorBack - kRear - 0.15f), pal::kChrome);
         for (float z : {bz - 0.01f, kRearDoorBack})
             b.box(vec3(s * (kHW + 0.004f), (kSill + kBelt) * 0.5f + 0.05f, z), vec3(0.01f, 0.62f, 0.02f), pal::kDark);
-        b.box(vec3(s * (kHW + 0.015f), kBelt - 0.1f, -0.95f), vec3(0.03f, 0.04f, 0.16f), kChrome);
+        b.box(vec3(s * (kHW + 0.015f), kBelt - 0.1f, -0.95f), vec3(0.03f, 0.04f, 0.16f), pal::kChrome);
         // Rust along the sills and round the rear arch.
         if (look.rust > 0.0f) {
             b.box(vec3(s * (kHW + 0.006f), kSill + 0.04f, -0.3f), vec3(0.01f, 0.06f, 0.9f * look.rust + 0.3f), pal::kRustDark);
@@ -177,25 +175,25 @@ std::shared_ptr<const Mesh> bodyMesh(const Look& look) {
     }
     // The filler cap on the left rear wing.
     b.mesh(*Mesh::cylinder(0.05f, 0.02f, 10), glm::translate(glm::mat4(1.0f), kOldCarFuelCap) * glm::mat4_cast(engine::math::euler(0, 0, 90)),
-           kChrome);
+           pal::kChrome);
     // Front: grille, twin round headlights, indicators, chrome bumpers with overriders, plates.
     b.box(vec3(0, 0.72f, kFront + 0.005f), vec3(0.86f, 0.24f, 0.02f), pal::kDark);
-    for (float y : {0.64f, 0.72f, 0.80f}) b.box(vec3(0, y, kFront + 0.02f), vec3(0.86f, 0.02f, 0.02f), kChrome);
+    for (float y : {0.64f, 0.72f, 0.80f}) b.box(vec3(0, y, kFront + 0.02f), vec3(0.86f, 0.02f, 0.02f), pal::kChrome);
     for (float s : {-1.0f, 1.0f}) {
         b.lamp(vec3(s * 0.56f, 0.72f, kFront + 0.01f), 0.085f, 1.0f, kLamp);
         b.lamp(vec3(s * 0.74f, 0.72f, kFront + 0.01f), 0.085f, 1.0f, kLamp);
         b.box(vec3(s * 0.68f, 0.52f, kFront + 0.01f), vec3(0.16f, 0.06f, 0.03f), kAmber);
-        b.box(vec3(s * 0.42f, 0.4f, kFront + 0.14f), vec3(0.06f, 0.18f, 0.06f), kChrome);
-        b.box(vec3(s * 0.42f, 0.4f, kRear - 0.14f), vec3(0.06f, 0.18f, 0.06f), kChrome);
+        b.box(vec3(s * 0.42f, 0.4f, kFront + 0.14f), vec3(0.06f, 0.18f, 0.06f), pal::kChrome);
+        b.box(vec3(s * 0.42f, 0.4f, kRear - 0.14f), vec3(0.06f, 0.18f, 0.06f), pal::kChrome);
     }
-    b.box(vec3(0, 0.38f, kFront + 0.08f), vec3(kW + 0.04f, 0.12f, 0.12f), kChrome);
-    b.box(vec3(0, 0.38f, kRear - 0.08f), vec3(kW + 0.04f, 0.12f, 0.12f), kChrome);
+    b.box(vec3(0, 0.38f, kFront + 0.08f), vec3(kW + 0.04f, 0.12f, 0.12f), pal::kChrome);
+    b.box(vec3(0, 0.38f, kRear - 0.08f), vec3(kW + 0.04f, 0.12f, 0.12f), pal::kChrome);
     b.box(vec3(0, 0.5f, kFront + 0.02f), vec3(0.5f, 0.11f, 0.02f), kPlate);
     if (!look.estate) b.box(vec3(0, 0.55f, kRear - 0.02f), vec3(0.5f, 0.11f, 0.02f), kPlate);
     // Roof rack on the estate.
     if (look.estate) {
-        for (float s : {-1.0f, 1.0f}) b.box(vec3(s * 0.55f, kRoof + 0.1f, -0.8f), vec3(0.04f, 0.04f, 1.9f), kChrome);
-        for (float z : {-1.6f, -0.8f, 0.0f}) b.box(vec3(0, kRoof + 0.1f, z), vec3(1.1f, 0.03f, 0.04f), kChrome);
+        for (float s : {-1.0f, 1.0f}) b.box(vec3(s * 0.55f, kRoof + 0.1f, -0.8f), vec3(0.04f, 0.04f, 1.9f), pal::kChrome);
+        for (float z : {-1.6f, -0.8f, 0.0f}) b.box(vec3(0, kRoof + 0.1f, z), vec3(1.1f, 0.03f, 0.04f), pal::kChrome);
     }
     // The cockpit seen from the driver's seat: dashboard, steering wheel.
     b.box(vec3(0, kBelt + 0.08f, 0.6f), vec3(1.5f, 0.16f, 0.3f), kVinyl);
@@ -223,9 +221,9 @@ std::shared_ptr<const Mesh> doorMesh(const Look& look, float s, vec3 hinge) {
     b.box(vec3(s * (kHW - 0.045f), (0.18f + kBelt) * 0.5f, z), vec3(0.03f, kBelt - 0.22f, len - 0.06f), kVinyl);
     b.pane(vec3(s * kGlassHW, kBelt, kDoorBack + 0.02f), vec3(s * kGlassHW, kBelt, kGlassFrontZ - 0.02f),
            vec3(s * kTopHW, kRoof - 0.02f, kTopFrontZ - 0.01f), vec3(s * kTopHW, kRoof - 0.02f, kDoorBack + 0.03f), vec3(s, 0.3f, 0), kGlass);
-    b.box(vec3(s * (kHW + 0.005f), kBelt - 0.02f, z), vec3(0.02f, 0.03f, len), kChrome);
-    b.box(vec3(s * (kHW + 0.015f), kBelt - 0.1f, 0.1f), vec3(0.03f, 0.04f, 0.16f), kChrome);
-    b.box(vec3(s * (kHW + 0.08f), kBelt + 0.1f, 0.7f), vec3(0.14f, 0.09f, 0.05f), kChrome);
+    b.box(vec3(s * (kHW + 0.005f), kBelt - 0.02f, z), vec3(0.02f, 0.03f, len), pal::kChrome);
+    b.box(vec3(s * (kHW + 0.015f), kBelt - 0.1f, 0.1f), vec3(0.03f, 0.04f, 0.16f), pal::kChrome);
+    b.box(vec3(s * (kHW + 0.08f), kBelt + 0.1f, 0.7f), vec3(0.14f, 0.09f, 0.05f), pal::kChrome);
     return b.build();
 }
 
@@ -294,9 +292,9 @@ std::shared_ptr<const Mesh> wheelMesh() {
     static const std::shared_ptr<const Mesh> wheel = [] {
         engine::MeshBuilder b;
         glm::mat4 axle = glm::mat4_cast(engine::math::euler(0, 0, 90)); // cylinders stand on x
-        b.add(*Mesh::cylinder(0.33f, 0.2f, 14), axle, kRubber);
+        b.add(*Mesh::cylinder(0.33f, 0.2f, 14), axle, pal::kRubber);
         b.add(*Mesh::cylinder(0.21f, 0.21f, 12), axle, vec4(0.62f, 0.62f, 0.6f, 1));
-        b.add(*Mesh::cylinder(0.1f, 0.24f, 10), axle, kChrome);
+        b.add(*Mesh::cylinder(0.1f, 0.24f, 10), axle, pal::kChrome);
         // A bar across the rim shows the wheel turning.
         b.add(*Mesh::box(vec3(0.225f, 0.05f, 0.34f)), vec3(0.0f), pal::kDark);
         return b.build();

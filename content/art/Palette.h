@@ -38,5 +38,8 @@ inline const glm::vec4 kRock{0.62f, 0.55f, 0.48f, 1.0f};
 inline const glm::vec4 kRockDark{0.50f, 0.44f, 0.39f, 1.0f};
 inline const glm::vec4 kDark{0.12f, 0.12f, 0.13f, 1.0f};
 inline const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+// Car metal and tyres, shared by the bodies and the loose parts.
+inline const glm::vec4 kChrome{0.78f, 0.78f, 0.74f, 1.0f};
+inline const glm::vec4 kRubber{0.10f, 0.10f, 0.10f, 1.0f};
 
 } // namespace content::palette
