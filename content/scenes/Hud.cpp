@@ -83,13 +83,13 @@ void buildPlayerPanel(engine::GameObject* root, UI_Manager* m) {
 
 void buildNotification(engine::GameObject* root, UI_Manager* m) {
     // It slides in from 103 screen pixels higher (155 units on a 1280x720 screen): low enough to
-    // clear the top row even then.
-    engine::Image* window = ui::panel(root, "AchivWindow", at({0.5f, 1}, {0, -280}, {980, 120}), {0.08f, 0.07f, 0.06f, 0.88f});
+    // clear the top row and the house banner even then.
+    engine::Image* window = ui::panel(root, "AchivWindow", at({0.5f, 1}, {0, -300}, {980, 100}), {0.08f, 0.07f, 0.06f, 0.88f});
     window->raycastTarget = false;
     m->AchivWindow = window->gameObject().addComponent<engine::CanvasGroup>();
     m->AchivWindow->setAlpha(0.0f);
     m->AchivWindow->blocksRaycasts = false;
-    m->textAchivments = ui::label(&window->gameObject(), "Text", ui::fill(18.0f), "", 38.0f, engine::TextAnchor::MiddleCenter);
+    m->textAchivments = ui::label(&window->gameObject(), "Text", ui::fill(12.0f), "", 36.0f, engine::TextAnchor::MiddleCenter);
 }
 
 } // namespace

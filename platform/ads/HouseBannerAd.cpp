@@ -18,7 +18,7 @@ HouseBannerAd* HouseBannerAd::create(engine::Engine& engine, const HouseAdCopy& 
     const HouseBannerCreative& words = copy.banners[static_cast<std::size_t>(creative) % copy.banners.size()];
 
     // The whole strip is one button: a press anywhere on it opens the ad.
-    engine::Image* bg = shape(&c->gameObject(), "Banner", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {kWidth, kHeight}},
+    engine::Image* bg = shape(&c->safeArea()->gameObject(), "Banner", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {kWidth, kHeight}},
                               kCard, engine::ImageShape::RoundedRect);
     bg->raycastTarget = true;
     engine::GameObject* b = &bg->gameObject();
@@ -27,19 +27,23 @@ HouseBannerAd* HouseBannerAd::create(engine::Engine& engine, const HouseAdCopy& 
     ad->button_->targetGraphic = bg;
     ad->button_->onClick.addListener(std::move(onPressed));
 
-    auto row = [](float x, float width, float height) {
-        return Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, height}};
+    // Picture at the left, the badge, title and line stacked beside it, the action at the right.
+    auto topLeft = [](float x, float y, float width, float height) {
+        return Place{{0, 1}, {0, 1}, {0, 1}, {x, y}, {width, height}};
     };
-    badge(b, row(16, 120, 34), copy.badge);
-    auto* icon = shape(b, "Icon", row(150, 88, 88), kAccent, engine::ImageShape::Circle);
+    auto* icon = shape(b, "Icon", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {88, 88}}, kAccent,
+                       engine::ImageShape::Circle);
     label(&icon->gameObject(), "Letter", fill(), "R", 52.0f, engine::TextAnchor::MiddleCenter, kBadgeText);
-    ad->title_ = label(b, "Title", {{0, 0.5f}, {0, 0.5f}, {0, 0}, {252, 2}, {508, 50}}, words.title, 32.0f,
-                       engine::TextAnchor::LowerLeft, kAccent);
-    ad->line_ = label(b, "Line", {{0, 0.5f}, {0, 0.5f}, {0, 1}, {252, -4}, {508, 44}}, words.line, 24.0f,
+    constexpr float kColumn = 118.0f;
+    constexpr float kColumnWidth = kWidth - kColumn - kActionWidth - 28.0f;
+    badge(b, topLeft(kColumn, -10, 112, 28), copy.badge);
+    ad->title_ = label(b, "Title", topLeft(kColumn, -40, kColumnWidth, 38), words.title, 27.0f,
+                       engine::TextAnchor::MiddleLeft, kAccent);
+    ad->line_ = label(b, "Line", topLeft(kColumn, -80, kColumnWidth, 48), words.line, 19.0f,
                       engine::TextAnchor::UpperLeft, kText);
-    auto* action = shape(b, "Action", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {168, 76}}, kAction,
+    auto* action = shape(b, "Action", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {kActionWidth, 72}}, kAction,
                          engine::ImageShape::RoundedRect);
-    label(&action->gameObject(), "Text", fill(6.0f), words.action, 28.0f, engine::TextAnchor::MiddleCenter);
+    label(&action->gameObject(), "Text", fill(6.0f), words.action, 24.0f, engine::TextAnchor::MiddleCenter);
     return ad;
 }
 

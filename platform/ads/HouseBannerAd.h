@@ -16,8 +16,10 @@ namespace platform {
 
 class HouseBannerAd : public engine::Component {
 public:
-    static constexpr float kWidth = 960.0f;
+    // Narrow enough to sit between the HUD's odometer and its menu button on a 16:9 or 4:3 screen.
+    static constexpr float kWidth = 660.0f;
     static constexpr float kHeight = 144.0f;
+    static constexpr float kActionWidth = 150.0f;
 
     // A new banner canvas showing creative (an index into copy.banners, taken in turn).
     static HouseBannerAd* create(engine::Engine& engine, const HouseAdCopy& copy, int creative,

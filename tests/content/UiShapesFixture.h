@@ -17,6 +17,8 @@
 #include "game/handling/DraggableRigidbodyController.h"
 #include "game/player/Settings.h"
 #include "game/survival/EatManager.h"
+#include "platform/ads/HouseAdCopy.h"
+#include "platform/ads/HouseBannerAd.h"
 #include "platform/localization/Localization.h"
 #include "platform/secure_prefs/SecurePrefs.h"
 #include "platform/vehicle/VehicleController.h"
@@ -127,12 +129,20 @@ protected:
     }
 
     // The drop-ad button and the countdown window before a timed interstitial, shown together
-    // (the pacing shows each on its own clock, so they may meet).
+    // (the pacing shows each on its own clock, so they may meet), with the house banner at the
+    // top that the game shows all along.
     void adOffers(bool shown) {
         AdMapController* c = AdMapController::instance;
         ASSERT_NE(c, nullptr);
         c->dropAdButton->setActive(shown);
         c->adsTimerWindow->setActive(shown);
+        if (shown && !banner) {
+            const platform::HouseAdCopy& copy = platform::houseAdCopy(platform::Localization::language());
+            banner = &platform::HouseBannerAd::create(e(), copy, 0, [] {})->gameObject();
+        } else if (!shown && banner) {
+            e().destroy(banner);
+            banner = nullptr;
+        }
         e().step();
     }
     // The survival meters run out: the game-over panel over whatever screen was shown.
@@ -160,6 +170,7 @@ protected:
 
     testing_support::TempDir dir;
     std::unique_ptr<app::GameRuntime> game;
+    engine::GameObject* banner = nullptr; // the house banner while the ad offers show
 };
 
 // The pressable elements each screen must have.

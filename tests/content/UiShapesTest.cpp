@@ -62,6 +62,7 @@ TEST_P(UiShapes, EveryScreenLaysOut) {
     adOffers(true);
     expectLaidOut("driving HUD with the ad offers", ui_shapes::kAdOffers);
     ASSERT_TRUE(e().find("SurvivalMeters"));
+    adOffers(false); // the panel is checked alone: only its buttons take touches
     gameOver();
     testing_support::UiLayoutResult over = testing_support::checkUiLayout(e());
     EXPECT_EQ(over.pressable.size(), ui_shapes::kGameOver.size()) << "only the panel's buttons take touches";

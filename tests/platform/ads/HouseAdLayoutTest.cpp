@@ -80,8 +80,8 @@ TEST_F(HouseAdLayout, EveryAdFitsPhoneAndTabletScreensInBothLanguages) {
                 engine::GameObject& root = banner->gameObject();
                 engine::UiRect frame = banner->frame()->screenRect();
                 expectInside(frame, screen(), "the banner");
-                expectApart(root, {"Banner/AdBadge", "Banner/Icon", "Banner/Title", "Banner/Line", "Banner/Action"}, frame);
-                EXPECT_TRUE(rectOf(root, "Banner/Title").intersect(rectOf(root, "Banner/Line")).empty());
+                expectApart(root, {"SafeArea/Banner/AdBadge", "SafeArea/Banner/Icon", "SafeArea/Banner/Title", "SafeArea/Banner/Line", "SafeArea/Banner/Action"}, frame);
+                EXPECT_TRUE(rectOf(root, "SafeArea/Banner/Title").intersect(rectOf(root, "SafeArea/Banner/Line")).empty());
                 expectTextsFit(root, scaleOf(root));
                 clear();
             }

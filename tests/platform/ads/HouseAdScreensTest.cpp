@@ -142,7 +142,7 @@ TEST_F(HouseAds, ABannerAskedForBeforeItLoadedGoesUpAtTheTopAndHides) {
     EXPECT_EQ(journal.frameOf("BannerShown"), 60);
 
     engine::UiRect r = net->banner()->frame()->screenRect();
-    EXPECT_NEAR(r.max.y, 1080.0f, 0.5f) << "at the top edge";
+    EXPECT_NEAR(r.max.y, 1080.0f - 40.0f, 0.5f) << "at the top of the safe area";
     EXPECT_NEAR(r.center().x, 1200.0f, 0.5f);
     EXPECT_GE(r.height(), 143.0f) << "a press target of 9 mm";
     std::string firstTitle = net->banner()->title()->text;

@@ -129,7 +129,7 @@ TEST_P(HouseAdsWindow, TheBannerInterstitialAndRewardedVideoAreDrawnOverTheGame)
     UiRect banner = rectOf(net->banner()->frame());
     float s = canvasScale(*net->banner());
     EXPECT_TRUE(dark(bannerShot.at(vec2(banner.min.x + 6 * s, banner.center().y)))) << "no banner card";
-    EXPECT_TRUE(orange(bannerShot.at(vec2(banner.max.x - 170 * s, banner.center().y)))) << "no action pill";
+    EXPECT_TRUE(orange(bannerShot.at(vec2(banner.max.x - 28 * s, banner.center().y)))) << "no action pill";
     EXPECT_GT(count(bannerShot, rectOf(net->banner()->line()), light), 100) << "no banner text";
     EXPECT_FALSE(dark(bannerShot.at(vec2(banner.center().x, banner.min.y - 40 * s)))) << "the banner runs down the screen";
 
