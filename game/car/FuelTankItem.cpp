@@ -21,6 +21,9 @@ void FuelTankItem::start() { ShowVolume(currentVolume); }
 void FuelTankItem::update() {
     // Pulled off mid-flow: the pouring stops at once, not at the next step.
     if (!car && pourSound && pourSound->isPlaying()) pourSound->stop();
+    // A volume set from outside (a restored save, a fill when the canister is placed again)
+    // reaches the label on the next frame.
+    if (currentVolume != shownFor_) ShowVolume(engine::roundOneDecimal(currentVolume));
 }
 
 void FuelTankItem::StartFuel(InterectableObjects* nowIo) {
@@ -71,5 +74,6 @@ void FuelTankItem::Release() {
 }
 
 void FuelTankItem::ShowVolume(float volume) {
+    shownFor_ = currentVolume;
     if (currentVolumeText) currentVolumeText->text = VolumeText(volume, maxVolume);
 }

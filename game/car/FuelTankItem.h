@@ -45,4 +45,6 @@ private:
 
     engine::Weak<InterectableObjects> io;
     engine::RoutineHandle flow_ = 0;
+    // The volume the label was last written for.
+    float shownFor_ = -1.0f;
 };

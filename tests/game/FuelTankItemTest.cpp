@@ -102,6 +102,11 @@ TEST_F(RefuelTest, TheLabelShowsTheVolumeAsItFallsAndTheFlowIsHalfALitreASecond)
     EXPECT_NEAR(car->fuelLevel - start, 2.0f, 0.11f);
     EXPECT_NEAR(can->currentVolume + car->fuelLevel, 25.0f, 1e-3f) << "nothing made or lost";
     EXPECT_EQ(can->currentVolumeText->text, engine::numberToText(engine::roundOneDecimal(can->currentVolume)) + "/20L");
+
+    // Set from outside, as a restored save or a new fill does: shown on the next frame.
+    first->currentVolume = 7.25f;
+    e.step();
+    EXPECT_EQ(first->currentVolumeText->text, "7.2/20L");
 }
 
 TEST_F(RefuelTest, PullingTheCanisterOffMidFlowKeepsBothVolumesAsAfterTheLastStep) {
