@@ -3,6 +3,7 @@
 // and shake, and the engines, wheels and jerry cans of the asset folder.
 #include "tests/content/CarSceneFixture.h"
 
+#include "content/art/OldCar.h"
 #include "content/art/RoadsideLayout.h"
 #include "content/scenes/CarModels.h"
 #include "content/scenes/CarParts.h"
@@ -65,8 +66,9 @@ TEST_F(CarTemplatesTest, EveryCarModelHasItsSlotsOnItsOwnBodyWithinTheAimsReach)
         platform::VehicleController* c = place(model, x += 12.0f);
         auto* save = c->gameObject().getComponent<SaveCarParam>();
         ASSERT_EQ(save->savedObjects.size(), 4u);
-        const bool estate = model.variant == 2;
-        const std::vector<std::string> order{"DoorFLHinge", "DoorFRHinge", "HoodHinge", estate ? "TailgateHinge" : "TrunkHinge"};
+        const content::OldCarBody body = content::oldCarShape(model.variant).body;
+        const bool trunk = body == content::OldCarBody::Sedan || body == content::OldCarBody::Coupe;
+        const std::vector<std::string> order{"DoorFLHinge", "DoorFRHinge", "HoodHinge", trunk ? "TrunkHinge" : "TailgateHinge"};
         for (std::size_t i = 0; i < order.size(); ++i) {
             InterectableObjects* s = save->savedObjects[i];
             EXPECT_EQ(s->gameObject().name(), order[i]);
@@ -118,7 +120,8 @@ TEST_F(CarTemplatesTest, EveryCarModelHasItsSlotsOnItsOwnBodyWithinTheAimsReach)
         EXPECT_EQ(aimedFrom(c, bay, {0, 1.0f, 1.0f}), &save->savedObjects[2]->gameObject()) << "the closed hood first";
         save->savedObjects[2]->Interact();
         e().stepFrames(90);
-        EXPECT_EQ(aimedFrom(c, bay, {0, 1.0f, 1.0f}), &bay->gameObject());
+        engine::GameObject* seen = aimedFrom(c, bay, {0, 1.0f, 1.0f});
+        EXPECT_EQ(seen, &bay->gameObject()) << (seen ? seen->name() : "nothing");
     }
 }
 
