@@ -209,7 +209,10 @@ std::shared_ptr<const Mesh> bodyMesh(const Look& look) {
         b.box(vec3(x, 0.4f, -0.2f), vec3(0.55f, 0.2f, 0.6f), kVinyl);
         b.box(vec3(x, 0.93f, -0.55f), vec3(0.55f, 0.96f, 0.12f), kVinyl);
     }
-    if (!isPickup(look)) {
+    if (look.body == OldCarBody::Coupe) { // a low bench under the fastback
+        b.box(vec3(0, 0.62f, -0.8f), vec3(1.45f, 0.2f, 0.5f), kVinyl);
+        b.box(vec3(0, 0.78f, -1.1f), vec3(1.45f, 0.32f, 0.1f), kVinyl);
+    } else if (!isPickup(look)) {
         b.box(vec3(0, 0.62f, -0.95f), vec3(1.45f, 0.2f, 0.6f), kVinyl);
         b.box(vec3(0, 0.9f, -1.35f), vec3(1.45f, 0.8f, 0.1f), kVinyl);
     }
