@@ -222,6 +222,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The loot ad draws from the same tables: how often its attempts all come to nothing. Each
+    // drop starts from empty pools, as the player's first drop in a fresh stretch would.
+    constexpr int kRewardDrops = 1000;
+    int emptyDrops = 0;
+    for (int i = 0; i < kRewardDrops; ++i) {
+        for (SpawnItemsPrefab& r : spawner->itemToSpawn)
+            for (engine::GameObject* c : r.poolPrefabs) c->setActive(false);
+        spawner->SpawnForReward();
+        bool placed = false;
+        for (SpawnItemsPrefab& r : spawner->itemToSpawn)
+            for (engine::GameObject* c : r.poolPrefabs) placed = placed || c->activeSelf();
+        emptyDrops += placed ? 0 : 1;
+    }
+
     std::vector<Row> rows;
     for (SpawnItemsPrefab& r : spawner->itemToSpawn)
         if (r.prefab) rows.push_back({r.prefab->name, found[r.prefab->name], ""});
@@ -240,6 +254,7 @@ int main(int argc, char** argv) {
     for (const content::EngineModel& m : content::engineModels())
         table += fmt::format(" {} {:.2f} l", m.name, m.fuelRashod / 10.0f * 1000.0f / kSpeed);
     table += ".\n";
+    table += fmt::format("\nLoot ad drops that gave nothing: {} of {}.\n", emptyDrops, kRewardDrops);
     std::fputs(table.c_str(), stdout);
     std::filesystem::create_directories(outDir);
     std::ofstream(std::filesystem::path(outDir) / "balance.md") << "# Balance run\n\nMade by `balance_run` "
