@@ -5,6 +5,8 @@
 // start-up.
 #include "app/GameRuntime.h"
 
+#include "content/scenes/CarParts.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
@@ -159,7 +161,7 @@ int main(int argc, char** argv) {
     };
     snapshot();
     std::map<std::string, double> found;
-    double litres = 0.0, parts = 0.0, cars = 0.0;
+    double litres = 0.0, parts = 0.0, cars = 0.0, carsAhead = 0.0, items = 0.0;
     std::vector<glm::vec3> carAt;
     for (SpawnCarPrefab& r : spawner->CarsToSpawn)
         carAt.push_back(r.spawnedPrefab && r.spawnedPrefab->activeSelf() ? r.spawnedPrefab->transform().position() : glm::vec3(1e9f));
@@ -183,6 +185,7 @@ int main(int argc, char** argv) {
                 const float jump = glm::distance(at, lastAt[c]);
                 if (now && (!wasActive[c] || (jump > 5.0f && std::abs(jump - gm->distEndlees) > 1.0f))) {
                     ++found[c->name()];
+                    ++items;
                     if (FuelTankItem* can = c->getComponent<FuelTankItem>()) litres += can->currentVolume;
                 }
                 wasActive[c] = now;
@@ -199,7 +202,10 @@ int main(int argc, char** argv) {
             // A placement moves a car by more than a relocation's shift in one frame, or brings it back.
             const glm::vec3 at = c->transform().position();
             const float jump = glm::distance(at, carAt[i]);
-            if (carAt[i].x > 1e8f || (jump > 1.0f && std::abs(jump - gm->distEndlees) > 1.0f)) ++cars;
+            if (carAt[i].x > 1e8f || (jump > 1.0f && std::abs(jump - gm->distEndlees) > 1.0f)) {
+                ++cars;
+                if (at.x > car->transform().position().x) ++carsAhead;
+            }
             carAt[i] = at;
         }
         for (std::size_t i = 0; i < spawner->CarsToSpawn.size(); ++i) {
@@ -216,17 +222,39 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The loot ad draws from the same tables: how often its attempts all come to nothing. Each
+    // drop starts from empty pools, as the player's first drop in a fresh stretch would.
+    constexpr int kRewardDrops = 1000;
+    int emptyDrops = 0;
+    for (int i = 0; i < kRewardDrops; ++i) {
+        for (SpawnItemsPrefab& r : spawner->itemToSpawn)
+            for (engine::GameObject* c : r.poolPrefabs) c->setActive(false);
+        spawner->SpawnForReward();
+        bool placed = false;
+        for (SpawnItemsPrefab& r : spawner->itemToSpawn)
+            for (engine::GameObject* c : r.poolPrefabs) placed = placed || c->activeSelf();
+        emptyDrops += placed ? 0 : 1;
+    }
+
     std::vector<Row> rows;
     for (SpawnItemsPrefab& r : spawner->itemToSpawn)
         if (r.prefab) rows.push_back({r.prefab->name, found[r.prefab->name], ""});
+    rows.push_back({"items, all kinds", items, ""});
     rows.push_back({"car parts", parts, ""});
     rows.push_back({"fuel", litres, "l"});
     rows.push_back({"cars", cars, ""});
+    rows.push_back({"cars ahead of the player", carsAhead, ""});
 
     std::string table = fmt::format("| found ({:.0f} km, seed {}) | total | per km |\n|---|---:|---:|\n", km, seed);
     for (const Row& r : rows)
         table += fmt::format("| {}{} | {:.1f} | {:.2f} |\n", r.kind, r.unit.empty() ? "" : " (litres)", r.count, r.count / km);
     table += fmt::format("\nObjects in the scene: {} after start-up and {} after the run.\n", objects, countObjects(e));
+    // What the engines burn over a km at this speed with the pedal down, for the fuel row.
+    table += "\nFuel burnt per km at 90 km/h, full throttle:";
+    for (const content::EngineModel& m : content::engineModels())
+        table += fmt::format(" {} {:.2f} l", m.name, m.fuelRashod / 10.0f * 1000.0f / kSpeed);
+    table += ".\n";
+    table += fmt::format("\nLoot ad drops that gave nothing: {} of {}.\n", emptyDrops, kRewardDrops);
     std::fputs(table.c_str(), stdout);
     std::filesystem::create_directories(outDir);
     std::ofstream(std::filesystem::path(outDir) / "balance.md") << "# Balance run\n\nMade by `balance_run` "

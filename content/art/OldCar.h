@@ -1,9 +1,11 @@
 #pragma once
-// The bodies of the old cars: a heavy, boxy three-box sedan of the seventies in sun-faded paint,
-// and its estate sister, built around the vehicle package's car (body, cabin and four hubs
-// "WheelFL", "WheelFR", "WheelRL", "WheelRR"; forward is +z). The front doors, the hood and the
-// trunk lid (the estate's tailgate) are panels of their own that hang on hinges, so that they
-// can swing open and come off; through the openings show the cabin, the engine bay and the trunk.
+// The bodies of the old cars, heavy and boxy, of the seventies, in sun-faded paint: a three-box
+// sedan, a fastback coupe, an estate, a pickup with an open bed, a hatchback and a tall van, all
+// built around the vehicle package's car (body, cabin and four hubs "WheelFL", "WheelFR",
+// "WheelRL", "WheelRR"; forward is +z) on one wheelbase, front end and pair of front doors. The
+// front doors, the hood and the trunk lid (or tailgate) are panels of their own that hang on
+// hinges, so that they can swing open and come off; through the openings show the cabin, the
+// engine bay and the trunk, load floor or bed.
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -14,9 +16,22 @@ class GameObject;
 
 namespace content {
 
-// 0: faded cream sedan (the first car), 1: faded sky-blue sedan, 2: faded cherry estate,
-// 3: faded olive sedan. Other numbers wrap round.
-constexpr int kOldCarVariants = 4;
+enum class OldCarBody { Sedan, Coupe, Estate, Pickup, Hatchback, Van };
+
+// 0: faded cream sedan (the first car), 1: faded sky-blue coupe, 2: faded cherry estate,
+// 3: faded olive pickup, 4: faded mustard hatchback, 5: faded grey-white van. Other numbers
+// wrap round.
+constexpr int kOldCarVariants = 6;
+
+// What the car's colliders follow: the body, where its tail is and the box of its cabin
+// (car space).
+struct OldCarShape {
+    OldCarBody body;
+    float rear;
+    glm::vec3 cabinCenter;
+    glm::vec3 cabinSize;
+};
+OldCarShape oldCarShape(int variant);
 
 // An opening panel: its hinge object "<name>Hinge" (a child of the car's root at `hinge`) holds
 // the panel "<name>" at its origin. The panel turns about the hinge's local axis (0 x, 1 y,
@@ -30,7 +45,8 @@ struct OldCarPanel {
     glm::vec3 boxSize{0.0f};
 };
 
-// The panels of a variant: "DoorFL", "DoorFR", "Hood", then "Trunk" (sedans) or "Tailgate".
+// The panels of a variant: "DoorFL", "DoorFR", "Hood", then "Trunk" (sedan and coupe) or
+// "Tailgate" (the pickup's hinged at the bed floor, the others' under the roof).
 const std::vector<OldCarPanel>& oldCarPanels(int variant);
 
 // Where the engine bay's floor is (the middle of it) and where the fuel filler cap sits on the

@@ -13,11 +13,15 @@
 namespace content {
 
 const std::vector<CarModel>& carModels() {
-    // Every car is found without an engine; the first one also lacks a rear wheel.
+    // Every car is found without an engine; some also lack a wheel. One body each: sedan,
+    // coupe, estate, pickup, hatchback, van.
     static const std::vector<CarModel> models = {
         {"1_j_car", 0, "wheel_steel", {"WheelRR"}},
         {"2_v_car", 1, "wheel_steel", {}},
         {"3_n_car", 2, "wheel_offroad", {"WheelFL"}},
+        {"4_p_car", 3, "wheel_offroad", {}},
+        {"5_h_car", 4, "wheel_steel", {"WheelFR"}},
+        {"6_b_car", 5, "wheel_steel", {}},
     };
     return models;
 }

@@ -44,23 +44,28 @@ GameObject* child(GameObject* car, const char* name, vec3 at) {
     return o;
 }
 
-// The car's solid shape around the openings: the floor, the wings and front of the engine bay,
-// the cabin's lower part between the doors, the rear body and the roof.
-void bodyColliders(GameObject* car, bool estate) {
-    if (auto* floor = car->getComponent<engine::BoxCollider>()) {
-        floor->setCenter({0, 0.3f, 0});
-        floor->setSize({1.7f, 0.3f, 4.1f});
-    }
+// The car's solid shape around the openings (the floor and the cabin are the dressing's): the
+// wings and front of the engine bay, the cabin's lower part between the doors, the rear body or
+// the pickup's open bed.
+void bodyColliders(GameObject* car, const OldCarShape& shape) {
+    const bool tailgate = shape.body != OldCarBody::Sedan && shape.body != OldCarBody::Coupe;
     const float low = 0.45f, high = 0.92f, mid = (low + high) * 0.5f, h = high - low;
     for (float s : {-1.0f, 1.0f}) box(child(car, s < 0 ? "WingL" : "WingR", {s * 0.785f, mid, 1.45f}), vec3(0), {0.13f, h, 1.2f}, false);
     box(child(car, "FrontPanel", {0, mid, 2.0f}), vec3(0), {1.44f, h, 0.1f}, false);
     box(child(car, "Cowl", {0, mid, 0.86f}), vec3(0), {1.44f, h, 0.08f}, false);
     box(child(car, "CabinLow", {0, mid, 0.285f}), vec3(0), {1.56f, h, 1.13f}, false);
-    const float rearEnd = estate ? -1.99f : -2.05f;
-    box(child(car, "RearBody", {0, mid, (rearEnd - 0.28f) * 0.5f}), vec3(0), {1.7f, h, -0.28f - rearEnd}, false);
-    if (engine::Transform* cabin = car->transform().find("Cabin"); cabin && estate) {
-        cabin->setLocalPosition({0, 1.2f, -0.52f});
-        cabin->gameObject().getComponent<engine::BoxCollider>()->setSize({1.5f, 0.6f, 2.86f});
+    const float rearEnd = tailgate ? shape.rear + 0.06f : shape.rear;
+    if (shape.body == OldCarBody::Pickup) {
+        // The bed is open: a floor and two sides, closed by the tailgate.
+        constexpr float cabBack = -0.66f, bedFloor = 0.62f, bedTop = 0.98f;
+        box(child(car, "RearBody", {0, mid, (cabBack - 0.28f) * 0.5f}), vec3(0), {1.7f, h, -0.28f - cabBack}, false);
+        box(child(car, "BedFloor", {0, (low + bedFloor) * 0.5f, (rearEnd + cabBack) * 0.5f}), vec3(0), {1.7f, bedFloor - low, cabBack - rearEnd},
+            false);
+        for (float s : {-1.0f, 1.0f})
+            box(child(car, s < 0 ? "BedSideL" : "BedSideR", {s * 0.8f, (bedFloor + bedTop) * 0.5f, (shape.rear + cabBack) * 0.5f}), vec3(0),
+                {0.1f, bedTop - bedFloor, cabBack - shape.rear}, false);
+    } else {
+        box(child(car, "RearBody", {0, mid, (rearEnd - 0.28f) * 0.5f}), vec3(0), {1.7f, h, -0.28f - rearEnd}, false);
     }
 }
 
@@ -141,7 +146,7 @@ void fitCarSlots(GameObject* car, const CarModel& model) {
     engine::Engine& e = car->engine();
     engine::Engine::BuildScope scope(e);
     const std::vector<OldCarPanel>& panels = oldCarPanels(model.variant);
-    bodyColliders(car, !panels.empty() && panels.back().name == "Tailgate");
+    bodyColliders(car, oldCarShape(model.variant));
 
     auto* save = car->getComponent<SaveCarParam>();
     for (const OldCarPanel& p : panels) {

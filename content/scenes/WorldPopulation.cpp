@@ -132,14 +132,16 @@ void underTerrain(engine::Engine& e) {
 } // namespace
 
 const ItemTables& itemTables() {
-    // Weights add up to 100 over all rows: water and fuel most, whole engines rarely.
+    // About 155 positions roll per km of road. Most of them give nothing: the empty share has the
+    // top weight, so water turns up every few hundred metres, food a little less often, and the
+    // canisters, engines and wheels, at the least weight a row can have, one a km or so each.
     static const ItemTables t = [] {
         ItemTables tables;
-        tables.eat = {{"Items/WaterBottle", 22, 12}, {"Items/FoodCan", 12, 8}, {"Items/Bread", 10, 8}};
-        for (const CanisterModel& m : canisterModels())
-            tables.eat.push_back({kCarPartsFolder + m.name, m.litres > 15.0f ? 8 : 12, 6});
-        for (const EngineModel& m : engineModels()) tables.engines.push_back({kCarPartsFolder + m.name, 4, 2});
-        for (const WheelModel& m : wheelModels()) tables.wheels.push_back({kCarPartsFolder + m.name, 12, 6});
+        tables.eat = {{"Items/WaterBottle", 4, 4}, {"Items/FoodCan", 2, 3}, {"Items/Bread", 2, 3}};
+        for (const CanisterModel& m : canisterModels()) tables.eat.push_back({kCarPartsFolder + m.name, 1, 2});
+        for (const EngineModel& m : engineModels()) tables.engines.push_back({kCarPartsFolder + m.name, 1, 2});
+        for (const WheelModel& m : wheelModels()) tables.wheels.push_back({kCarPartsFolder + m.name, 1, 2});
+        tables.emptyShare = 100;
         return tables;
     }();
     return t;
@@ -152,6 +154,11 @@ void populateWorld(engine::Engine& e, SpawnItemsManager& spawner, engine::Transf
     spawner.itemToSpawnEat = tableRows(e, tables.eat);
     spawner.itemToSpawnEngines = tableRows(e, tables.engines);
     spawner.itemToSpawnWheels = tableRows(e, tables.wheels);
+    // The empty share is a row without copies: drawn, it places nothing. It comes last in the
+    // combined order, so it shifts no item's identity in a save.
+    SpawnItemsPrefab nothing;
+    nothing.chanse = static_cast<std::uint8_t>(tables.emptyShare);
+    spawner.itemToSpawnWheels.push_back(nothing);
 
     TileRandom rng(0x5eed'0a11u);
     itemPoints(e, rng);

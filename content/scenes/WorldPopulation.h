@@ -26,6 +26,7 @@ struct ItemTables {
     std::vector<ItemTableRow> eat;     // food and drink, then the fuel canisters
     std::vector<ItemTableRow> engines;
     std::vector<ItemTableRow> wheels;
+    int emptyShare = 0; // weight of the roll that places nothing (a row with no copies)
 };
 const ItemTables& itemTables();
 

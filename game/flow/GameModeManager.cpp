@@ -192,15 +192,18 @@ void GameModeManager::SkipLocation(float distTeleport, bool playerCheck) {
         if (dist(*part) >= radius) part->setActive(false);
         else shiftX(part->transform(), distTeleport);
     }
-    if (playerCheck)
-        for (SpawnCarPrefab& record : spawner->CarsToSpawn) {
-            engine::GameObject* car = record.spawnedPrefab;
-            if (!car || car->isDestroyed()) continue;
-            engine::Log::info("Car");
-            if (!car->activeSelf()) continue;
-            if (dist(*car) < 3.0f * radius) shiftX(car->transform(), distTeleport);
-            else car->setActive(false);
-        }
+    // Cars near the player come along and far ones are released, in a car as on foot: a car
+    // left standing would jump along the repeating road and, never released, could not be
+    // rolled at the next roadside location. The driven car is shifted by the caller.
+    engine::GameObject* driven = playerCheck || !myCar ? nullptr : &myCar->gameObject();
+    for (SpawnCarPrefab& record : spawner->CarsToSpawn) {
+        engine::GameObject* car = record.spawnedPrefab;
+        if (!car || car->isDestroyed() || car == driven) continue;
+        engine::Log::info("Car");
+        if (!car->activeSelf()) continue;
+        if (dist(*car) < 3.0f * radius) shiftX(car->transform(), distTeleport);
+        else car->setActive(false);
+    }
     for (SpawnPoint& p : spawner->spawnPoints) p.used = false;
     for (SpawnItemPoint* p : spawner->spawnItemsPoint)
         if (p) p->usedSpawn = false;

@@ -3,6 +3,7 @@
 // and shake, and the engines, wheels and jerry cans of the asset folder.
 #include "tests/content/CarSceneFixture.h"
 
+#include "content/art/OldCar.h"
 #include "content/art/RoadsideLayout.h"
 #include "content/scenes/CarModels.h"
 #include "content/scenes/CarParts.h"
@@ -65,8 +66,9 @@ TEST_F(CarTemplatesTest, EveryCarModelHasItsSlotsOnItsOwnBodyWithinTheAimsReach)
         platform::VehicleController* c = place(model, x += 12.0f);
         auto* save = c->gameObject().getComponent<SaveCarParam>();
         ASSERT_EQ(save->savedObjects.size(), 4u);
-        const bool estate = model.variant == 2;
-        const std::vector<std::string> order{"DoorFLHinge", "DoorFRHinge", "HoodHinge", estate ? "TailgateHinge" : "TrunkHinge"};
+        const content::OldCarBody body = content::oldCarShape(model.variant).body;
+        const bool trunk = body == content::OldCarBody::Sedan || body == content::OldCarBody::Coupe;
+        const std::vector<std::string> order{"DoorFLHinge", "DoorFRHinge", "HoodHinge", trunk ? "TrunkHinge" : "TailgateHinge"};
         for (std::size_t i = 0; i < order.size(); ++i) {
             InterectableObjects* s = save->savedObjects[i];
             EXPECT_EQ(s->gameObject().name(), order[i]);
@@ -118,16 +120,18 @@ TEST_F(CarTemplatesTest, EveryCarModelHasItsSlotsOnItsOwnBodyWithinTheAimsReach)
         EXPECT_EQ(aimedFrom(c, bay, {0, 1.0f, 1.0f}), &save->savedObjects[2]->gameObject()) << "the closed hood first";
         save->savedObjects[2]->Interact();
         e().stepFrames(90);
-        EXPECT_EQ(aimedFrom(c, bay, {0, 1.0f, 1.0f}), &bay->gameObject());
+        engine::GameObject* seen = aimedFrom(c, bay, {0, 1.0f, 1.0f});
+        EXPECT_EQ(seen, &bay->gameObject()) << (seen ? seen->name() : "nothing");
     }
 }
 
 TEST_F(CarTemplatesTest, PanelsSwingOutwardsOnTheirHingesWithTheirSoundsAndComeOffAndGoBack) {
     float x = 60.0f;
-    for (const content::CarModel& model : {content::carModels()[0], content::carModels()[2]}) {
+    for (const content::CarModel& model : content::carModels()) {
         SCOPED_TRACE(model.name);
         platform::VehicleController* c = place(model, x += 12.0f);
         auto* save = c->gameObject().getComponent<SaveCarParam>();
+        const bool bedGate = content::oldCarShape(model.variant).body == content::OldCarBody::Pickup;
         for (InterectableObjects* s : save->savedObjects) {
             SCOPED_TRACE(s->gameObject().name());
             auto* b = s->gameObject().getComponent<engine::BoxCollider>();
@@ -141,13 +145,16 @@ TEST_F(CarTemplatesTest, PanelsSwingOutwardsOnTheirHingesWithTheirSoundsAndComeO
             ASSERT_TRUE(s->IsOpen());
             const vec3 open = edge();
             const std::string name = s->gameObject().name();
-            // Doors out to their side, lids up, the tailgate up and back.
+            // Doors out to their side, lids up, the tailgate up and back (the pickup's drops
+            // down and back).
             const vec3 moved = open - closed;
             const vec3 expected = name == "DoorFLHinge" ? vec3(-1, 0, 0)
                                   : name == "DoorFRHinge" ? vec3(1, 0, 0)
-                                  : name == "TailgateHinge" ? vec3(0, 0.5f, -1)
+                                  : name == "TailgateHinge" ? vec3(0, bedGate ? -1.0f : 0.5f, -1)
                                                             : vec3(0, 1, 0);
-            EXPECT_GT(glm::dot(moved, glm::normalize(expected)), 0.5f) << moved.x << " " << moved.y << " " << moved.z;
+            // The bed's gate is short: its edge travels less.
+            const float travel = bedGate && name == "TailgateHinge" ? 0.4f : 0.5f;
+            EXPECT_GT(glm::dot(moved, glm::normalize(expected)), travel) << moved.x << " " << moved.y << " " << moved.z;
             s->Interact();
             e().stepFrames(80);
             EXPECT_EQ(playing(s->shutClip), 1) << "shuts with a thud";
@@ -267,4 +274,41 @@ TEST_F(CarTemplatesTest, FuelGurglesWhileItFlowsAndStopsWhenTheCanIsTakenOff) {
     filler->DemontageModification();
     e().step();
     EXPECT_FALSE(can->pourSound->isPlaying());
+}
+
+TEST_F(CarTemplatesTest, EveryCarModelStandsOnItsWheelsAndDrivesOnceItHasItsParts) {
+    float x = 60.0f;
+    for (const content::CarModel& model : content::carModels()) {
+        SCOPED_TRACE(model.name);
+        platform::VehicleController* c = place(model, x += 80.0f);
+        for (const std::string& hub : model.bareHubs) {
+            InterectableObjects* s = slotOf(c, hub.c_str());
+            engine::GameObject* wheel = content::makeCarPart(e(), model.wheel);
+            wheel->transform().setPosition(s->transform().position());
+            e().stepFrames(3);
+            ASSERT_EQ(s->nowDetail, wheel->getComponent<CarDetail>()) << hub;
+        }
+        InterectableObjects* bay = slotOf(c, content::kEngineBaySlot);
+        engine::GameObject* block = content::makeCarPart(e(), "engine_v6");
+        block->transform().setPosition(bay->transform().position());
+        e().stepFrames(60);
+        ASSERT_EQ(bay->nowDetail, block->getComponent<CarDetail>());
+        for (const char* hub : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"})
+            EXPECT_TRUE(slotOf(c, hub)->wheel->isGrounded()) << hub << " on the road";
+        EXPECT_GT(c->transform().up().y, 0.99f) << "level on its springs";
+
+        c->fuelLevel = 10.0f;
+        c->canControl = true;
+        c->startOrStopEngine();
+        ASSERT_TRUE(c->engineRunning());
+        const vec3 from = c->transform().position();
+        platform::VehicleInput::throttle = true;
+        e().stepFrames(180);
+        platform::VehicleInput::throttle = false;
+        c->canControl = false;
+        EXPECT_GT(c->forwardSpeed(), 4.0f);
+        EXPECT_GT(glm::distance(c->transform().position(), from), 6.0f);
+        EXPECT_GT(c->transform().up().y, 0.97f) << "upright";
+        c->startOrStopEngine();
+    }
 }

@@ -90,14 +90,15 @@ TEST_F(WorldPopulationTest, WalkingDownTheVergeBringsLootThatSettlesOnTheGround)
         return out;
     };
     const std::size_t atStart = active().size();
-    // Carried down the verge (past the start's clear stretch) in 5 m steps.
-    for (float x = 0.0f; x < 160.0f; x += 5.0f) {
+    // Carried down the verge (past the start's clear stretch) in 5 m steps, short of the end
+    // marker. Most positions roll nothing, so a few items come over the 330 m searched.
+    for (float x = 0.0f; x < 280.0f; x += 5.0f) {
         player->transform().setPosition({x, 1.0f, -5.0f});
         game->engine.stepFrames(3);
     }
     game->engine.stepFrames(240); // four seconds to settle
     const std::vector<engine::GameObject*> items = active();
-    EXPECT_GT(items.size(), atStart + 10);
+    EXPECT_GE(items.size(), atStart + 2);
     for (engine::GameObject* c : items) {
         const glm::vec3 p = c->transform().position();
         EXPECT_GT(p.y, -0.05f) << c->name() << " sank at " << p.x;

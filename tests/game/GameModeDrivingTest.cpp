@@ -158,17 +158,24 @@ TEST_F(GameModeDrivingTest, EngineKeyAndStartButtonFollowTheEngine) {
     EXPECT_FALSE(car->engineRunning());
 }
 
-TEST_F(GameModeDrivingTest, CrossingAMarkerWhileDrivingShiftsTheCarAndOnlyIt) {
-    engine::GameObject* otherCar = carRecord({250, 0, 30});
+TEST_F(GameModeDrivingTest, CrossingAMarkerWhileDrivingBringsNearCarsAlongAndReleasesFarOnes) {
+    SpawnCarPrefab driven;
+    driven.spawnedPrefab = &car->gameObject();
+    spawner->CarsToSpawn.push_back(driven);
+    engine::GameObject* nearCar = carRecord({250, 0, 30}); // 50 m behind: within 3 x radius
+    engine::GameObject* farCar = carRecord({100, 0, 8});   // 200 m behind
     gm->SeatCar(car);
     vcam->mode = platform::VehicleCamera::Mode::Chase;
     e.step();
     car->transform().setPosition({300.5f, 0.3f, 0});
     vec3 camBefore = vcam->transform().position();
+    engine::LogCapture cap;
     e.step();
-    EXPECT_NEAR(car->transform().position().x, 0.5f, 0.5f);
-    EXPECT_NEAR(otherCar->transform().position().x, 250.0f, 1e-4f) << "other cars stay where they are";
-    EXPECT_TRUE(otherCar->activeSelf());
+    EXPECT_NEAR(car->transform().position().x, 0.5f, 0.5f) << "the driven car is shifted once";
+    EXPECT_NEAR(nearCar->transform().position().x, -50.0f, 1e-4f) << "keeps its place beside the road";
+    EXPECT_TRUE(nearCar->activeSelf());
+    EXPECT_FALSE(farCar->activeSelf()) << "released for the next car roll instead of jumping ahead";
+    EXPECT_EQ(cap.count("Car"), 2) << "the driven car is not one of the others";
     EXPECT_LT(vcam->transform().position().x, camBefore.x - 250.0f) << "a chase camera comes along";
     EXPECT_GT(gm->odometr->rawValue, -1.0f);
 }

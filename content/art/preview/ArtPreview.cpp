@@ -217,6 +217,9 @@ int main(int argc, char** argv) {
         {"pipe", {-30.0f, kEye, -6.5f}, {6, 200, 0}},
         {"shed", {96.0f, kEye, -4.0f}, {6, 160, 0}},
         {"cars", {18.0f, kEye, 1.0f}, {12, 10, 0}},
+        {"cars_row", {10.0f, kEye + 1.0f, -3.0f}, {10, 62, 0}},
+        {"cars_row_back", {60.0f, kEye + 1.0f, 14.0f}, {10, 235, 0}},
+        {"pickup_bed", {40.0f, kEye + 1.0f, 3.2f}, {22, -55, 0}},
         {"verge_far", {-70.0f, kEye + 3.0f, -25.0f}, {2, 60, 0}},
         {"tower_deck", {ladderX, content::kWaterTowerDeckTop + kEye, content::kTowerZ - 1.0f}, {14, 200, 0}},
     };
@@ -233,12 +236,12 @@ int main(int argc, char** argv) {
     // The repeat pair first, on the bare world: one relocation apart, the same view.
     shoot(shots[1]);
     shoot(shots[2]);
-    // Then two parked cars on the verge, settled on their springs.
+    // Then every body parked on the verge, settled on its springs.
     engine::GameObject* firstCar = nullptr;
-    for (int variant : {0, 2}) {
-        float x = variant == 0 ? 14.0f : 22.0f;
+    for (int variant = 0; variant < content::kOldCarVariants; ++variant) {
+        const float x = 14.0f + 7.0f * static_cast<float>(variant);
         engine::GameObject* car = e.instantiate(platform::fixtureCarTemplate(), {x, 0.5f, 6.6f},
-                                                engine::math::euler(0, variant == 0 ? 80.0f : -95.0f, 0));
+                                                engine::math::euler(0, variant % 2 == 0 ? 80.0f : -95.0f, 0));
         content::dressOldCar(car, variant);
         if (!firstCar) firstCar = car;
     }

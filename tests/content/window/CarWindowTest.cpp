@@ -1,12 +1,15 @@
 // The car work through the real GL path: an engine carried to the open hood, then the cockpit
-// while driving, with the driving controls on screen. With ROADSIDE_CAR_SHOTS set to a folder
-// the two frames are kept there as car-fitting.png and car-cockpit.png.
+// while driving, with the driving controls on screen; and a walk down the road to the loot and
+// the cars at the verge. With ROADSIDE_CAR_SHOTS set to a folder the frames are kept there
+// (car-fitting.png, car-cockpit.png, verge-loot.png, verge-car.png).
 #include "tests/content/CarSceneFixture.h"
 
+#include "content/art/RoadsideLayout.h"
 #include "content/scenes/CarParts.h"
 #include "content/scenes/CarSlots.h"
 #include "engine/render/Renderer.h"
 #include "game/player/StriderMovement.h"
+#include "platform/vehicle/WheelCollider.h"
 #include "tests/engine/render/PngImage.h"
 
 #include <cstdlib>
@@ -113,4 +116,50 @@ TEST_F(CarWindowTest, AnEngineCarriedToTheOpenHoodThenTheCockpitWhileDriving) {
     PngImage cockpit = capture("car-cockpit.png");
     input().touchUp(3, centreOf(throttle));
     EXPECT_GT(greenAround(cockpit, centreOf(throttle), 20), 300) << "the throttle on screen";
+}
+
+TEST_F(CarWindowTest, WalkingDownTheRoadLootAndCarsStandAtTheVerge) {
+    SpawnItemsManager* spawner = SpawnItemsManager::instance;
+    // Down the road beside the verge, short of the end marker, then a few seconds to settle.
+    for (float x = 0.0f; x < 280.0f; x += 5.0f) standAt({x, content::kRoadTop, -4.0f});
+    e().stepFrames(240);
+
+    engine::GameObject* item = nullptr;
+    for (SpawnItemsPrefab& row : spawner->itemToSpawn)
+        for (engine::GameObject* c : row.poolPrefabs)
+            if (c->activeSelf() && c->transform().position().x > 150.0f &&
+                (!item || glm::distance(c->transform().position(), position()) < glm::distance(item->transform().position(), position())))
+                item = c;
+    ASSERT_NE(item, nullptr) << "no loot along the way";
+    const vec3 at = item->transform().position();
+    EXPECT_GT(at.y, -0.05f) << item->name() << " sank";
+    EXPECT_LT(at.y, 0.6f) << item->name() << " floats";
+    standAt({at.x - 2.5f, content::kRoadTop, at.z * 0.7f});
+    aimAt(at);
+    e().stepFrames(2);
+    capture("verge-loot.png");
+
+    // Every car the rolls brought stands on the wheels it has.
+    platform::VehicleController* rolled = nullptr;
+    for (std::size_t i = 1; i < spawner->CarsToSpawn.size(); ++i) {
+        engine::GameObject* o = spawner->CarsToSpawn[i].spawnedPrefab;
+        if (!o || !o->activeSelf()) continue;
+        auto* c = o->getComponent<platform::VehicleController>();
+        SCOPED_TRACE(o->name());
+        for (const char* hub : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+            InterectableObjects* s = slotOf(c, hub);
+            ASSERT_TRUE(s && s->wheel);
+            if (s->nowDetail) {
+                EXPECT_TRUE(s->wheel->isGrounded()) << hub;
+            }
+        }
+        EXPECT_GT(c->transform().up().y, 0.97f) << "upright";
+        if (!rolled || o->transform().position().x > rolled->transform().position().x) rolled = c;
+    }
+    ASSERT_NE(rolled, nullptr) << "no car at the verge";
+    const vec3 carAt = rolled->transform().position();
+    standAt({carAt.x - 7.0f, content::kRoadTop, 1.0f});
+    aimAt(carAt + vec3(0, 0.6f, 0));
+    e().stepFrames(2);
+    capture("verge-car.png");
 }
