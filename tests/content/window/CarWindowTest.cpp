@@ -134,7 +134,8 @@ TEST_F(CarWindowTest, WalkingDownTheRoadLootAndCarsStandAtTheVerge) {
     const vec3 at = item->transform().position();
     EXPECT_GT(at.y, -0.05f) << item->name() << " sank";
     EXPECT_LT(at.y, 0.6f) << item->name() << " floats";
-    standAt({at.x - 2.5f, content::kRoadTop, at.z * 0.7f});
+    // Close enough that a player would see what it is.
+    standAt({at.x - 1.6f, content::kRoadTop, at.z - std::copysign(0.8f, at.z)});
     aimAt(at);
     e().stepFrames(2);
     capture("verge-loot.png");
