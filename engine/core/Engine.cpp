@@ -381,6 +381,7 @@ void Engine::frame(double realSeconds) {
     for (Subsystem* s : subsystems_) s->frameEnd();
     routines_.compact();
     compact();
+    Log::flush();
 }
 
 void Engine::stepFrames(int n) {

@@ -14,6 +14,8 @@
 namespace engine {
 namespace {
 
+constexpr std::size_t kHoldBytes = 64 * 1024;
+
 struct LogState {
     std::mutex mutex;
     std::map<int, Log::Sink> sinks;
@@ -25,8 +27,12 @@ struct LogState {
     std::string filePath;
     std::size_t fileMax = 0;
     std::size_t fileSize = 0;
+    // Lines for a regular file not written yet: they go out together at the end of the frame.
+    std::string pending;
     // Paths that could not be opened, said once each.
     std::set<std::string> failedPaths;
+
+    ~LogState();
 };
 
 LogState& state() {
@@ -64,7 +70,8 @@ void writeLine(LogState& s, const std::string& line) {
     sigset_t pipeSignal, previous;
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    // Only a pipe raises the signal: a regular file is written without the two extra calls.
+    if (!s.regular) pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
     const char* data = line.data();
     std::size_t left = line.size();
     while (left > 0) {
@@ -81,13 +88,23 @@ void writeLine(LogState& s, const std::string& line) {
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (!s.regular) pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     s.fileSize += line.size();
 }
 
+// Writes the held lines of a regular file.
+void flushPending(LogState& s) {
+    if (s.pending.empty()) return;
+    if (s.fd >= 0) writeLine(s, s.pending);
+    s.pending.clear();
+}
+
+LogState::~LogState() { flushPending(*this); }
+
 // The error text when the reopened file could not be opened, else "".
 std::string rotateIfNeeded(LogState& s) {
-    if (s.fd < 0 || !s.regular || s.fileSize < s.fileMax) return "";
+    if (s.fd < 0 || !s.regular || s.fileSize + s.pending.size() < s.fileMax) return "";
+    flushPending(s);
     closeLog(s);
     std::rename(s.filePath.c_str(), (s.filePath + ".1").c_str());
     return openLog(s);
@@ -110,7 +127,12 @@ void Log::write(LogLevel level, std::string_view text) {
                          static_cast<int>(text.size()), text.data());
         }
         if (s.fd >= 0) {
-            writeLine(s, (level == LogLevel::Error ? "E " : "  ") + line.text + "\n");
+            // A regular file gets its lines in one write at the end of the frame (an error line
+            // at once, with those before it); a pipe or a device gets each line as it comes.
+            s.pending += level == LogLevel::Error ? "E " : "  ";
+            s.pending += line.text;
+            s.pending += '\n';
+            if (!s.regular || level == LogLevel::Error || s.pending.size() >= kHoldBytes) flushPending(s);
             why = rotateIfNeeded(s);
             if (!why.empty() && s.failedPaths.insert(s.filePath).second) failedPath = s.filePath;
         }
@@ -146,6 +168,7 @@ void Log::openFile(const std::string& path, std::size_t maxBytes) {
     std::string why;
     {
         std::lock_guard lock(s.mutex);
+        flushPending(s);
         closeLog(s);
         s.filePath = path;
         s.fileMax = maxBytes;
@@ -159,7 +182,14 @@ void Log::openFile(const std::string& path, std::size_t maxBytes) {
 void Log::closeFile() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
+    flushPending(s);
     closeLog(s);
+}
+
+void Log::flush() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    flushPending(s);
 }
 
 LogCapture::LogCapture() {

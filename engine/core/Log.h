@@ -36,8 +36,12 @@ public:
     // /dev/null is written but never rotated; a path that cannot be opened (a FIFO without a
     // reader, a folder) gives one error line (once per path in a process) and the log goes to
     // standard error only.
+    // Lines for a regular file are held and written together by flush(), which the engine calls
+    // at the end of every frame, or at once when 64 KiB have gathered; an error line is written
+    // at once with those before it. A killed process so loses at most its last frame's lines.
     static void openFile(const std::string& path, std::size_t maxBytes = 1 << 20);
     static void closeFile();
+    static void flush();
 };
 
 // Collects every line written while it lives. Used by tests that read the log.

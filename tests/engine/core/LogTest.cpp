@@ -133,3 +133,29 @@ TEST(Log, TheFileIsOwnerOnlyAndCloseOnExecWhateverTheUmask) {
     EXPECT_TRUE(found);
     Log::closeFile();
 }
+
+// A regular file gets a frame's lines in one write at its end; an error line cannot wait, since
+// the process may be about to die: it goes out at once, with the lines before it.
+TEST(Log, AFrameOfLinesGoesOutAtItsEndAndAnErrorAtOnce) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("game.log");
+    Log::setStderrEnabled(false);
+    Log::openFile(path);
+    auto contents = [&] {
+        std::ifstream in(path);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    Log::info("first");
+    EXPECT_EQ(contents(), "") << "held until the end of the frame";
+    Log::flush();
+    EXPECT_EQ(contents(), "  first\n");
+    Log::info("second");
+    Log::error("broken");
+    EXPECT_EQ(contents(), "  first\n  second\nE broken\n");
+    Log::info("last");
+    Log::closeFile();
+    Log::setStderrEnabled(true);
+    EXPECT_EQ(contents(), "  first\n  second\nE broken\n  last\n") << "closing writes what is held";
+}
