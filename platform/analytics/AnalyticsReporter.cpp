@@ -6,8 +6,8 @@
 #include "engine/storage/SqliteStatement.h"
 
 #include <array>
-#include <nlohmann/json.hpp>
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string_view>

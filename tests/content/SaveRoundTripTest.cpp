@@ -196,7 +196,9 @@ TEST_F(SaveRoundTripTest, APlayedRunLeftForTheMenuComesBackWholeOnContinue) {
         ASSERT_NE(it, back.items.end());
         EXPECT_LT(glm::distance(it->second.position, was.position), 0.05f);
         EXPECT_LT(angleGap(it->second.rotation, was.rotation), 3.0f) << "a can may roll a little as it lands";
-        if (was.volume >= 0.0f) EXPECT_FLOAT_EQ(it->second.volume, engine::roundOneDecimal(was.volume)) << "to a tenth";
+        if (was.volume >= 0.0f) {
+            EXPECT_FLOAT_EQ(it->second.volume, engine::roundOneDecimal(was.volume)) << "to a tenth";
+        }
     }
     // The pooled engine, saved where the bay held it, is fitted again when the car arrives.
     engine::GameObject* firstCar = SpawnItemsManager::instance->CarsToSpawn[0].spawnedPrefab;
