@@ -172,7 +172,8 @@ void SaveItemManager::SaveCars() {
         }
         engine::GameObject* player = playerObject();
         const glm::vec3 from = player ? player->transform().position() : glm::vec3(0.0f);
-        for (SaveCarParam* save : CarsForSave) {
+        for (const engine::Weak<SaveCarParam>& entry : CarsForSave) {
+            SaveCarParam* save = entry.get();
             if (!save) continue;
             engine::GameObject& car = save->gameObject();
             if (car.isDestroyed() || !car.activeSelf()) continue;

@@ -5,6 +5,7 @@
 // items, the "Car" keys and every saved car's parts go to disk in one transaction, so a process
 // that dies part-way leaves the previous world whole.
 #include "engine/core/Component.h"
+#include "engine/core/Weak.h"
 
 #include <array>
 #include <glm/vec3.hpp>
@@ -20,8 +21,9 @@ class SaveItemManager : public engine::Component {
 public:
     static SaveItemManager* instance;
 
-    // Every car save component that has started in this scene, in start order.
-    std::vector<SaveCarParam*> CarsForSave;
+    // Every car save component that has started in this scene, in start order; a car destroyed
+    // since reads as null and is skipped.
+    std::vector<engine::Weak<SaveCarParam>> CarsForSave;
     // Odometer milestones of the "LongDistance" event (999, not 1000).
     const std::array<int, 4> odometrStatistic{1, 10, 100, 999};
 

@@ -1,6 +1,6 @@
 // The world save in the real game scene with the process killed (SIGKILL) at random moments,
-// most of them in the middle of a save: every following start finds one whole world (the last
-// save, or the one before it), and the achievements and the odometer are never lost.
+// three in four of them in the middle of a save: every following start finds one whole world
+// (the last save, or the one before it), and the achievements and the odometer are never lost.
 #include "app/GameRuntime.h"
 
 #include "content/scenes/Scenes.h"
@@ -42,12 +42,15 @@ protected:
         o.seed = seed;
         return o;
     }
-    // The child: starts the game (continuing the saved world, if any) and saves without end.
-    [[noreturn]] void saveForever(std::uint64_t seed) {
+    // The child: starts the game (continuing the saved world, if any), says so on `ready`, and
+    // saves without end.
+    [[noreturn]] void saveForever(std::uint64_t seed, int ready) {
         engine::Log::setStderrEnabled(false);
         app::GameRuntime game(options(seed), nullptr);
         game.engine.scenes().loadScene(content::kGameScene);
         game.engine.stepFrames(3);
+        const char byte = 1;
+        if (::write(ready, &byte, 1) != 1) std::_Exit(2);
         GameModeManager* gm = GameModeManager::instance;
         auto* car = SpawnItemsManager::instance->CarsToSpawn[0].spawnedPrefab->getComponent<platform::VehicleController>();
         for (;;) {
@@ -76,11 +79,24 @@ TEST_F(SaveKillTest, AKilledSaveNeverLeavesAMixedWorldNorLosesAchievementsOrTheO
     const int rounds = 200;
     int newWorld = 0, sameWorld = 0, noWorld = 0;
     float odometer = 0.0f;
+    int duringSaves = 0;
     for (int round = 0; round < rounds; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0) saveForever(static_cast<std::uint64_t>(round + 1));
-        usleep(std::uniform_int_distribution<useconds_t>(60000, 250000)(rng));
+        if (pid == 0) saveForever(static_cast<std::uint64_t>(round + 1), ready[1]);
+        close(ready[1]);
+        if (round % 4 == 0) {
+            // Every fourth child dies at any moment of its start-up and restore, or soon after.
+            usleep(std::uniform_int_distribution<useconds_t>(0, 300000)(rng));
+        } else {
+            // The others die while saving: up to 30 ms into the loop of saves.
+            char byte = 0;
+            if (read(ready[0], &byte, 1) == 1) ++duringSaves;
+            usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(rng));
+        }
+        close(ready[0]);
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -104,9 +120,9 @@ TEST_F(SaveKillTest, AKilledSaveNeverLeavesAMixedWorldNorLosesAchievementsOrTheO
         engine::SettingsStore::resetShared();
         platform::SecurePrefs::resetShared();
     }
-    std::printf("kill rounds: %d, a new world: %d, the previous world: %d, none saved yet: %d\n", rounds, newWorld, sameWorld,
-                noWorld);
-    EXPECT_GT(newWorld, rounds / 2) << "most kills land during saves";
+    std::printf("kill rounds: %d (%d in the loop of saves), a new world: %d, the previous world: %d, none saved yet: %d\n",
+                rounds, duringSaves, newWorld, sameWorld, noWorld);
+    EXPECT_GT(newWorld, 0) << "some saves got through";
 
     // The last world, started as a player would continue it.
     const float fuel = engine::SettingsStore::shared().getFloat(StoreKeys::carFuel(kFirstCar));

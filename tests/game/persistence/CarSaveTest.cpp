@@ -107,6 +107,12 @@ TEST_F(CarSaveTest, PartsComeBackFittedLyingWhereTheyWereLeftOrMissingWhenOutOfR
     EXPECT_FALSE(bodyPart(again, 2).activeSelf()) << "out of reach at the save: missing";
     EXPECT_EQ(bodyPart(again, 2).parent(), nullptr);
     EXPECT_FLOAT_EQ(car->fuelLevel, 9.0f);
+
+    // The destroyed first copy is skipped by the next save; the new one is saved.
+    spawner->CarsToSpawn.erase(spawner->CarsToSpawn.begin());
+    saver->SaveItems();
+    EXPECT_EQ(saver->CarsForSave.size(), 2u);
+    EXPECT_EQ(store().getString(StoreKeys::car(0)), SaveItemManager::TransformItemToString(again->transform()));
 }
 
 TEST_F(CarSaveTest, APartWithinThreeTenthsOfItsPlaceStaysFittedFurtherItComesOffAndLiesThere) {
