@@ -241,3 +241,23 @@ TEST_F(SaveRoundTripTest, APlayerWhoDiedAndLeftForTheMenuContinuesAtTheGameOver)
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(EatManager::instance->gameOverPanel->activeInHierarchy()) << "revive or start anew from here";
 }
+
+TEST_F(SaveRoundTripTest, NewGameFromTheMenuStartsANewWorldAndKeepsTheOdometer) {
+    GameModeManager::instance->odometr->rawValue = 7.5f;
+    key(engine::KeyCode::O);
+    // The game started as a player starts it: the loading scene makes the managers that live for
+    // the whole run (the new-game reset is the achievement system's), then the menu.
+    e().scenes().loadScene(content::kLoadingScene);
+    ASSERT_TRUE(e().stepUntil([&] { return e().scenes().activeBuildIndex() == content::kMenuScene; }, 300));
+    e().stepFrames(5);
+    engine::GameObject* button = e().find("NewGame");
+    ASSERT_TRUE(button && button->activeInHierarchy());
+    engine::LogCapture log;
+    tap(button);
+    ASSERT_TRUE(e().stepUntil([&] { return e().scenes().activeBuildIndex() == content::kGameScene; }, 10));
+    e().step();
+    EXPECT_FALSE(engine::SettingsStore::shared().hasKey("PlayerPos"));
+    EXPECT_EQ(engine::SettingsStore::shared().getFloat("odometr"), 7.5f) << "the reset keeps the odometer";
+    EXPECT_TRUE(log.contains("This FirstSpawn")) << "the first car is set up anew";
+    EXPECT_FALSE(log.contains("Get items 0")) << "nothing is restored";
+}
