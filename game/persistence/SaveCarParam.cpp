@@ -16,11 +16,20 @@
 #include "platform/vehicle/VehicleController.h"
 
 #include <glm/geometric.hpp>
+#include <utility>
 
 namespace {
 
 constexpr const char* kFirstCar = "1_j_car";
 constexpr float kFittedTolerance = 0.3f;
+
+// Parts the save takes off (a car set up or restored as it appears) come off without the clank
+// of a player pulling them.
+void takeOffQuietly(InterectableObjects& slot) {
+    engine::ClipRef clank = std::exchange(slot.removeClip, nullptr);
+    slot.Demontage();
+    slot.removeClip = std::move(clank);
+}
 
 engine::GameObject* partOf(const InterectableObjects* slot) {
     engine::MeshCollider* c = slot ? slot->interactCollider.get() : nullptr;
@@ -65,7 +74,7 @@ void SaveCarParam::SetupFirstModel() {
             part->transform().setLocalPosition(part->transform().localPosition() + push[i]);
     if (car) car->fuelLevel = 0.55f * car->fuelCapacity;
     for (InterectableObjects* slot : savedObjects)
-        if (slot) slot->Demontage();
+        if (slot) takeOffQuietly(*slot);
 }
 
 void SaveCarParam::GetSaveItems() {
@@ -81,7 +90,7 @@ void SaveCarParam::GetSaveItems() {
         } else {
             // Never saved, or out of reach at the last save: the part is missing from the car
             // and waits hidden for the spawner's car-part loot.
-            slot->Demontage();
+            takeOffQuietly(*slot);
             if (engine::GameObject* part = partOf(slot)) part->setActive(false);
         }
     }
@@ -99,7 +108,7 @@ void SaveCarParam::StringToSetTransform(InterectableObjects& item, const std::st
     const float d = glm::distance(pos, part->transform().position());
     if (d <= kFittedTolerance) return; // where the car holds it: it stays fitted
     engine::Log::info(engine::numberToText(d));
-    item.Demontage();
+    takeOffQuietly(item);
     part->transform().setPosition(pos);
     part->transform().setEulerAngles(euler);
 }

@@ -261,3 +261,17 @@ TEST_F(SaveRoundTripTest, NewGameFromTheMenuStartsANewWorldAndKeepsTheOdometer) 
     EXPECT_TRUE(log.contains("This FirstSpawn")) << "the first car is set up anew";
     EXPECT_FALSE(log.contains("Get items 0")) << "nothing is restored";
 }
+
+TEST_F(SaveRoundTripTest, ACarMetForTheFirstTimeComesWithoutItsBodyPartsAndWithoutAClank) {
+    const glm::vec3 near = position() + vec3(6.0f, 0.5f, 0.0f);
+    engine::GameObject* met = e().instantiate(*e().assets().load("Cars/2_v_car"), near, glm::quat(1, 0, 0, 0));
+    e().step();
+    auto* save = met->getComponent<SaveCarParam>();
+    ASSERT_EQ(save->savedObjects.size(), 4u);
+    for (InterectableObjects* s : save->savedObjects) {
+        SCOPED_TRACE(s->gameObject().name());
+        EXPECT_FALSE(s->interactCollider->gameObject().activeSelf()) << "missing, waiting as loot";
+        EXPECT_EQ(playing(s->removeClip), 0) << "the save takes parts off silently";
+    }
+    EXPECT_EQ(met->getComponent<platform::VehicleController>()->fuelLevel, 0.0f);
+}
