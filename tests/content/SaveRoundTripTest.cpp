@@ -1,7 +1,7 @@
 // The world save and restore in the real game scene, headless with the run's fixed seed: a
 // played run (walk, refuel, fit an engine, drive about 2 km through the road's relocations, get
-// out) is left through the pause panel's Menu, continued from the menu, and the world that comes
-// back is compared with the one that was left.
+// out) is left through the pause panel's Menu, the game quit and started again, Continue pressed,
+// and the world that comes back is compared with the one that was left.
 #include "tests/content/CarSceneFixture.h"
 
 #include "content/scenes/CarSlots.h"
@@ -102,6 +102,20 @@ protected:
         ASSERT_TRUE(e().stepUntil([&] { return e().scenes().activeBuildIndex() == content::kMenuScene; }, 10));
         e().stepFrames(5);
     }
+    // Quits the game and starts it again on the same data folder, as far as the menu: the world
+    // comes back from the file, not from memory.
+    void restart() {
+        game.reset();
+        engine::SettingsStore::resetShared();
+        platform::SecurePrefs::resetShared();
+        app::RuntimeOptions o;
+        o.dataDir = dir.path();
+        o.buildSettingsPath = dir.file("none.toml");
+        game = std::make_unique<app::GameRuntime>(o, makeDevice());
+        e().scenes().loadScene(content::kLoadingScene);
+        ASSERT_TRUE(e().stepUntil([&] { return e().scenes().activeBuildIndex() == content::kMenuScene; }, 300));
+        e().stepFrames(5);
+    }
     // Continue in the menu; true once the restored cars have started and put their parts back.
     bool continueGame() {
         engine::GameObject* button = e().find("ContinueButton");
@@ -115,7 +129,7 @@ protected:
 
 } // namespace
 
-TEST_F(SaveRoundTripTest, APlayedRunLeftForTheMenuComesBackWholeOnContinue) {
+TEST_F(SaveRoundTripTest, APlayedRunLeftForTheMenuComesBackWholeAfterARestartAndContinue) {
     GameModeManager* gm = GameModeManager::instance;
     InterectableObjects* filler = slot(content::kFuelFillerSlot);
     InterectableObjects* bay = slot(content::kEngineBaySlot);
@@ -181,6 +195,7 @@ TEST_F(SaveRoundTripTest, APlayedRunLeftForTheMenuComesBackWholeOnContinue) {
     const std::string engineName = engineBlock->gameObject().name();
     backToMenu();
     ASSERT_TRUE(engine::SettingsStore::shared().hasKey("PlayerPos"));
+    restart();
     ASSERT_TRUE(continueGame());
 
     const WorldState back = snapshot();
