@@ -199,8 +199,8 @@ TEST_F(CarSaveTest, AMarkerWithDemontageTakesItsSlotsPartOffAtStart) {
         return o;
     };
     engine::GameObject* onDoor = marker(door, true);
-    engine::GameObject* onBay = marker(bay, true);
-    engine::GameObject* idle = marker(door, false);
+    marker(bay, true);
+    marker(door, false); // one without demontage only registers
     const vec3 doorMarkerAt = onDoor->transform().position() - door->transform().position();
     e.step();
     EXPECT_EQ(door->interactCollider->gameObject().parent(), nullptr);
@@ -209,6 +209,4 @@ TEST_F(CarSaveTest, AMarkerWithDemontageTakesItsSlotsPartOffAtStart) {
     EXPECT_LT(glm::distance(onDoor->transform().position() - door->transform().position(), doorMarkerAt + vec3(0, 5, 0)), 0.05f)
         << "lifted 5 units (the car settles a little meanwhile)";
     EXPECT_EQ(system->itemsSystem.size(), 3u);
-    (void)onBay;
-    (void)idle;
 }
