@@ -102,8 +102,9 @@ InterectableObjects* panelSlot(engine::Transform& hingeT, const OldCarPanel& p) 
     rb->setMass(door ? 14.0f : 10.0f);
     rb->setKinematic(true);
     rb->setInterpolation(engine::RigidbodyInterpolation::Interpolate);
-    part.addComponent<Grabbex::DraggableRigidbody>();
+    auto* drag = part.addComponent<Grabbex::DraggableRigidbody>();
     auto* slot = hinge.addComponent<InterectableObjects>();
+    slot->dragObj = drag;
     slot->thisInteractibe = TypeInteract::rotateAnimation;
     slot->axisRotation = static_cast<AnimationAxisDoor>(p.axis);
     slot->doorOpenAngle = p.openAngle;
@@ -148,12 +149,8 @@ void fitCarSlots(GameObject* car, const CarModel& model) {
     const std::vector<OldCarPanel>& panels = oldCarPanels(model.variant);
     bodyColliders(car, oldCarShape(model.variant));
 
-    auto* save = car->getComponent<SaveCarParam>();
-    for (const OldCarPanel& p : panels) {
-        engine::Transform* hinge = car->transform().find(p.name + "Hinge");
-        InterectableObjects* slot = hinge ? panelSlot(*hinge, p) : nullptr;
-        if (slot && save) save->savedObjects.push_back(slot);
-    }
+    for (const OldCarPanel& p : panels)
+        if (engine::Transform* hinge = car->transform().find(p.name + "Hinge")) panelSlot(*hinge, p);
 
     // The driver's seat, reached through the driver's window or the open door.
     GameObject* seat = child(car, kSeatSlot, {-0.78f, 1.18f, 0.25f});
@@ -169,7 +166,7 @@ void fitCarSlots(GameObject* car, const CarModel& model) {
     auto* shake = bay->addComponent<engine::Animator>();
     shake->addState({"Shake", {{0.0f, engine::ClipLibrary::shake("EngineShake", 0.2f, 0.004f, 0.5f)}}});
     shake->speed = 0.0f;
-    if (save) save->engine = shake;
+    if (auto* save = car->getComponent<SaveCarParam>()) save->engine = shake;
 
     // The wheel hubs: their triggers reach out past the wings, where the wheels are.
     for (const char* name : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
@@ -199,6 +196,8 @@ void fitCarSlots(GameObject* car, const CarModel& model) {
     hum->minDistance = 3.0f;
     hum->maxDistance = 45.0f;
     car->addComponent<EngineSound>()->source = hum;
+    // The save's list of body parts, in hierarchy order: the part numbers of the keys.
+    if (auto* save = car->getComponent<SaveCarParam>()) save->GetItems();
 }
 
 } // namespace content

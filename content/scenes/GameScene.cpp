@@ -30,6 +30,7 @@
 #include "game/flow/UI_Manager.h"
 #include "game/handling/DraggableRigidbodyController.h"
 #include "game/persistence/SaveItemManager.h"
+#include "game/persistence/SaveSystemManager.h"
 #include "game/player/StriderMovement.h"
 #include "game/survival/EatManager.h"
 #include "game/world/SpawnItemsManager.h"
@@ -61,6 +62,7 @@ void buildGameScene(engine::Engine& e) {
     auto* gm = managers->addComponent<GameModeManager>();
     auto* spawner = managers->addComponent<SpawnItemsManager>();
     managers->addComponent<SaveItemManager>();
+    managers->addComponent<SaveSystemManager>();
     auto* survival = managers->addComponent<EatManager>();
     managers->addComponent<ScreenshotController>();
     gm->dragController = managers->addComponent<Grabbex::DraggableRigidbodyController>();

@@ -2,28 +2,20 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace engine {
 
 std::string numberToText(float value) {
+    // The digits of "%.7G" (to_chars follows printf's general format, and drops trailing zeros
+    // the same way), without printf's cost or any locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
-    std::string s(buf);
-    // The C locale is in force for snprintf here, but a host may have set another: normalise.
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::general, 7);
+    std::string s(buf, ec == std::errc() ? end : buf);
     for (char& c : s)
-        if (c == ',') c = '.';
-    // Strip trailing zeros of the mantissa (and a dangling point), keeping any exponent.
-    std::size_t e = s.find('E');
-    std::string mant = s.substr(0, e);
-    std::string exp = e == std::string::npos ? "" : s.substr(e);
-    if (mant.find('.') != std::string::npos) {
-        while (!mant.empty() && mant.back() == '0') mant.pop_back();
-        if (!mant.empty() && mant.back() == '.') mant.pop_back();
-    }
-    if (mant == "-0") mant = "0";
-    return mant + exp;
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A'); // 1E-05, INF, NAN as printf writes them
+    if (s == "-0") s = "0";
+    return s;
 }
 
 std::optional<float> textToNumber(std::string_view text) {

@@ -1,11 +1,25 @@
 #include "game/persistence/SaveItemManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/ads/AnalyticsManager.h"
+#include "game/car/FuelTankItem.h"
+#include "game/flow/GameModeManager.h"
+#include "game/persistence/SaveCarParam.h"
+#include "game/persistence/StoreKeys.h"
+#include "game/persistence/StoredValues.h"
+#include "game/survival/EatManager.h"
+#include "game/world/SpawnItemsManager.h"
+#include "platform/hud_kit/Odometer.h"
 
+#include <glm/geometric.hpp>
 #include <optional>
-#include <vector>
 
 SaveItemManager* SaveItemManager::instance = nullptr;
 
@@ -35,6 +49,24 @@ std::optional<glm::vec3> threeNumbers(const std::string& text) {
     return v;
 }
 
+engine::SettingsStore& store() { return engine::SettingsStore::shared(); }
+
+engine::GameObject* playerObject() {
+    GameModeManager* gm = GameModeManager::instance;
+    return gm && gm->player && !gm->player->isDestroyed() ? gm->player : nullptr;
+}
+
+platform::Odometer* odometerWidget() {
+    GameModeManager* gm = GameModeManager::instance;
+    return gm ? gm->odometr : nullptr;
+}
+
+// A fuel canister copy: its name starts with a lowercase f and it carries the canister.
+FuelTankItem* canisterOf(engine::GameObject& item) {
+    if (item.name().empty() || item.name().front() != 'f') return nullptr;
+    return item.getComponent<FuelTankItem>();
+}
+
 std::string join(glm::vec3 v) {
     return engine::numberToText(v.x) + "|" + engine::numberToText(v.y) + "|" + engine::numberToText(v.z);
 }
@@ -58,22 +90,174 @@ std::string SaveItemManager::TransformItemToString(const engine::Transform& item
     return join(item.position()) + "#" + join(item.eulerAngles());
 }
 
-bool SaveItemManager::StringToSetTransform(engine::Transform& item, const std::string& save) {
+bool SaveItemManager::DecodePlacement(const std::string& save, glm::vec3& pos, glm::vec3& euler) {
+    // Anything after a second "#" is ignored.
     std::vector<std::string> halves = split(save, '#');
-    std::optional<glm::vec3> pos, rot;
-    if (halves.size() >= 2) {
-        pos = threeNumbers(halves[0]);
-        rot = threeNumbers(halves[1]);
-    }
-    if (!pos || !rot) {
-        item.gameObject().setActive(false);
-        return false;
-    }
-    item.setPosition(*pos);
-    item.setEulerAngles(*rot);
+    if (halves.size() < 2) return false;
+    std::optional<glm::vec3> p = threeNumbers(halves[0]), r = threeNumbers(halves[1]);
+    if (!p || !r) return false;
+    pos = *p;
+    euler = *r;
     return true;
 }
 
+bool SaveItemManager::StringToSetTransform(engine::Transform& item, const std::string& save) {
+    glm::vec3 pos, euler;
+    if (!DecodePlacement(save, pos, euler)) {
+        item.gameObject().setActive(false);
+        return false;
+    }
+    item.setPosition(pos);
+    item.setEulerAngles(euler);
+    return true;
+}
+
+void SaveItemManager::update() {
+    if (engine::Input::getKeyDown(engine::KeyCode::O)) SaveItems();
+}
+
 void SaveItemManager::SaveItems() {
-    // The world save is not written yet: leaving a car stores nothing so far.
+    engine::SettingsStore& st = store();
+    engine::GameObject* player = playerObject();
+    const glm::vec3 from = player ? player->transform().position() : glm::vec3(0.0f);
+    st.setString(StoreKeys::PlayerPos, Vec3ToString(from));
+
+    const float current = odometerWidget() ? odometerWidget()->rawValue : 0.0f;
+    if (st.hasKey(StoreKeys::Odometr)) {
+        const float previous = st.getFloat(StoreKeys::Odometr);
+        for (int m : odometrStatistic)
+            if (previous < static_cast<float>(m) && current > static_cast<float>(m) && AnalyticsManager::instance)
+                AnalyticsManager::instance->ReportEvent("LongDistance", "Distance2", std::to_string(m));
+    }
+    st.setFloat(StoreKeys::Odometr, current);
+
+    if (EatManager* survival = EatManager::instance) {
+        st.setFloat(StoreKeys::CurrentHealth, survival->currentHealth);
+        st.setFloat(StoreKeys::CurrentDehydration, survival->currentDehydration);
+    }
+
+    int saved = 0;
+    if (SpawnItemsManager* spawner = SpawnItemsManager::instance) {
+        for (std::size_t r = 0; r < spawner->itemToSpawn.size(); ++r) {
+            const std::vector<engine::GameObject*>& pool = spawner->itemToSpawn[r].poolPrefabs;
+            for (std::size_t p = 0; p < pool.size(); ++p) {
+                const std::string key = StoreKeys::item(static_cast<int>(r), static_cast<int>(p));
+                if (st.hasKey(key)) st.deleteKey(key);
+                engine::GameObject* copy = pool[p];
+                if (!copy || copy->isDestroyed() || !copy->activeSelf()) continue;
+                const float d = glm::distance(copy->transform().position(), from);
+                if (d >= spawner->radius) continue;
+                const std::string placement = TransformItemToString(copy->transform());
+                st.setString(key, placement);
+                engine::Log::info(key + "  " + placement + " dist-" + engine::numberToText(d));
+                ++saved;
+                if (FuelTankItem* can = canisterOf(*copy))
+                    st.setFloat(StoreKeys::itemFuel(static_cast<int>(r), static_cast<int>(p)),
+                                engine::roundOneDecimal(can->currentVolume));
+            }
+        }
+    }
+    engine::Log::info("Saved items " + std::to_string(saved));
+    // The items stay pending: SaveCars writes them to disk together with the cars.
+    SaveCars();
+}
+
+void SaveItemManager::SaveCars() {
+    engine::SettingsStore& st = store();
+    SpawnItemsManager* spawner = SpawnItemsManager::instance;
+    if (spawner) {
+        for (std::size_t k = 0; k < spawner->CarsToSpawn.size(); ++k) {
+            const std::string key = StoreKeys::car(static_cast<int>(k));
+            if (st.hasKey(key)) st.deleteKey(key);
+        }
+        engine::GameObject* player = playerObject();
+        const glm::vec3 from = player ? player->transform().position() : glm::vec3(0.0f);
+        for (const engine::Weak<SaveCarParam>& entry : CarsForSave) {
+            SaveCarParam* save = entry.get();
+            if (!save) continue;
+            engine::GameObject& car = save->gameObject();
+            if (car.isDestroyed() || !car.activeSelf()) continue;
+            if (glm::distance(car.transform().position(), from) >= 2.0f * spawner->radius) continue;
+            for (std::size_t k = 0; k < spawner->CarsToSpawn.size(); ++k) {
+                if (spawner->CarsToSpawn[k].spawnedPrefab != &car) continue;
+                const std::string placement = TransformItemToString(car.transform());
+                st.setString(StoreKeys::car(static_cast<int>(k)), placement);
+                save->SaveCarItems();
+                engine::Log::info("Saved car " + save->CarNameInPrefs + " " + placement);
+            }
+        }
+    }
+    // The one write of the whole world save: the deletions and every new value together.
+    st.save();
+}
+
+void SaveItemManager::GetSaveItems() {
+    startRoutine(GetSavedCars());
+    engine::SettingsStore& st = store();
+    engine::GameObject* player = playerObject();
+    if (player && st.hasKey(StoreKeys::PlayerPos)) {
+        const glm::vec3 at = StringToVec3(st.getString(StoreKeys::PlayerPos));
+        player->transform().setPosition(at);
+        // The move back to the saved place is no distance travelled for the odometer.
+        GameModeManager::instance->lasPos = glm::vec2(at.x, at.z);
+    }
+    if (platform::Odometer* odometer = odometerWidget()) odometer->rawValue = StoredValues::odometer();
+    if (EatManager* survival = EatManager::instance) {
+        survival->currentHealth = StoredValues::health(survival->maxHealth);
+        survival->currentDehydration = StoredValues::water(survival->maxDehydration);
+    }
+
+    int restored = 0;
+    if (SpawnItemsManager* spawner = SpawnItemsManager::instance) {
+        for (std::size_t r = 0; r < spawner->itemToSpawn.size(); ++r) {
+            const std::vector<engine::GameObject*>& pool = spawner->itemToSpawn[r].poolPrefabs;
+            for (std::size_t p = 0; p < pool.size(); ++p) {
+                engine::GameObject* copy = pool[p];
+                if (!copy || copy->isDestroyed()) continue;
+                const std::string key = StoreKeys::item(static_cast<int>(r), static_cast<int>(p));
+                if (st.hasKey(key)) {
+                    const std::string text = st.getString(key);
+                    engine::Log::info("get " + text);
+                    // A malformed placement leaves the copy in its pool, inactive, rather
+                    // than showing it at the pool's origin.
+                    if (StringToSetTransform(copy->transform(), text)) {
+                        copy->setActive(true);
+                        ++restored;
+                    }
+                }
+                const std::string fuelKey = StoreKeys::itemFuel(static_cast<int>(r), static_cast<int>(p));
+                FuelTankItem* can = canisterOf(*copy);
+                if (can && st.hasKey(fuelKey)) {
+                    engine::Log::info("fuel");
+                    can->currentVolume = StoredValues::canisterVolume(fuelKey, can->maxVolume, can->currentVolume);
+                }
+            }
+        }
+    }
+    engine::Log::info("Get items " + std::to_string(restored));
+}
+
+engine::Routine SaveItemManager::GetSavedCars() {
+    co_await engine::EndOfFrame{};
+    SpawnItemsManager* spawner = SpawnItemsManager::instance;
+    if (!spawner) co_return;
+    engine::SettingsStore& st = store();
+    for (std::size_t k = 0; k < spawner->CarsToSpawn.size(); ++k) {
+        const std::string key = StoreKeys::car(static_cast<int>(k));
+        if (!st.hasKey(key)) continue;
+        SpawnCarPrefab& record = spawner->CarsToSpawn[k];
+        if (!record.spawnedPrefab || record.spawnedPrefab->isDestroyed()) {
+            const engine::Template* t = engine().assets().load("Cars/" + record.prefabNameResources);
+            if (!t) {
+                engine::Log::error(key + ": no car template Cars/" + record.prefabNameResources + ", not restored");
+                continue;
+            }
+            record.spawnedPrefab = engine().instantiate(*t);
+        }
+        engine::Log::info("Get " + record.prefabNameResources);
+        // The spawner parks every car model inactive at start-up: a restored car comes back
+        // into play, unless its placement is malformed.
+        if (StringToSetTransform(record.spawnedPrefab->transform(), st.getString(key)))
+            record.spawnedPrefab->setActive(true);
+    }
 }

@@ -3,6 +3,8 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/persistence/StoreKeys.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace StoredValues {
@@ -22,6 +24,17 @@ bool resolution50() { return toggle(StoreKeys::Resolution50Toggle, false); }
 float sensitivity(float def) { return store().getFloat(StoreKeys::SensitivitySetting, def, 0.0f, 25.0f); }
 float odometer() {
     return store().getFloat(StoreKeys::Odometr, 0.0f, 0.0f, std::numeric_limits<float>::max());
+}
+float health(float max) { return store().getFloat(StoreKeys::CurrentHealth, max, 0.0f, max); }
+float water(float max) { return store().getFloat(StoreKeys::CurrentDehydration, max, 0.0f, max); }
+// Fuel amounts are clamped rather than refused: a full tank may read a rounding above its capacity.
+float canisterVolume(const std::string& fuelKey, float maxVolume, float def) {
+    const float v = store().getFloat(fuelKey, def);
+    return std::isfinite(v) ? std::clamp(v, 0.0f, maxVolume) : def;
+}
+float carFuel(const std::string& fuelKey, float capacity) {
+    const float v = store().getFloat(fuelKey, 0.0f);
+    return std::isfinite(v) ? std::clamp(v, 0.0f, capacity) : 0.0f;
 }
 
 } // namespace StoredValues

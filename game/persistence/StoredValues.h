@@ -2,6 +2,8 @@
 // The checked reads of the stored settings and the odometer: every reader goes through these,
 // so each value's range is written down once. A stored value that is not finite, is outside its
 // range or of another type gives the default, with one log line from the store.
+#include <string>
+
 namespace StoredValues {
 
 float soundVolume();         // "soundVolume", 0 to 1, default 1
@@ -12,5 +14,11 @@ bool resolution75();         // "resolution75Toggle", 0 or 1, default 0
 bool resolution50();         // "resolution50Toggle", 0 or 1, default 0
 float sensitivity(float def = 8.0f); // "SensitivitySetting", 0 to 25
 float odometer();            // "odometr", finite and not negative, default 0
+float health(float max);     // "currentHealth", 0 to max, default max
+float water(float max);      // "currentDehydration", 0 to max, default max
+// A canister's saved volume under fuelKey, clamped to 0..maxVolume; def when absent or not finite.
+float canisterVolume(const std::string& fuelKey, float maxVolume, float def);
+// A car's saved fuel level under fuelKey, clamped to 0..capacity; 0 when absent or not finite.
+float carFuel(const std::string& fuelKey, float capacity);
 
 } // namespace StoredValues

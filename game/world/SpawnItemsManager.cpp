@@ -13,6 +13,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/car/FuelTankItem.h"
 #include "game/flow/GameModeManager.h"
+#include "game/persistence/SaveItemManager.h"
 #include "game/world/CarSpawnPoint.h"
 #include "game/world/SpawnItemPoint.h"
 
@@ -91,6 +92,9 @@ void SpawnItemsManager::start() {
         }
     }
     engine::Log::info(std::string("Saved ") + (saved ? "True" : "False"));
+    // The saved world comes back before the first search, which then runs around the restored
+    // player; the saved cars follow at the end of this frame.
+    if (saved && SaveItemManager::instance) SaveItemManager::instance->GetSaveItems();
     lastPosPlayer = playerPosition();
     startRoutine(findObjects(saved));
 }

@@ -7,7 +7,7 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string_view>
@@ -20,28 +20,6 @@ namespace {
 std::unique_ptr<AnalyticsReporter>& slot() {
     static std::unique_ptr<AnalyticsReporter> r;
     return r;
-}
-
-void appendEscaped(std::string& out, const std::string& s) {
-    out += '"';
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c); // UTF-8 passes through
-            }
-        }
-    }
-    out += '"';
 }
 
 // The first version is the table earlier builds made without a version number.
@@ -71,22 +49,10 @@ bool removeFiles(const std::string& outboxPath) {
 } // namespace
 
 std::string analyticsParamsToJson(const AnalyticsParams& params) {
-    std::string out = "{";
-    bool first = true;
-    for (const auto& [k, v] : params) {
-        if (!first) out += ',';
-        first = false;
-        appendEscaped(out, k);
-        out += ':';
-        if (auto* s = std::get_if<std::string>(&v)) appendEscaped(out, *s);
-        else if (auto* i = std::get_if<std::int64_t>(&v)) out += std::to_string(*i);
-        else if (auto* d = std::get_if<double>(&v)) {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%.17g", *d);
-            out += buf;
-        } else out += std::get<bool>(v) ? "true" : "false";
-    }
-    return out + "}";
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [k, v] : params) std::visit([&out, &k](const auto& value) { out[k] = value; }, v);
+    // Text that is not UTF-8 is written with replacement characters rather than refused.
+    return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void AnalyticsReporter::activate(const std::string& apiKey, const std::string& outboxPath, int capacity,

@@ -1,11 +1,12 @@
 // The first car brought back to life in the real game scene, played only with injected touches
 // on the on-screen controls: walk to a jerry can, carry it to the car's filler and watch the tank
-// fill, open the hood, fit an engine and the missing wheel from the ground, get in through the
+// fill, fit an engine and the missing wheel from the ground, get in through the
 // driver's seat, start the engine, drive 100 m down the road and get out with F beside the car.
 #include "tests/content/CarSceneFixture.h"
 
 #include "content/scenes/CarSlots.h"
 #include "engine/core/Time.h"
+#include "engine/physics/MeshCollider.h"
 #include "game/car/FuelTankItem.h"
 #include "game/car/InterectableObjects.h"
 #include "game/flow/GameModeManager.h"
@@ -58,13 +59,9 @@ TEST_F(CarCourseTest, FillUpFitAnEngineAndAWheelGetInDriveOffAndGetOutWithTouche
     EXPECT_NEAR(rate, 0.5f, 0.03f) << "litres per second";
     EXPECT_NEAR(car->fuelLevel - tank0 + canister->currentVolume, canStart, 1e-3f) << "what left the can is in the tank";
 
-    // Open the hood with the Use button, fetch an engine and drop it into the bay.
-    ASSERT_TRUE(route({onCar({-2.2f, 0, 2.8f})}));
-    aimAt(onCar({-0.3f, 0.95f, 1.6f}));
-    ASSERT_TRUE(ui->interactWithItem->activeSelf()) << "the hood answers the aim";
-    tap(ui->interactWithItem);
-    e().stepFrames(90);
-    EXPECT_TRUE(hood->IsOpen());
+    // The first car of a new world stands with its hood off: fetch an engine and drop it into
+    // the open bay.
+    EXPECT_EQ(hood->interactCollider->gameObject().parent(), nullptr) << "the hood lies beside the car";
     CarDetail* engineBlock = nearestPart([](const CarDetail& d) { return d.detailType == DetailType::Engine; });
     pickUp(engineBlock);
     ASSERT_TRUE(route({onCar({1.5f, 0, 4.0f})}));

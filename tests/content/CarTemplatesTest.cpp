@@ -38,6 +38,12 @@ protected:
         engine::GameObject* o = e().instantiate(*e().assets().load("Cars/" + m.name), {x, content::kRoadTop + 0.3f, 1.8f},
                                                 engine::math::euler(0, 90, 0));
         e().stepFrames(90);
+        // A car met for the first time comes without its body parts; these checks need them on.
+        for (InterectableObjects* s : o->getComponent<SaveCarParam>()->savedObjects) {
+            s->interactCollider->gameObject().setActive(true);
+            s->Montage();
+        }
+        e().stepFrames(2);
         return o->getComponent<platform::VehicleController>();
     }
     static vec3 boxCentre(InterectableObjects* s) {

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +43,19 @@ TEST(AnalyticsReporter, RecordsEveryFormWithTimeNameAndParameters) {
     EXPECT_GT(rows[0].timeMs, 1700000000000);
     EXPECT_THROW(r.reportEvent(""), std::invalid_argument);
     AnalyticsReporter::deactivate();
+}
+
+TEST(AnalyticsReporter, ParametersAreAlwaysValidJson) {
+    // Awkward values still give a JSON object a reader can parse: control characters escaped,
+    // text that is not UTF-8 replaced, numbers that JSON has no form for written as null.
+    const std::string text = platform::analyticsParamsToJson(platform::AnalyticsParams{
+        {"ctl", std::string("a\x01\n")}, {"bytes", std::string("\xff\xfe")}, {"ratio", 0.1}, {"nan", std::nan("")}});
+    const nlohmann::json back = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_TRUE(back.is_object()) << text;
+    EXPECT_EQ(back["ctl"], "a\x01\n");
+    EXPECT_EQ(back["bytes"], "\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(back["ratio"], 0.1);
+    EXPECT_TRUE(back["nan"].is_null());
 }
 
 TEST(AnalyticsReporter, OutboxIsBoundedAndDropsTheOldestFirst) {
