@@ -120,14 +120,22 @@ TEST_F(CarWindowTest, AnEngineCarriedToTheOpenHoodThenTheCockpitWhileDriving) {
 
 TEST_F(CarWindowTest, WalkingDownTheRoadLootAndCarsStandAtTheVerge) {
     SpawnItemsManager* spawner = SpawnItemsManager::instance;
-    // Down the road beside the verge, short of the end marker, then a few seconds to settle.
-    for (float x = 0.0f; x < 280.0f; x += 5.0f) standAt({x, content::kRoadTop, -4.0f});
+    // Down the road beside the verge until the rolls have brought a car (the half-empty draw can
+    // leave the first locations bare), the road relocating as it does on foot; then a few
+    // seconds to settle.
+    auto carRolled = [&] {
+        for (std::size_t i = 1; i < spawner->CarsToSpawn.size(); ++i)
+            if (engine::GameObject* o = spawner->CarsToSpawn[i].spawnedPrefab; o && o->activeSelf()) return true;
+        return false;
+    };
+    for (float walked = 0.0f; walked < 280.0f || (!carRolled() && walked < 3000.0f); walked += 5.0f)
+        standAt({position().x + 5.0f, content::kRoadTop, -4.0f});
     e().stepFrames(240);
 
     engine::GameObject* item = nullptr;
     for (SpawnItemsPrefab& row : spawner->itemToSpawn)
         for (engine::GameObject* c : row.poolPrefabs)
-            if (c->activeSelf() && c->transform().position().x > 150.0f &&
+            if (c->activeSelf() &&
                 (!item || glm::distance(c->transform().position(), position()) < glm::distance(item->transform().position(), position())))
                 item = c;
     ASSERT_NE(item, nullptr) << "no loot along the way";
