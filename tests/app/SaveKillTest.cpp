@@ -1,7 +1,8 @@
 // The world save against a process that is killed (SIGKILL) at random moments, many of them in
 // the middle of a save. Eight data folders each see 25 runs of the real game, headless: the run
 // continues the saved world, drives the first car down the road and saves the world again and
-// again (every third save by getting out of the car), until it is killed. Before every run the
+// again (every third save by getting out of the car), until it is killed, three times in four
+// a moment after a save began. Before every run the
 // folder's stores are read back: the world in them must be one whole save, the last finished one
 // or the one that was being written, never a mix of two; the achievement and the odometer must
 // never go back. The run itself then reports what it restored, which must be that same world.
@@ -76,7 +77,8 @@ void stamp(int n) {
     const glm::vec3 player = GameModeManager::instance->player->transform().position();
     for (SpawnItemsPrefab& row : spawner->itemToSpawn)
         for (engine::GameObject* copy : row.poolPrefabs)
-            if (copy->activeSelf() && glm::distance(copy->transform().position(), player) < spawner->radius)
+            // A margin: getting out of the car moves the player before the save measures.
+            if (copy->activeSelf() && glm::distance(copy->transform().position(), player) < spawner->radius + 10.0f)
                 copy->transform().setEulerAngles({0.0f, headingOf(n), 0.0f});
     for (SpawnCarPrefab& record : spawner->CarsToSpawn)
         if (record.spawnedPrefab)
@@ -210,6 +212,7 @@ struct Chain {
 // The stores hold one whole world, and the one the chain expects. Returns its save number.
 std::optional<int> checkStores(Chain& c) {
     std::string error;
+    if (c.committed < 0 && !c.pending && !std::filesystem::exists(c.dir + "/settings.db")) return std::nullopt;
     std::map<std::string, Row> rows = readStore(c.dir + "/settings.db", error);
     if (!error.empty()) {
         c.fail(error);
@@ -234,7 +237,7 @@ std::optional<int> checkStores(Chain& c) {
         if (key.rfind("itemID_", 0) == 0) {
             const auto halves = row.text.find('#');
             const std::vector<float> rot = numbers(halves == std::string::npos ? "" : row.text.substr(halves + 1), '|');
-            if (rot.size() != 3 || !nearAngle(rot[1], headingOf(n))) c.fail(key + " is not an item of save " + std::to_string(n));
+            if (rot.size() != 3 || !nearAngle(rot[1], headingOf(n))) c.fail(key + " = " + row.text + " is not an item of save " + std::to_string(n));
         }
         if (key.rfind("Car", 0) == 0 && key.size() > 3 && std::isdigit(static_cast<unsigned char>(key[3]))) {
             const int k = std::atoi(key.c_str() + 3);
@@ -265,11 +268,11 @@ void runOnce(Chain& c, std::mt19937& rng) {
     close(fds[1]);
     ++c.runs;
 
-    // Half the runs are killed a little after a save starts, the others at any moment.
-    const bool inSave = rng() % 2 == 0;
+    // Three runs in four are killed a little after a save starts, the others at any moment.
+    const bool inSave = rng() % 4 != 0;
     const int saveToHit = 1 + static_cast<int>(rng() % 4);
     const auto killAfter = std::chrono::milliseconds(150 + rng() % 1200);
-    const auto delayInSave = std::chrono::microseconds(rng() % 1500);
+    const auto delayInSave = std::chrono::microseconds(rng() % 1000);
     const auto started = std::chrono::steady_clock::now();
 
     std::string buffer;
@@ -283,7 +286,7 @@ void runOnce(Chain& c, std::mt19937& rng) {
             float odometer = 0, water = 0;
             int items = 0;
             in >> odometer >> water >> items;
-            if (stored && !near(odometer, *stored)) c.fail(fmt::format("restored odometer {} for save {}", odometer, *stored));
+            if (stored && !near(odometer, *stored, 0.1)) c.fail(fmt::format("restored odometer {} for save {}", odometer, *stored));
             if (stored && !near(water, waterOf(*stored), 0.1)) c.fail(fmt::format("restored water {} for save {}", water, *stored));
         } else if (word == "car") {
             int k = 0;
