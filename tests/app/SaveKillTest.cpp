@@ -1,8 +1,8 @@
 // The world save against a process that is killed (SIGKILL) at random moments, many of them in
 // the middle of a save. Eight data folders each see 25 runs of the real game, headless: the run
 // continues the saved world, drives the first car down the road and saves the world again and
-// again (every third save by getting out of the car), until it is killed, three times in four
-// a moment after a save began. Before every run the
+// again in bursts (every third burst begins by getting out of the car), until it is killed,
+// three times in four a moment after a burst of saves began. Before every run the
 // folder's stores are read back: the world in them must be one whole save, the last finished one
 // or the one that was being written, never a mix of two; the achievement and the odometer must
 // never go back. The run itself then reports what it restored, which must be that same world.
@@ -55,6 +55,7 @@ namespace {
 constexpr int kChains = 8;
 constexpr int kRunsPerChain = 25;
 constexpr const char* kAchievement = "Achievement_1_j_car";
+constexpr int kBurst = 16; // saves in a row after every 40 frames of driving
 
 // The stamps of save n.
 float waterOf(int n) { return 40.0f + static_cast<float>(n % 50); }
@@ -123,7 +124,7 @@ void stamp(int n) {
         if (auto* body = car->gameObject().getComponent<engine::Rigidbody>()) body->setKinematic(true);
     };
     seat();
-    for (int save = 1;; ++save) {
+    for (int round = 1;; ++round) {
         for (int f = 0; f < 40; ++f) {
             engine::Transform& moved = car ? car->transform() : gm->player->transform();
             glm::vec3 p = moved.position();
@@ -131,15 +132,17 @@ void stamp(int n) {
             e.step();
         }
         if (platform::SecurePrefs::shared().hasKey(kAchievement)) say(fd, "achieved");
-        stamp(++n);
-        say(fd, fmt::format("saving {}", n));
-        if (car && save % 3 == 0) {
-            gm->ExitCar(); // getting out saves the world
-        } else {
-            SaveItemManager::instance->SaveItems();
+        // A burst of saves back to back, so that a kill a moment after the first lands in one;
+        // every third burst begins by getting out of the car.
+        const bool getOut = car && round % 3 == 0;
+        for (int b = 0; b < kBurst; ++b) {
+            stamp(++n);
+            say(fd, fmt::format("saving {}", n));
+            if (getOut && b == 0) gm->ExitCar(); // getting out saves the world
+            else SaveItemManager::instance->SaveItems();
+            say(fd, fmt::format("saved {}", n));
         }
-        say(fd, fmt::format("saved {}", n));
-        if (car && save % 3 == 0) {
+        if (getOut) {
             e.step();
             seat();
         }
@@ -272,7 +275,7 @@ void runOnce(Chain& c, std::mt19937& rng) {
     const bool inSave = rng() % 4 != 0;
     const int saveToHit = 1 + static_cast<int>(rng() % 4);
     const auto killAfter = std::chrono::milliseconds(150 + rng() % 1200);
-    const auto delayInSave = std::chrono::microseconds(rng() % 1000);
+    const auto delayInSave = std::chrono::microseconds(rng() % 1500);
     const auto started = std::chrono::steady_clock::now();
 
     std::string buffer;
@@ -300,7 +303,7 @@ void runOnce(Chain& c, std::mt19937& rng) {
             in >> n;
             c.pending = n;
             ++savesStarted;
-            if (inSave && !killed && savesStarted == saveToHit) {
+            if (inSave && !killed && savesStarted == (saveToHit - 1) * kBurst + 1) {
                 std::this_thread::sleep_for(delayInSave);
                 kill(pid, SIGKILL);
                 killed = true;
