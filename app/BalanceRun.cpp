@@ -229,10 +229,17 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kRewardDrops; ++i) {
         for (SpawnItemsPrefab& r : spawner->itemToSpawn)
             for (engine::GameObject* c : r.poolPrefabs) c->setActive(false);
+        std::vector<std::pair<bool, glm::vec3>> partsBefore;
+        for (engine::GameObject* p : spawner->otherItems) partsBefore.emplace_back(p->activeSelf(), p->transform().position());
         spawner->SpawnForReward();
         bool placed = false;
         for (SpawnItemsPrefab& r : spawner->itemToSpawn)
             for (engine::GameObject* c : r.poolPrefabs) placed = placed || c->activeSelf();
+        // Or a car part brought to the player.
+        for (std::size_t k = 0; k < spawner->otherItems.size(); ++k) {
+            engine::GameObject* p = spawner->otherItems[k];
+            placed = placed || p->activeSelf() != partsBefore[k].first || p->transform().position() != partsBefore[k].second;
+        }
         emptyDrops += placed ? 0 : 1;
     }
 

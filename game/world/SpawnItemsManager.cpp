@@ -139,14 +139,16 @@ engine::Routine SpawnItemsManager::findObjects(bool startSpawnSaved) {
     SpawnCar();
 }
 
-int SpawnItemsManager::weightSum() const {
+int SpawnItemsManager::weightSum(bool stockedOnly) const {
     int s = 0;
-    for (const SpawnItemsPrefab& row : itemToSpawn) s += row.chanse;
+    for (const SpawnItemsPrefab& row : itemToSpawn)
+        if (!stockedOnly || !row.poolPrefabs.empty()) s += row.chanse;
     return s;
 }
 
-int SpawnItemsManager::pickRow(int draw) const {
+int SpawnItemsManager::pickRow(int draw, bool stockedOnly) const {
     for (std::size_t i = 0; i < itemToSpawn.size(); ++i) {
+        if (stockedOnly && itemToSpawn[i].poolPrefabs.empty()) continue;
         if (draw < itemToSpawn[i].chanse) return static_cast<int>(i);
         draw -= itemToSpawn[i].chanse;
     }
@@ -265,7 +267,9 @@ void SpawnItemsManager::SpawnForReward() {
     const engine::Transform& pt = p->transform();
     const glm::vec3 drop = pt.position() + pt.forward() * 2.0f + glm::vec3(0.0f, 1.4f, 0.0f);
     const glm::vec3 from = pt.position();
-    const int s = weightSum();
+    // Only rows with copies take part: the empty share that leaves most roadside rolls bare
+    // would otherwise let a watched video give nothing.
+    const int s = weightSum(true);
     auto qualifies = [&](engine::GameObject* part) {
         return !part->activeSelf() ||
                (glm::distance(part->transform().position(), from) > radius && part->transform().parent() == nullptr);
@@ -275,7 +279,7 @@ void SpawnItemsManager::SpawnForReward() {
         const int d = drawBand(s, 1.3f);
         bool placed = false;
         if (d <= s) {
-            const int row = pickRow(d);
+            const int row = pickRow(d, true);
             if (row >= 0) placed = placeFromRow(itemToSpawn[static_cast<std::size_t>(row)], drop, true);
         } else {
             const int n = static_cast<int>(otherItems.size());

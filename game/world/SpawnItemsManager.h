@@ -93,7 +93,8 @@ private:
     // radius. refillRecycled: a recycled canister gets a fresh fill too. False when nothing moved.
     bool placeFromRow(SpawnItemsPrefab& row, glm::vec3 pos, bool refillRecycled);
     // The row a draw falls in, walking the weights; -1 when none (the draw equals the sum).
-    int pickRow(int draw) const;
-    int weightSum() const;
+    // stockedOnly: rows without copies (the empty share) are left out.
+    int pickRow(int draw, bool stockedOnly = false) const;
+    int weightSum(bool stockedOnly = false) const;
     void place(engine::GameObject& item, glm::vec3 pos, bool fill);
 };

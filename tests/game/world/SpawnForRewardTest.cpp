@@ -58,6 +58,25 @@ TEST_F(SpawnForRewardTest, NothingToGiveTriesFiftyTimes) {
     EXPECT_EQ(w->transform().position(), vec3(0, 0, 10));
 }
 
+// The empty share (a heavy row without copies) makes most roadside rolls place nothing; a watched
+// video still always gives what a stocked row has.
+TEST_F(SpawnForRewardTest, TheEmptyShareNeverTakesTheReward) {
+    row("water", 1, 1);
+    SpawnItemsPrefab nothing;
+    nothing.chanse = 250;
+    spawner->itemToSpawn.push_back(nothing);
+    startUp();
+    engine::GameObject* w = spawner->itemToSpawn[0].poolPrefabs[0];
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        w->setActive(false);
+        engine::Random::seed(seed);
+        engine::LogCapture cap;
+        spawner->SpawnForReward();
+        EXPECT_TRUE(w->activeSelf()) << "seed " << seed;
+        EXPECT_FALSE(cap.contains(" no Droping")) << "seed " << seed;
+    }
+}
+
 TEST_F(SpawnForRewardTest, EmptyTableAndNoPartsGiveNothing) {
     startUp();
     engine::LogCapture cap;
@@ -81,10 +100,14 @@ TEST_F(SpawnForRewardTest, CarPartRules) {
         {"loose within the radius", {0, 0, 30}, true, false, false},
         {"fitted on a car far away", {0, 0, 80}, true, true, false},
     };
-    row("water", 100, 0); // a row with no copies: the table band never succeeds
+    row("water", 100, 1);
     engine::GameObject* car = e.createObject("car");
     car->transform().setPosition({0, 0, 80});
     startUp();
+    // Its one copy lies within the radius, so the table band never succeeds.
+    engine::GameObject* w = spawner->itemToSpawn[0].poolPrefabs[0];
+    w->setActive(true);
+    w->transform().setPosition({0, 0, 10});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::GameObject* part = e.createObject("door");
