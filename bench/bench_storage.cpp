@@ -184,6 +184,7 @@ void BM_WorldSaveAgainstABareTransaction(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         scene.saver->SaveItems();
+        engine::Log::flush(); // its log lines, which the game writes out at the end of the frame
         const auto t1 = Clock::now();
         if (!bare.write(rows)) state.SkipWithError("bare write failed");
         const auto t2 = Clock::now();
