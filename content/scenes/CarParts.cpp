@@ -4,6 +4,7 @@
 #include "content/art/RoadsideLayout.h"
 #include "content/scenes/CarSounds.h"
 #include "content/scenes/FittedWheel.h"
+#include "content/scenes/StarterLoot.h"
 #include "content/scenes/World.h"
 
 #include "engine/audio/AudioSource.h"
@@ -153,7 +154,7 @@ engine::GameObject* makeCarPart(engine::Engine& engine, const std::string& name)
     return t ? engine.instantiate(*t) : nullptr;
 }
 
-void placeStarterParts(engine::Engine& e, const World& world) {
+void addStarterParts(StarterLoot& loot, const World& world) {
     struct Spot {
         const char* part;
         float dx, dz, yaw; // from the player's start: along the road, across it (+ towards the road)
@@ -167,12 +168,10 @@ void placeStarterParts(engine::Engine& e, const World& world) {
         {"fuel_can_20", 36.5f, 0.1f, 140.0f},
     };
     for (const Spot& s : spots) {
-        engine::GameObject* part = makeCarPart(e, s.part);
-        if (!part) continue;
-        const bool wheel = part->getComponent<CarDetail>()->detailType == DetailType::Wheel;
+        const bool wheel = std::string(s.part).rfind("wheel", 0) == 0;
         // Wheels lie flat on their side; everything else stands on the ground.
-        part->transform().setPosition(world.playerStart + vec3(s.dx, wheel ? 0.25f : 0.3f, s.dz));
-        part->transform().setRotation(engine::math::euler(0, s.yaw, wheel ? 90.0f : 0.0f));
+        loot.spots.push_back({s.part, world.playerStart + vec3(s.dx, wheel ? 0.25f : 0.3f, s.dz),
+                              vec3(0.0f, s.yaw, wheel ? 90.0f : 0.0f)});
     }
 }
 

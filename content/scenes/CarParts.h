@@ -44,7 +44,8 @@ void registerCarParts(engine::Engine& engine);
 // A part from its template ("engine_v6", not the folder path); null for an unknown name.
 engine::GameObject* makeCarPart(engine::Engine& engine, const std::string& name);
 
-// A few of each lying on the verge past the first car, until the spawner populates the road.
-void placeStarterParts(engine::Engine& engine, const World& world);
+class StarterLoot;
+// A few of each lying on the verge past the first car of a new world.
+void addStarterParts(StarterLoot& loot, const World& world);
 
 } // namespace content

@@ -1,5 +1,7 @@
 #include "content/scenes/FoodProps.h"
 
+#include "content/scenes/StarterLoot.h"
+
 #include "content/art/Blueprint.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
@@ -98,23 +100,13 @@ void registerFoodTemplates(engine::Engine& engine) {
     }
 }
 
-void buildFoodProps(engine::Engine& e) {
-    engine::Engine::BuildScope scope(e);
+void addStarterFood(StarterLoot& loot) {
     // Ahead on the sand, in sight from where the player starts, on a clear line past the crates
     // and the tyre and off the way to the kiosk: two bottles, a can and bread.
-    struct Spot {
-        const char* name;
-        vec3 at;
-        float yaw;
-    } spots[] = {
-        {"WaterBottle", {9.4f, kBottleHeight * 0.5f, -6.8f}, 0.0f},
-        {"WaterBottle", {9.65f, kBottleHeight * 0.5f, -6.95f}, 20.0f},
-        {"FoodCan", {9.2f, kCanHeight * 0.5f, -7.2f}, 0.0f},
-        {"Bread", {9.95f, kBreadSize.y * 0.5f, -7.25f}, 30.0f},
-    };
-    for (const Spot& s : spots)
-        if (const engine::Template* t = e.assets().load(std::string("Items/") + s.name))
-            e.instantiate(*t, s.at, engine::math::euler(0, s.yaw, 0));
+    loot.spots.push_back({"WaterBottle", {9.4f, kBottleHeight * 0.5f, -6.8f}, {0.0f, 0.0f, 0.0f}});
+    loot.spots.push_back({"WaterBottle", {9.65f, kBottleHeight * 0.5f, -6.95f}, {0.0f, 20.0f, 0.0f}});
+    loot.spots.push_back({"FoodCan", {9.2f, kCanHeight * 0.5f, -7.2f}, {0.0f, 0.0f, 0.0f}});
+    loot.spots.push_back({"Bread", {9.95f, kBreadSize.y * 0.5f, -7.25f}, {0.0f, 30.0f, 0.0f}});
 }
 
 } // namespace content

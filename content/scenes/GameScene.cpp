@@ -16,6 +16,7 @@
 #include "content/scenes/ShownWith.h"
 #include "content/scenes/SurvivalHud.h"
 #include "content/scenes/FoodProps.h"
+#include "content/scenes/StarterLoot.h"
 #include "content/scenes/World.h"
 #include "content/scenes/WorldPopulation.h"
 #include "game/player/Settings.h"
@@ -108,9 +109,10 @@ void buildGameScene(engine::Engine& e) {
     // The aim reaches loose things and the cars' slots, not parts' empty places ("Ignore Raycast").
     gm->dragController->m_grabMask =
         engine::Layers::mask(engine::Layers::kDefault) | engine::Layers::mask(platform::VehicleController::kLayer);
-    placeStarterParts(e, world);
+    auto* starter = managers->addComponent<StarterLoot>();
+    addStarterParts(*starter, world);
+    addStarterFood(*starter);
     buildAdOffers(&hud.canvas->getComponent<engine::Canvas>()->safeArea()->gameObject());
-    buildFoodProps(e);
 }
 
 } // namespace content

@@ -28,12 +28,15 @@ protected:
     InterectableObjects* slot(const char* name) const { return slotOf(car, name); }
     // A point on the car, from the car's own space.
     glm::vec3 onCar(glm::vec3 local) const { return car->transform().transformPoint(local); }
-    // The loose part nearest to the player that pred accepts.
+    // The loose part nearest to the player that pred accepts: lying free, or a pooled copy in
+    // play (the pools hang under the spawner).
     template <class Pred>
     CarDetail* nearestPart(Pred pred) {
         CarDetail* best = nullptr;
+        const engine::GameObject* pools = &SpawnItemsManager::instance->gameObject();
         for (CarDetail* d : e().findObjectsOfType<CarDetail>()) {
-            if (d->gameObject().parent() || !pred(*d)) continue;
+            const engine::GameObject* parent = d->gameObject().parent();
+            if ((parent && parent != pools) || !d->gameObject().activeInHierarchy() || !pred(*d)) continue;
             if (!best || glm::distance(d->transform().position(), position()) < glm::distance(best->transform().position(), position()))
                 best = d;
         }

@@ -290,3 +290,27 @@ TEST_F(SaveRoundTripTest, ACarMetForTheFirstTimeComesWithoutItsBodyPartsAndWitho
     }
     EXPECT_EQ(met->getComponent<platform::VehicleController>()->fuelLevel, 0.0f);
 }
+
+// The parts and food a new world starts with are pooled copies: eaten or carried off, they stay
+// gone on Continue (they cannot be farmed by leaving and coming back), and the ones left lying
+// come back from the save like any loot.
+TEST_F(SaveRoundTripTest, TheStarterLootIsKeptByTheSaveNotMadeAfresh) {
+    auto starterWater = [&] {
+        std::vector<engine::GameObject*> out;
+        for (SpawnItemsPrefab& row : SpawnItemsManager::instance->itemToSpawn)
+            if (row.prefab && row.prefab->name == "WaterBottle")
+                for (engine::GameObject* copy : row.poolPrefabs)
+                    if (copy->activeSelf()) out.push_back(copy);
+        return out;
+    };
+    const std::vector<engine::GameObject*> bottles = starterWater();
+    ASSERT_EQ(bottles.size(), 2u) << "a new world starts with two bottles by the start";
+    const vec3 kept = bottles[1]->transform().position();
+    bottles[0]->setActive(false); // drunk
+    backToMenu();
+    ASSERT_TRUE(continueGame());
+    e().stepFrames(2);
+    const std::vector<engine::GameObject*> after = starterWater();
+    ASSERT_EQ(after.size(), 1u) << "the drunk bottle stays drunk";
+    EXPECT_LT(glm::distance(after[0]->transform().position(), kept), 0.05f);
+}

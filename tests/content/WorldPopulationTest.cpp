@@ -89,7 +89,9 @@ TEST_F(WorldPopulationTest, WalkingDownTheVergeBringsLootThatSettlesOnTheGround)
                 if (c->activeSelf()) out.push_back(c);
         return out;
     };
-    const std::size_t atStart = active().size();
+    // What a new world starts with lies by the first car; the walk checks what the rolls bring.
+    const std::vector<engine::GameObject*> starter = active();
+    const std::size_t atStart = starter.size();
     // Carried down the verge (past the start's clear stretch) in 5 m steps, short of the end
     // marker. Most positions roll nothing, so a few items come over the 330 m searched.
     for (float x = 0.0f; x < 280.0f; x += 5.0f) {
@@ -100,6 +102,7 @@ TEST_F(WorldPopulationTest, WalkingDownTheVergeBringsLootThatSettlesOnTheGround)
     const std::vector<engine::GameObject*> items = active();
     EXPECT_GE(items.size(), atStart + 2);
     for (engine::GameObject* c : items) {
+        if (std::find(starter.begin(), starter.end(), c) != starter.end()) continue;
         const glm::vec3 p = c->transform().position();
         EXPECT_GT(p.y, -0.05f) << c->name() << " sank at " << p.x;
         EXPECT_LT(p.y, 0.6f) << c->name() << " floats at " << p.x;
