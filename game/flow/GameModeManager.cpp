@@ -58,6 +58,12 @@ void GameModeManager::onDestroy() {
 
 void GameModeManager::start() {
     if (odometr) odometr->rawValue = StoredValues::odometer();
+    // Counting starts where the player stands, not at the origin: the way from (0, 0) to the
+    // start was never travelled, and adding it at every load would creep the total up.
+    if (player) {
+        const glm::vec3 p = player->transform().position();
+        lasPos = glm::vec2(p.x, p.z);
+    }
 }
 
 void GameModeManager::SeatCar(platform::VehicleController* car) {

@@ -55,13 +55,13 @@ TEST_F(GameModeWalkingTest, CrossingTheEndMarkerShiftsBack) {
 
 TEST_F(GameModeWalkingTest, OdometerCountsHorizontalTravelAndIgnoresJumps) {
     store().setFloat("odometr", 4.0f);
-    player->transform().setPosition({0, 0, 0});
+    player->transform().setPosition({3, 0, -4}); // 5 units from the origin
     e.stepFrames(3);
-    EXPECT_FLOAT_EQ(gm->odometr->rawValue, 4.0f) << "read on the first frame; the first step's jump from (0,0) adds nothing";
+    EXPECT_FLOAT_EQ(gm->odometr->rawValue, 4.0f) << "read on the first frame; the way from the origin to the start is not counted";
     // 20 units a second along x for one second, with a climb that does not count.
     for (int i = 0; i < 60; ++i) {
         glm::vec3 p = player->transform().position();
-        player->transform().setPosition({p.x + 20.0f / 60.0f, p.y + 0.1f, 0});
+        player->transform().setPosition({p.x + 20.0f / 60.0f, p.y + 0.1f, p.z});
         e.step();
     }
     EXPECT_NEAR(gm->odometr->rawValue - 4.0f, 0.2f, 0.01f);
