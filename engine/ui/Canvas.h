@@ -12,6 +12,7 @@
 #include "engine/core/Weak.h"
 #include "engine/ui/UiRect.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ public:
     // Fits the root rectangle to the current screen size (Application::screenWidth/Height) and
     // the safe area to the margins; the UI calls it before every layout, raycast and draw.
     void refresh();
+    // What the canvas's tree looked like after its last layout (see UiLayout); 0: never laid out.
+    std::uint64_t laidOutAs = 0;
 
 protected:
     void onEnable() override;
