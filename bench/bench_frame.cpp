@@ -33,6 +33,7 @@
 #include <new>
 #include <string>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -105,8 +106,16 @@ struct Config {
     int traceFrom = -1, traceFrames = 0;
 };
 
-enum Part { kTotal, kPhysics, kSteps, kUi, kRender, kParts };
-const char* const kPartNames[kParts] = {"frame", "physics", "steps", "ui", "render"};
+enum Part { kTotal, kPhysics, kSteps, kUi, kRender, kCpu, kParts };
+const char* const kPartNames[kParts] = {"frame", "physics", "steps", "ui", "render", "cpu"};
+
+// This thread's CPU time: steadier than the wall clock on a shared machine (headless runs are
+// single-threaded; llvmpipe's threads are not counted).
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -191,9 +200,11 @@ int runOne(const Config& c) {
             if (traced) std::fprintf(stderr, "--- frame %d\n", f);
             const long long a0 = g_allocations.load();
             g_trace = traced;
+            const double c0 = threadCpuMs();
             const Clock::time_point t0 = Clock::now();
             run.step();
             const Clock::time_point t1 = Clock::now();
+            const double c1 = threadCpuMs();
             g_trace = false;
             const long long a = g_allocations.load() - a0;
             if (props < 0 && !c.staticProps) props = removeStaticProps(runtime.engine);
@@ -205,6 +216,7 @@ int runOne(const Config& c) {
             parts[kSteps].push_back(ms(probe.late - stepsFrom) + ms(t1 - probe.rendered));
             parts[kUi].push_back(ms(probe.begun - t0) + ui);
             parts[kRender].push_back(std::max(0.0, ms(probe.rendered - probe.late) - ui));
+            parts[kCpu].push_back(c1 - c0);
             drawCalls += runtime.renderer->stats().drawCalls;
             const int phase = f >= driveFrom ? 1 : 0;
             if (f >= (phase ? driveFrom : walkFrom) + kSettle) {
@@ -234,6 +246,7 @@ int runOne(const Config& c) {
         if (!c.staticProps) std::printf("  static props removed %d\n", props);
         std::printf("  peak memory %.1f MiB\n", static_cast<double>(peakRssKiB()) / 1024.0);
         std::printf("  median-ms %.6f\n", percentile(parts[kTotal], 0.5));
+        std::printf("  median-cpu-ms %.6f\n", percentile(parts[kCpu], 0.5));
         std::fflush(stdout);
         if (!run.car()) result = 3;
     }
@@ -241,15 +254,21 @@ int runOne(const Config& c) {
     return result;
 }
 
-// Runs one configuration in a child process and echoes its report; returns its median frame ms.
-double child(const std::string& self, const std::string& args) {
+struct Medians {
+    double wall = 0.0, cpu = 0.0;
+};
+
+// Runs one configuration in a child process and echoes its report; returns its median frame
+// cost, wall clock and thread CPU time.
+Medians child(const std::string& self, const std::string& args) {
     const std::string cmd = self + " " + args;
     FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return 0.0;
-    double median = 0.0;
+    if (!p) return {};
+    Medians median;
     char line[512];
     while (std::fgets(line, sizeof line, p)) {
-        if (std::sscanf(line, "  median-ms %lf", &median) == 1) continue;
+        if (std::sscanf(line, "  median-ms %lf", &median.wall) == 1) continue;
+        if (std::sscanf(line, "  median-cpu-ms %lf", &median.cpu) == 1) continue;
         std::fputs(line, stdout);
     }
     std::fflush(stdout);
@@ -257,22 +276,35 @@ double child(const std::string& self, const std::string& args) {
     return median;
 }
 
-int runAll(const Config& c, int repeat, bool gl) {
+int runAll(const Config& c, int repeat, bool gl, int glFrames) {
     std::error_code ec;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (ec) return 1;
     const std::string common = fmt::format("--frames {} --seed {} --width {} --height {}", c.frames, c.seed, c.width, c.height);
-    std::vector<double> full, bare;
+    std::vector<double> full, bare, fullCpu, bareCpu;
     for (int i = 0; i < repeat; ++i) {
-        full.push_back(child(self, "--device null " + common));
-        bare.push_back(child(self, "--device null --no-static-props " + common));
+        const Medians a = child(self, "--device null " + common);
+        const Medians b = child(self, "--device null --no-static-props " + common);
+        full.push_back(a.wall);
+        fullCpu.push_back(a.cpu);
+        bare.push_back(b.wall);
+        bareCpu.push_back(b.cpu);
     }
+    // The median of the runs' medians; the runs alternate, so a busy spell hits both kinds.
     const double f = percentile(full, 0.5), b = percentile(bare, 0.5);
-    std::printf("static props: headless median %.3f ms with, %.3f ms without: %.2f x\n", f, b, b > 0.0 ? f / b : 0.0);
+    const double fc = percentile(fullCpu, 0.5), bc = percentile(bareCpu, 0.5);
+    std::printf("static props: headless median %.3f ms with, %.3f ms without: %.2f x (CPU time %.3f and %.3f ms: %.2f x)\n",
+                f, b, b > 0.0 ? f / b : 0.0, fc, bc, bc > 0.0 ? fc / bc : 0.0);
+    // Other work on the machine only ever adds time: the quickest run of each kind is the
+    // steadiest figure.
+    const double fm = *std::min_element(full.begin(), full.end()), bm = *std::min_element(bare.begin(), bare.end());
+    std::printf("static props, quickest runs: %.3f ms with, %.3f ms without: %.2f x\n", fm, bm, bm > 0.0 ? fm / bm : 0.0);
     if (!gl) return 0;
     setenv("LP_NUM_THREADS", "4", 0);
     std::map<int, double> level;
-    for (int q = 2; q >= 0; --q) level[q] = child(self, fmt::format("--device gl --quality {} {}", q, common));
+    const std::string glCommon = fmt::format("--frames {} --seed {} --width {} --height {}", glFrames > 0 ? glFrames : c.frames,
+                                             c.seed, c.width, c.height);
+    for (int q = 2; q >= 0; --q) level[q] = child(self, fmt::format("--device gl --quality {} {}", q, glCommon)).wall;
     for (int q = 2; q >= 0; --q) std::printf("quality %d: median %.3f ms, %.1f fps at the median\n", q, level[q], level[q] > 0.0 ? 1000.0 / level[q] : 0.0);
     if (level[0] > 0.0) std::printf("High against Low: %.2f x\n", level[2] / level[0]);
     return 0;
@@ -285,6 +317,7 @@ int main(int argc, char** argv) {
     Config c;
     int repeat = 2;
     bool noGl = false;
+    int glFrames = 0;
     cli.add_option("--device", c.device, "null or gl; without it, the whole set in child processes")
         ->check(CLI::IsMember({"null", "gl"}));
     cli.add_option("--quality", c.quality, "Quality level (0 Low, 1 Medium, 2 High)")->check(CLI::Range(0, 2));
@@ -295,9 +328,10 @@ int main(int argc, char** argv) {
     cli.add_option("--height", c.height, "Screen height")->check(CLI::Range(64, 8192));
     cli.add_option("--repeat", repeat, "Headless runs of each kind in the whole set")->check(CLI::Range(1, 20));
     cli.add_flag("--no-gl", noGl, "Leave the GL runs out of the whole set");
+    cli.add_option("--gl-frames", glFrames, "Frames of each GL run in the whole set (default: --frames)")->check(CLI::Range(40, 1000000));
     cli.add_option("--trace-from", c.traceFrom, "Print the call stack of each allocation from this frame on");
     cli.add_option("--trace-frames", c.traceFrames, "Frames to trace");
     CLI11_PARSE(cli, argc, argv);
-    if (cli.count("--device") == 0) return runAll(c, repeat, !noGl);
+    if (cli.count("--device") == 0) return runAll(c, repeat, !noGl, glFrames);
     return runOne(c);
 }
