@@ -17,6 +17,7 @@ class Collider;
 class Joint;
 class PhysicsWorld;
 class Rigidbody;
+class Transform;
 
 class BodySync {
 public:
@@ -60,6 +61,11 @@ public:
     int triggerObjects() const { return triggerObjects_; }
 
 private:
+    // Lists reused by removeBody and ownersChangedUnder, so bodies going in and out of play
+    // allocate nothing once these have grown.
+    std::vector<Collider*> scratchColliders_;
+    std::vector<const Transform*> scratchTransforms_;
+
     void queueStructure(Collider* c);
     void queueRebuild(Rigidbody* b);
     void setOwner(Collider* c, Rigidbody* owner);
