@@ -431,12 +431,8 @@ void BodySync::rebuildBody(Rigidbody* b) {
 
     // Mass properties from the solid shapes, each weighted by the volume of its box.
     if (!b->solids_.empty()) {
-        struct Part {
-            glm::vec3 centre;
-            float volume;
-            glm::vec3 inertia; // per unit mass, in the body's frame, about the part's centre
-        };
-        std::vector<Part> parts;
+        std::vector<MassPart>& parts = scratchParts_;
+        parts.clear();
         float total = 0.0f;
         glm::vec3 weighted(0.0f);
         for (Collider* c : b->solids_) {
@@ -456,7 +452,7 @@ void BodySync::rebuildBody(Rigidbody* b) {
         }
         if (!b->comSet_) b->com_ = weighted / total;
         glm::vec3 inertia(0.0f);
-        for (const Part& p : parts) {
+        for (const MassPart& p : parts) {
             glm::vec3 d = p.centre - b->com_;
             float f = p.volume / total;
             inertia += f * (p.inertia + glm::vec3(d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y));
