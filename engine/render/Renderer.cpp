@@ -214,12 +214,7 @@ void Renderer::renderCamera(const Camera& camera, const QualitySettings& quality
     glm::vec3 shadowFocus = camPos + ct.forward() * (quality.shadowDistance * 0.6f);
     visible_.clear();
     casters_.clear();
-    const std::vector<MeshRenderer*>& renderers = MeshRenderer::all();
-    for (std::size_t i = 0; i < renderers.size(); ++i) {
-        // The renderers and their objects lie all over the heap: ask for those a few ahead.
-        if (i + 16 < renderers.size()) __builtin_prefetch(renderers[i + 16]);
-        if (i + 8 < renderers.size()) __builtin_prefetch(&renderers[i + 8]->transform());
-        MeshRenderer* mr = renderers[i];
+    for (MeshRenderer* mr : MeshRenderer::all()) {
         if (!mr->mesh) continue;
         const MeshRenderer::WorldSphere& ws = mr->worldSphere();
         const Sphere bounds{ws.centre, ws.radius};
