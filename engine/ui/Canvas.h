@@ -44,15 +44,17 @@ public:
     // Fits the root rectangle to the current screen size (Application::screenWidth/Height) and
     // the safe area to the margins; the UI calls it before every layout, raycast and draw.
     void refresh();
-    // What the canvas's tree looked like after its last layout (see UiLayout); 0: never laid out.
-    std::uint64_t laidOutAs = 0;
 
 protected:
     void onEnable() override;
     void onDisable() override;
 
 private:
+    friend void updateUiLayout(Engine& engine);
+
     Weak<RectTransform> safeArea_;
+    // What the canvas's tree looked like after its last layout (see UiLayout); 0: never laid out.
+    std::uint64_t laidOutAs_ = 0;
 };
 
 } // namespace engine

@@ -86,10 +86,10 @@ void updateUiLayout(Engine& engine) {
     for (Canvas* c : canvasesInOrder(engine)) {
         c->refresh();
         const std::uint64_t before = signature(*c, globalSignature());
-        if (before == c->laidOutAs) continue;
+        if (before == c->laidOutAs_) continue;
         layOut(c->gameObject());
         // The layout's own moves are part of the settled state.
-        c->laidOutAs = signature(*c, globalSignature());
+        c->laidOutAs_ = signature(*c, globalSignature());
     }
 }
 
