@@ -13,6 +13,7 @@
 #include "platform/build_settings/BuildSettings.h"
 #include "platform/secure_prefs/SecurePrefs.h"
 
+#include <chrono>
 #include <filesystem>
 #include <unistd.h>
 
@@ -47,7 +48,11 @@ GameRuntime::GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::
     renderer = std::make_unique<engine::Renderer>(engine, std::move(device));
     events = std::make_unique<engine::EventSystem>(engine); // after the input: routes this frame's pointers
     ui = std::make_unique<engine::UiSystem>(engine);
-    renderer->addOverlayPass([this](engine::DrawList2D& list, int w, int h) { ui->draw(list, w, h); });
+    renderer->addOverlayPass([this](engine::DrawList2D& list, int w, int h) {
+        const auto t0 = std::chrono::steady_clock::now();
+        ui->draw(list, w, h);
+        uiDrawNs = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+    });
     audio = std::make_unique<engine::AudioSystem>(engine, options.headless ? engine::AudioBackend::Null
                                                                             : engine::AudioBackend::OpenAL);
     // The menu's stored volume, mute, quality and resolution hold from the first frame on.

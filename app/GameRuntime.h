@@ -13,6 +13,7 @@
 #include "platform/ads/AdNetwork.h"
 #include "platform/virtual_input/VirtualInput.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,9 @@ public:
     std::unique_ptr<engine::UiSystem> ui;
     std::unique_ptr<engine::AudioSystem> audio;
     std::unique_ptr<platform::AdNetwork> ads;
+    // Steady-clock nanoseconds the UI's drawing took in the last frame drawn (the frame harness
+    // splits the frame with it).
+    std::int64_t uiDrawNs = 0;
 };
 
 // The build settings file shipped next to the executable.

@@ -94,7 +94,10 @@ void Animator::lateUpdate() {
         if (!s.next.empty()) next = indexOf(s.next);
     }
 
-    PoseOffsets out;
+    // The pose is built in the map of two frames ago, its offsets zeroed and its paths kept,
+    // so a playing animator allocates nothing; a path at zero offset reads as one left out.
+    PoseOffsets& out = scratch_;
+    for (auto& [path, o] : out) o = PoseOffset{};
     auto time = static_cast<float>(phase_);
     if (b.a) b.a->sample(time * b.a->length, 1.0f - b.weight, out);
     if (b.b) b.b->sample(time * b.b->length, b.weight, out);
@@ -111,7 +114,7 @@ void Animator::lateUpdate() {
         }
     }
     apply(out);
-    last_ = std::move(out);
+    std::swap(last_, scratch_);
     if (next >= 0) enter(next);
 }
 

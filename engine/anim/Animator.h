@@ -74,6 +74,7 @@ private:
     int current_ = -1;
     double phase_ = 0.0;
     PoseOffsets last_;
+    PoseOffsets scratch_;
     PoseOffsets fadeFrom_;
     float fadeLeft_ = 0.0f;
     std::map<std::string, Target> targets_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace engine {
 namespace {
@@ -21,6 +22,35 @@ void collectActiveTree(GameObject* root, std::vector<GameObject*>& out) {
     for (Transform* ch : root->transform().children())
         if (ch->gameObject().activeSelf()) collectActiveTree(&ch->gameObject(), out);
 }
+// Lists for the walks of activation and reparenting, reused so that moving pooled objects in
+// and out of play allocates nothing once they have grown. One pair per nesting level: an
+// enable step may activate another tree while one is being walked.
+struct WalkLists {
+    std::vector<GameObject*> objects;
+    std::vector<Component*> components;
+};
+class WalkListLease {
+public:
+    WalkListLease() {
+        if (depth_ == pool().size()) pool().push_back(std::make_unique<WalkLists>());
+        lists_ = pool()[depth_++].get();
+        lists_->objects.clear();
+        lists_->components.clear();
+    }
+    ~WalkListLease() { --depth_; }
+    WalkListLease(const WalkListLease&) = delete;
+    WalkListLease& operator=(const WalkListLease&) = delete;
+    std::vector<GameObject*>& objects() { return lists_->objects; }
+    std::vector<Component*>& components() { return lists_->components; }
+
+private:
+    static std::vector<std::unique_ptr<WalkLists>>& pool() {
+        static std::vector<std::unique_ptr<WalkLists>> lists;
+        return lists;
+    }
+    static inline std::size_t depth_ = 0;
+    WalkLists* lists_ = nullptr;
+};
 } // namespace
 
 Engine::Engine() : scenes_(*this) {
@@ -130,9 +160,10 @@ void Engine::flushBuildQueue() {
 }
 
 void Engine::activationChanged(GameObject* root, bool nowActive) {
-    std::vector<GameObject*> tree;
+    WalkListLease lease;
+    std::vector<GameObject*>& tree = lease.objects();
     collectActiveTree(root, tree);
-    std::vector<Component*> comps;
+    std::vector<Component*>& comps = lease.components();
     for (GameObject* o : tree)
         for (const auto& c : o->components_) comps.push_back(c.get());
     if (nowActive) {
@@ -152,9 +183,10 @@ void Engine::activationChanged(GameObject* root, bool nowActive) {
 void Engine::parentChanged(GameObject* object, bool wasActive) {
     bool nowActive = object->activeInHierarchy();
     if (wasActive != nowActive) activationChanged(object, nowActive);
-    std::vector<GameObject*> tree;
+    WalkListLease lease;
+    std::vector<GameObject*>& tree = lease.objects();
     collectTree(object, tree);
-    std::vector<Component*> comps;
+    std::vector<Component*>& comps = lease.components();
     for (GameObject* o : tree)
         for (const auto& c : o->components_)
             if (c->awoken_ && !c->destroyed_) comps.push_back(c.get());

@@ -39,6 +39,13 @@ std::uint64_t relativeVersion(const Transform& child, const Transform& body) {
     return v;
 }
 
+// The live components of o that are a T, without a list.
+template <class T, class F>
+void forEachLive(const GameObject& o, F&& f) {
+    for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) f(t);
+}
+
 template <class T>
 void eraseOne(std::vector<T*>& v, T* x) {
     auto it = std::find(v.begin(), v.end(), x);
@@ -140,7 +147,9 @@ void BodySync::removeBody(Rigidbody* b) {
     if (b->world_ != &world_) return;
     swapErase(bodies_, b);
     removeBodyFromWorld(b);
-    std::vector<Collider*> members = b->members_;
+    // setOwner takes each collider out of members_: walk a copy, kept for its room.
+    std::vector<Collider*>& members = scratchColliders_;
+    members.assign(b->members_.begin(), b->members_.end());
     for (Collider* c : members) {
         removeOwnObject(c);
         setOwner(c, nullptr);
@@ -169,11 +178,12 @@ void BodySync::ownersChangedUnder(Rigidbody* b) {
         c->ownerDirty_ = true;
         queueStructure(c);
     };
-    std::vector<const Transform*> open{&b->transform()};
+    std::vector<const Transform*>& open = scratchTransforms_;
+    open.assign(1, &b->transform());
     while (!open.empty()) {
         const Transform* t = open.back();
         open.pop_back();
-        for (Collider* c : t->gameObject().getComponents<Collider>()) mark(c);
+        forEachLive<Collider>(t->gameObject(), mark);
         for (const Transform* ch : t->children()) open.push_back(ch);
     }
     for (Collider* c : b->members_) mark(c);
@@ -290,11 +300,9 @@ void BodySync::syncCollider(Collider* c) {
         Rigidbody* owner = nullptr;
         if (!c->isController())
             for (const Transform* t = &c->transform(); t && !owner; t = t->parent())
-                for (Rigidbody* rb : t->gameObject().getComponents<Rigidbody>())
-                    if (rb->world_ == &world_) {
-                        owner = rb;
-                        break;
-                    }
+                forEachLive<Rigidbody>(t->gameObject(), [&](Rigidbody* rb) {
+                    if (!owner && rb->world_ == &world_) owner = rb;
+                });
         if (c->owner_) queueRebuild(c->owner_);
         if (owner) queueRebuild(owner);
         if (owner != c->owner_) {
@@ -423,12 +431,8 @@ void BodySync::rebuildBody(Rigidbody* b) {
 
     // Mass properties from the solid shapes, each weighted by the volume of its box.
     if (!b->solids_.empty()) {
-        struct Part {
-            glm::vec3 centre;
-            float volume;
-            glm::vec3 inertia; // per unit mass, in the body's frame, about the part's centre
-        };
-        std::vector<Part> parts;
+        std::vector<MassPart>& parts = scratchParts_;
+        parts.clear();
         float total = 0.0f;
         glm::vec3 weighted(0.0f);
         for (Collider* c : b->solids_) {
@@ -448,7 +452,7 @@ void BodySync::rebuildBody(Rigidbody* b) {
         }
         if (!b->comSet_) b->com_ = weighted / total;
         glm::vec3 inertia(0.0f);
-        for (const Part& p : parts) {
+        for (const MassPart& p : parts) {
             glm::vec3 d = p.centre - b->com_;
             float f = p.volume / total;
             inertia += f * (p.inertia + glm::vec3(d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y));

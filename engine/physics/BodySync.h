@@ -4,6 +4,7 @@
 // what changed (ObjectWatcher moves, setters), so a sync costs what changed, not the scene's size;
 // queued work runs in the order the components joined, which keeps runs repeatable.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ class Collider;
 class Joint;
 class PhysicsWorld;
 class Rigidbody;
+class Transform;
 
 class BodySync {
 public:
@@ -60,6 +62,18 @@ public:
     int triggerObjects() const { return triggerObjects_; }
 
 private:
+    // Lists reused by removeBody and ownersChangedUnder, so bodies going in and out of play
+    // allocate nothing once these have grown.
+    std::vector<Collider*> scratchColliders_;
+    std::vector<const Transform*> scratchTransforms_;
+    // One solid shape of a body, for its mass properties; reused by every rebuild.
+    struct MassPart {
+        glm::vec3 centre;
+        float volume;
+        glm::vec3 inertia; // per unit mass, in the body's frame, about the part's centre
+    };
+    std::vector<MassPart> scratchParts_;
+
     void queueStructure(Collider* c);
     void queueRebuild(Rigidbody* b);
     void setOwner(Collider* c, Rigidbody* owner);

@@ -242,20 +242,36 @@ int CharacterController::move(glm::vec3 motion) {
         flags_ = flags;
     }
 
-    // Report after the move, checking each time that everything involved still lives.
-    std::vector<ControllerColliderHit> hits;
+    // Report after the move, checking each time that everything involved still lives. The
+    // report's lists are kept for the next move, so walking allocates nothing; a move made from
+    // inside a report (a handler moving the controller again) reports through lists of its own.
+    if (reporting_) {
+        std::vector<ControllerColliderHit> hits;
+        std::vector<Weak<Component>> comps;
+        report(hits, comps);
+        return flags;
+    }
+    reporting_ = true;
+    report(reportHits_, reportComponents_);
+    reporting_ = false;
+    return flags;
+}
+
+void CharacterController::report(std::vector<ControllerColliderHit>& hits, std::vector<Weak<Component>>& comps) {
+    hits.clear();
     hits.swap(hits_);
     Weak<CharacterController> self(this);
     for (const ControllerColliderHit& h : hits) {
         Weak<Collider> touched(h.collider);
-        std::vector<Weak<Component>> comps;
+        comps.clear();
         for (const auto& c : gameObject().components()) comps.emplace_back(c.get());
         for (const Weak<Component>& c : comps) {
             if (!self || !touched) break;
             if (Component* live = c.get()) live->onControllerColliderHit(h);
         }
+        if (!self) return;
     }
-    return flags;
+    comps.clear();
 }
 
 } // namespace engine

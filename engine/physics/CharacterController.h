@@ -4,6 +4,7 @@
 // settles down; it keeps the skin width away from what it touches. Grounded is the result of the
 // last move. Every collider touched during a move is reported to the object's components with
 // onControllerColliderHit after the move. Triggers do not block it; it enters them like a body.
+#include "engine/core/Weak.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ControllerColliderHit.h"
 
@@ -71,7 +72,15 @@ private:
     glm::vec3 center_{0.0f};
     int flags_ = None;
     glm::vec3 velocity_{0.0f};
+    // Calls onControllerColliderHit for the move's hits, which it takes out of hits_, through
+    // the given lists.
+    void report(std::vector<ControllerColliderHit>& hits, std::vector<Weak<Component>>& comps);
+
     std::vector<ControllerColliderHit> hits_;
+    // The lists of the last report, kept for their room.
+    std::vector<ControllerColliderHit> reportHits_;
+    std::vector<Weak<Component>> reportComponents_;
+    bool reporting_ = false;
 };
 
 } // namespace engine

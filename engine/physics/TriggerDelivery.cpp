@@ -60,12 +60,14 @@ void TriggerDelivery::deliver() {
 
 void TriggerDelivery::deliverSide(Collider* self, Collider* other) {
     Weak<Collider> selfW(self), otherW(other);
-    std::vector<Weak<GameObject>> objects{&self->gameObject()};
+    // The collider's object, then its body's when that is another one.
+    Weak<GameObject> objects[2] = {&self->gameObject(), nullptr};
     if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != &self->gameObject())
-        objects.emplace_back(&rb->gameObject());
+        objects[1] = &rb->gameObject();
+    std::vector<Weak<Component>>& comps = components_;
     for (const Weak<GameObject>& o : objects) {
         if (!o) continue;
-        std::vector<Weak<Component>> comps;
+        comps.clear();
         for (const auto& c : o->components()) comps.emplace_back(c.get());
         for (const Weak<Component>& c : comps) {
             if (!selfW || !otherW) return;

@@ -13,6 +13,7 @@ namespace engine {
 
 class BodySync;
 class Collider;
+class Component;
 
 class TriggerDelivery {
 public:
@@ -31,7 +32,7 @@ private:
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
     };
 
-    static void deliverSide(Collider* self, Collider* other);
+    void deliverSide(Collider* self, Collider* other);
 
     BodySync& sync_;
     btCollisionDispatcher& dispatcher_;
@@ -39,6 +40,7 @@ private:
     std::vector<Pair> now_;      // reused
     std::vector<Pair> entered_;  // new this step, waiting for delivery
     std::vector<Pair> events_;   // reused
+    std::vector<Weak<Component>> components_; // reused by each side's delivery
 };
 
 } // namespace engine

@@ -61,9 +61,12 @@ void OverlayBuilder::addLabel(const TextLabel3D& label, const Camera& camera, fl
     if (label.text.empty()) return;
     const Transform& t = label.transform();
     float worldHeight = label.characterSize * t.lossyScale().y;
-    float px = std::clamp(std::round(worldHeight * pixelsPerUnit), 8.0f, 64.0f);
+    // Sizes in steps of 4 pixels, so the glyph cache settles on a few sizes as labels come and go.
+    float px = std::clamp(4.0f * std::round(worldHeight * pixelsPerUnit * 0.25f), 8.0f, 64.0f);
     Font& font = Font::ui();
-    DrawList2D glyphs;
+    // Reused from label to label, so a frame of labels allocates nothing once it has grown.
+    static DrawList2D glyphs;
+    glyphs.clear();
     glm::vec2 size = font.measure(label.text, px);
     float baseline = -(font.ascent(px) + font.descent(px)) * 0.5f;
     font.draw(glyphs, label.text, {-size.x * 0.5f, baseline}, px, label.color);

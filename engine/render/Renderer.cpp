@@ -27,13 +27,6 @@ struct Sphere {
     float radius;
 };
 
-Sphere worldBounds(const Mesh& mesh, const glm::mat4& m) {
-    glm::vec3 c = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
-    float r = glm::length(mesh.boundsMax() - mesh.boundsMin()) * 0.5f;
-    float s = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-    return {glm::vec3(m * glm::vec4(c, 1.0f)), r * s};
-}
-
 // The six planes of a view-projection matrix, each pointing inwards.
 struct Frustum {
     glm::vec4 planes[6];
@@ -88,11 +81,19 @@ void Renderer::BatchSet::clear() {
 }
 
 void Renderer::BatchSet::add(const Mesh* mesh, const MeshInstance& instance) {
-    auto [it, added] = index.try_emplace(BatchKey{mesh, instance.color}, groups.size());
+    const BatchKey key{mesh, instance.color};
+    Memo& m = memo[(BatchKeyHash()(key) * 0x9e3779b97f4a7c15ull) >> 57];
+    if (m.key.mesh && m.key == key) {
+        groups[m.group].push_back(instance);
+        return;
+    }
+    auto [it, added] = index.try_emplace(key, groups.size());
     if (added) {
         groups.emplace_back();
         meshes.push_back(mesh);
     }
+    m.key = key;
+    m.group = it->second;
     groups[it->second].push_back(instance);
 }
 
@@ -106,6 +107,7 @@ void Renderer::BatchSet::finish() {
     // Drop the table when most of its groups went unused, so it does not grow without bound.
     if (groups.size() > batches.size() * 2 + 64) {
         index.clear();
+        memo.fill(Memo{});
         meshes.clear();
         groups.clear();
     }
@@ -214,16 +216,19 @@ void Renderer::renderCamera(const Camera& camera, const QualitySettings& quality
     casters_.clear();
     for (MeshRenderer* mr : MeshRenderer::all()) {
         if (!mr->mesh) continue;
-        glm::mat4 model = mr->transform().localToWorldMatrix();
-        Sphere bounds = worldBounds(*mr->mesh, model);
-        MeshInstance inst{model, mr->material.color};
-        if (shadows && mr->castShadows && glm::distance(bounds.centre, shadowFocus) < quality.shadowDistance * 1.5f + bounds.radius)
-            casters_.add(mr->mesh.get(), inst);
-        if (glm::distance(bounds.centre, camPos) - bounds.radius > drawDistance || !frustum.intersects(bounds)) {
-            ++stats_.culled;
-            continue;
-        }
-        visible_.add(mr->mesh.get(), inst);
+        const MeshRenderer::WorldSphere& ws = mr->worldSphere();
+        const Sphere bounds{ws.centre, ws.radius};
+        // Distances compared squared (both sides are positive): no square root per renderer.
+        const float casterReach = quality.shadowDistance * 1.5f + bounds.radius;
+        const float drawReach = drawDistance + bounds.radius;
+        const glm::vec3 toFocus = bounds.centre - shadowFocus, toCamera = bounds.centre - camPos;
+        const bool caster = shadows && mr->castShadows && glm::dot(toFocus, toFocus) < casterReach * casterReach;
+        const bool shown = glm::dot(toCamera, toCamera) <= drawReach * drawReach && frustum.intersects(bounds);
+        if (!shown) ++stats_.culled;
+        if (!caster && !shown) continue;
+        const MeshInstance inst{mr->transform().localToWorldMatrix(), mr->material.color};
+        if (caster) casters_.add(mr->mesh.get(), inst);
+        if (shown) visible_.add(mr->mesh.get(), inst);
     }
     visible_.finish();
     casters_.finish();

@@ -8,6 +8,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Quality.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +60,12 @@ private:
     // Mesh instances grouped by mesh and material, reused from frame to frame.
     struct BatchSet {
         std::unordered_map<BatchKey, std::size_t, BatchKeyHash> index;
+        // A small direct-mapped memo in front of the index: most lookups of a frame hit it.
+        struct Memo {
+            BatchKey key{nullptr, glm::vec4(0.0f)};
+            std::size_t group = 0;
+        };
+        std::array<Memo, 128> memo{};
         std::vector<const Mesh*> meshes;
         std::vector<std::vector<MeshInstance>> groups;
         std::vector<MeshBatch> batches;

@@ -12,6 +12,7 @@
 #include "engine/core/Weak.h"
 #include "engine/ui/UiRect.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -49,7 +50,11 @@ protected:
     void onDisable() override;
 
 private:
+    friend void updateUiLayout(Engine& engine);
+
     Weak<RectTransform> safeArea_;
+    // What the canvas's tree looked like after its last layout (see UiLayout); 0: never laid out.
+    std::uint64_t laidOutAs_ = 0;
 };
 
 } // namespace engine

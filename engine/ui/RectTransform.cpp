@@ -9,6 +9,8 @@
 namespace engine {
 namespace {
 
+std::uint64_t g_settingsChanges = 0;
+
 void collectDescendants(const Transform& t, std::vector<std::pair<RectTransform*, glm::vec2>>& out) {
     for (Transform* ch : t.children()) {
         if (auto* rt = ch->gameObject().getComponent<RectTransform>()) out.emplace_back(rt, rt->anchoredPosition());
@@ -81,8 +83,11 @@ void RectTransform::setAnchoredPosition(glm::vec2 p) {
     syncedLocal_ = local;
 }
 
+std::uint64_t RectTransform::settingsChanges() { return g_settingsChanges; }
+
 template <class Change>
 void RectTransform::relayout(Change change) {
+    ++g_settingsChanges;
     glm::vec2 own = anchoredPosition();
     std::vector<std::pair<RectTransform*, glm::vec2>> kept;
     collectDescendants(transform(), kept);

@@ -14,6 +14,7 @@
 #include "engine/ui/UiRect.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -50,6 +51,9 @@ public:
     RectTransform* parentRectTransform() const;
     // Settles the positions of this element and of its ancestors after moves and reparenting.
     void syncLayout() const;
+    // Counts the changes of any element's anchors, pivot or size, so the UI's layout can tell
+    // whether one happened since it last ran.
+    static std::uint64_t settingsChanges();
 
 private:
     // The parent's rectangle in the parent's local space (empty at the origin without one).

@@ -1,8 +1,16 @@
 #include "engine/ui/ScrollRect.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/LiveList.h"
 
 namespace engine {
+namespace {
+LiveList<ScrollRect> g_live;
+} // namespace
+
+const std::vector<ScrollRect*>& ScrollRect::all() { return g_live.items(); }
+void ScrollRect::onEnable() { g_live.add(this); }
+void ScrollRect::onDisable() { g_live.remove(this); }
 namespace {
 
 // How far the content [cMin, cMax] must move to stay in range of the view [vMin, vMax]. A

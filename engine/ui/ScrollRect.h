@@ -7,6 +7,8 @@
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 
+#include <vector>
+
 namespace engine {
 
 class ScrollRect : public Component, public IDragHandler, public IScrollHandler {
@@ -22,8 +24,14 @@ public:
     void onDrag(const PointerEventData& e) override;
     // Rolling away from the player shows what lies above (the content moves down).
     void onScroll(const PointerEventData& e) override;
-    // Brings the content back into range; the UI does it before every raycast and draw.
+    // Brings the content back into range; the UI's layout does it where something changed.
     void clampContent();
+    // The enabled scroll views, in the order they were enabled.
+    static const std::vector<ScrollRect*>& all();
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     RectTransform* viewRect() const;

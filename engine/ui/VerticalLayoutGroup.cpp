@@ -1,11 +1,19 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/LiveList.h"
 #include "engine/ui/RectTransform.h"
 
 #include <vector>
 
 namespace engine {
+namespace {
+LiveList<VerticalLayoutGroup> g_live;
+} // namespace
+
+const std::vector<VerticalLayoutGroup*>& VerticalLayoutGroup::all() { return g_live.items(); }
+void VerticalLayoutGroup::onEnable() { g_live.add(this); }
+void VerticalLayoutGroup::onDisable() { g_live.remove(this); }
 
 void VerticalLayoutGroup::layout() {
     auto* self = gameObject().getComponent<RectTransform>();

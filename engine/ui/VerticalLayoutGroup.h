@@ -19,8 +19,14 @@ public:
     // The group's height becomes that of its content.
     bool fitHeightToContent = false;
 
-    // Arranges the children now; the UI does it before every raycast and draw.
+    // Arranges the children now; the UI's layout does it where something changed.
     void layout();
+    // The enabled groups, in the order they were enabled.
+    static const std::vector<VerticalLayoutGroup*>& all();
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     std::vector<RectTransform*> rows_;   // reused by every layout

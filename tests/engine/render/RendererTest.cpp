@@ -13,6 +13,7 @@
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -117,6 +118,50 @@ TEST_F(RendererTest, OnlyWhatTheCameraSeesIsDrawn) {
     for (engine::Camera* c : engine::Camera::allCameras()) c->setEnabled(false);
     engine.step();
     EXPECT_EQ(renderer.stats().drawCalls, 0);
+}
+
+// Bounds are kept between frames: every way a drawn renderer can leave the view (or come back)
+// must still be seen in the next frame.
+TEST_F(RendererTest, KeptBoundsFollowMovesOfTheObjectItsParentsAndTheMesh) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::GameObject& parent, MeshRenderer& r)> change;
+        int instances;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](engine::GameObject&, MeshRenderer&) {}, 1},
+        {"moved behind", [](engine::GameObject&, MeshRenderer& r) { r.transform().setLocalPosition({0, 0, -20}); }, 0},
+        {"parent moved aside", [](engine::GameObject& p, MeshRenderer&) { p.transform().setPosition({60, 0, 0}); }, 0},
+        {"parent turned away", [](engine::GameObject& p, MeshRenderer&) { p.transform().setEulerAngles({0, 180, 0}); }, 0},
+        {"reparented under a far object", [this](engine::GameObject&, MeshRenderer& r) {
+             engine::GameObject* far = engine.createObject("far");
+             far->transform().setPosition({0, 0, 1000});
+             r.gameObject().setParent(far, false);
+         }, 0},
+        {"scaled up around a point behind", [](engine::GameObject&, MeshRenderer& r) {
+             r.transform().setLocalPosition({0, 0, -30});
+             r.transform().setLocalScale(glm::vec3(100.0f));
+         }, 1},
+        {"given a longer mesh reaching into view", [](engine::GameObject&, MeshRenderer& r) {
+             r.transform().setLocalPosition({0, 0, -10});
+             r.mesh = Mesh::box({1, 1, 80});
+         }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject* parent = engine.createObject("parent");
+        MeshRenderer* r = prop(Mesh::box(), {0, 0, 0});
+        r->gameObject().setParent(parent, false);
+        r->transform().setLocalPosition({0, 0, 10});
+        engine.step();
+        ASSERT_EQ(renderer.stats().instances, 1);
+        c.change(*parent, *r);
+        engine.step();
+        EXPECT_EQ(renderer.stats().instances, c.instances);
+        engine.destroy(parent);
+        engine.destroy(&r->gameObject());
+        engine.step();
+    }
 }
 
 TEST_F(RendererTest, OverlayPassesRunInOrderWithTheScreenSize) {

@@ -5,6 +5,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/UiEvent.h"
 
 using namespace engine;
 using ui_test::UiFixture;
@@ -247,4 +248,38 @@ TEST_F(Controls, ToggleOutlivesItsDestroyedGroup) {
     EXPECT_EQ(t->group(), nullptr);
     t->setIsOn(false);
     EXPECT_FALSE(t->isOn());
+}
+
+// Listeners that change the listener list while it is raised: the change counts from the next
+// raise, a raise from inside a listener runs the list as it stood, and nothing is lost.
+TEST(UiEventTest, ChangesDuringARaiseCountFromTheNextOne) {
+    engine::UiEvent<int> ev;
+    std::vector<std::string> calls;
+    int selfId = 0, laterId = 0;
+    bool nested = false;
+    selfId = ev.addListener([&](int v) {
+        calls.push_back("self " + std::to_string(v));
+        ev.removeListener(selfId);
+        laterId = ev.addListener([&](int w) { calls.push_back("later " + std::to_string(w)); });
+    });
+    ev.addListener([&](int v) {
+        calls.push_back("stay " + std::to_string(v));
+        if (!nested) {
+            nested = true;
+            ev.invoke(v + 10);
+        }
+    });
+    ev.invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"self 1", "stay 1", "self 11", "stay 11"}));
+    calls.clear();
+    ev.invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stay 2", "later 2", "later 2"}));
+    calls.clear();
+    ev.removeListener(laterId);
+    ev.invoke(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stay 3", "later 3"}));
+    ev.removeAllListeners();
+    calls.clear();
+    ev.invoke(4);
+    EXPECT_TRUE(calls.empty());
 }

@@ -7,6 +7,8 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
+#include <functional>
+
 using namespace engine;
 using ui_test::UiFixture;
 
@@ -125,4 +127,61 @@ TEST_F(List, TheMouseWheelOverTheListScrollsItWithinRange) {
     EXPECT_FLOAT_EQ(roll({300, 350}, 3), 470.0f) << "rolled away: back up";
     EXPECT_FLOAT_EQ(roll({300, 350}, 10), 400.0f) << "no further than the first row";
     EXPECT_FLOAT_EQ(roll({700, 350}, -1), 400.0f) << "the wheel beside the list leaves it";
+}
+
+// A settled list is laid out only when something changed; each kind of change must still reach
+// it. Four rows laid out once, one change, then the rows must stand where a fresh layout puts
+// them.
+TEST_F(List, ASettledListFollowsEveryKindOfChange) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<Button*>&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a row deactivated", [this](std::vector<Button*>& r) { r[1]->gameObject().setActive(false); }},
+        {"a row's height", [this](std::vector<Button*>& r) {
+             r[0]->gameObject().getComponent<RectTransform>()->setSizeDelta({50, 60});
+         }},
+        {"a row added", [this](std::vector<Button*>& r) { r.push_back(addRow("extra")); }},
+        {"a row moved through its Transform", [this](std::vector<Button*>& r) {
+             r[2]->transform().setLocalPosition({3, -7, 0});
+         }},
+        {"the spacing", [this](std::vector<Button*>&) { layout->spacing = 30; }},
+        {"the padding", [this](std::vector<Button*>&) { layout->padding.top = 40; }},
+        {"the group disabled and enabled", [this](std::vector<Button*>& r) {
+             layout->setEnabled(false);
+             updateUiLayout(engine);
+             r[3]->gameObject().getComponent<RectTransform>()->setAnchoredPosition({0, 0});
+             layout->setEnabled(true);
+         }},
+        {"the screen size", [this](std::vector<Button*>&) { Application::setScreenSize(2400, 1080); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Transform* ch : content->transform().children()) engine.destroy(&ch->gameObject());
+        engine.step();
+        Application::setScreenSize(1920, 1080);
+        layout->spacing = 10;
+        layout->padding = {5, 5, 5, 5};
+        std::vector<Button*> rows;
+        for (int i = 0; i < 4; ++i) rows.push_back(addRow("row" + std::to_string(i)));
+        updateUiLayout(engine);
+        updateUiLayout(engine);
+        c.change(rows);
+        updateUiLayout(engine);
+        // Where the rows must be: stacked from the content's top inside the padding.
+        const float scale = canvas->scaleFactor();
+        float top = content->screenRect().max.y - layout->padding.top * scale;
+        float height = layout->padding.top + layout->padding.bottom - layout->spacing;
+        for (Button* b : rows) {
+            if (!b->gameObject().activeSelf()) continue;
+            const UiRect r = rowRect(b);
+            EXPECT_NEAR(r.max.y, top, 1e-3f) << b->gameObject().name();
+            EXPECT_NEAR(r.min.x, content->screenRect().min.x + layout->padding.left * scale, 1e-3f) << b->gameObject().name();
+            top = r.min.y - layout->spacing * scale;
+            height += r.height() / scale + layout->spacing;
+        }
+        EXPECT_NEAR(content->rect().height(), height, 1e-3f) << "the content fits its rows";
+    }
+    Application::setScreenSize(1920, 1080);
 }
