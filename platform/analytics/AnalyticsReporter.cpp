@@ -50,7 +50,10 @@ bool removeFiles(const std::string& outboxPath) {
 
 std::string analyticsParamsToJson(const AnalyticsParams& params) {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [k, v] : params) std::visit([&out, &k](const auto& value) { out[k] = value; }, v);
+    for (const auto& param : params) {
+        const std::string& key = param.first; // named: clang 14 cannot capture a structured binding
+        std::visit([&out, &key](const auto& value) { out[key] = value; }, param.second);
+    }
     // Text that is not UTF-8 is written with replacement characters rather than refused.
     return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
