@@ -13,6 +13,7 @@
 // quality level (LP_NUM_THREADS=4 for Mesa llvmpipe unless set), and prints the ratios.
 #include "app/GameRuntime.h"
 #include "app/ScriptedRun.h"
+#include "bench/AllocationCount.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,7 +27,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <execinfo.h>
 #include <filesystem>
 #include <fmt/format.h>
 #include <map>
@@ -36,43 +36,6 @@
 #include <time.h>
 #include <unistd.h>
 #include <vector>
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-// While set, every allocation prints its call stack to stderr (addresses for addr2line).
-std::atomic<bool> g_trace{false};
-thread_local bool t_inTrace = false;
-
-void traceAllocation(std::size_t size) {
-    if (t_inTrace) return;
-    t_inTrace = true;
-    void* frames[24];
-    int n = backtrace(frames, 24);
-    char line[64];
-    int len = std::snprintf(line, sizeof line, "allocation of %zu bytes:\n", size);
-    if (len > 0) (void)!write(2, line, static_cast<std::size_t>(len));
-    backtrace_symbols_fd(frames, n, 2);
-    t_inTrace = false;
-}
-
-} // namespace
-
-// GCC takes the free of a pointer from the replaced operator new for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (g_trace.load(std::memory_order_relaxed)) traceAllocation(size);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -198,15 +161,15 @@ int runOne(const Config& c) {
             const int f = run.frame();
             const bool traced = c.traceFrom >= 0 && f >= c.traceFrom && f < c.traceFrom + c.traceFrames;
             if (traced) std::fprintf(stderr, "--- frame %d\n", f);
-            const long long a0 = g_allocations.load();
-            g_trace = traced;
+            const long long a0 = bench::allocations.load();
+            bench::traceAllocations = traced;
             const double c0 = threadCpuMs();
             const Clock::time_point t0 = Clock::now();
             run.step();
             const Clock::time_point t1 = Clock::now();
             const double c1 = threadCpuMs();
-            g_trace = false;
-            const long long a = g_allocations.load() - a0;
+            bench::traceAllocations = false;
+            const long long a = bench::allocations.load() - a0;
             if (props < 0 && !c.staticProps) props = removeStaticProps(runtime.engine);
             if (f < plan.settleFrames) continue;
             const Clock::time_point stepsFrom = probe.anyStep ? probe.stepped : probe.begun;

@@ -1,8 +1,9 @@
 // Frame cost and heap allocations of the UI in the real menu and game scenes, headless at
 // 2400x1080 after 300 frames to settle: a whole frame, the UI's drawing (layout and the overlay
-// list) alone, and the event system's pointer pass alone. Allocations are counted by replacing
-// the global operator new in this program; the counters are per frame (or per call).
+// list) alone, and the event system's pointer pass alone. Allocations are counted by the
+// replaced operator new of AllocationCount; the counters are per frame (or per call).
 #include "app/GameRuntime.h"
+#include "bench/AllocationCount.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/DrawList2D.h"
@@ -12,27 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-} // namespace
-
-// GCC takes the free of a pointer from the replaced operator new for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -54,7 +34,7 @@ void run(benchmark::State& state, Part part) {
         runtime.engine.scenes().loadScene(scene);
         runtime.engine.stepFrames(300);
         engine::DrawList2D list;
-        long long before = g_allocations.load();
+        long long before = bench::allocations.load();
         for (auto _ : state) {
             switch (part) {
             case kFrame: runtime.engine.step(); break;
@@ -66,7 +46,7 @@ void run(benchmark::State& state, Part part) {
             }
         }
         double n = static_cast<double>(state.iterations());
-        state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / n;
+        state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations.load() - before) / n;
         state.counters["quads"] = static_cast<double>(list.quads().size());
     }
     std::filesystem::remove_all(data);
