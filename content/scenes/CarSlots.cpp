@@ -94,7 +94,7 @@ InterectableObjects* panelSlot(engine::Transform& hingeT, const OldCarPanel& p) 
     hinge.setLayer(kCarLayer);
     box(&hinge, p.boxCenter, p.boxSize, false);
     auto* hull = part.addComponent<engine::MeshCollider>();
-    if (auto* r = part.getComponent<engine::MeshRenderer>(); r && r->mesh) hull->setMesh(hullOf(*r->mesh));
+    if (auto* r = part.getComponent<engine::MeshRenderer>(); r && r->mesh()) hull->setMesh(hullOf(*r->mesh()));
     hull->setConvex(true);
     hull->setEnabled(false);
     auto* rb = part.addComponent<engine::Rigidbody>();

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a mesh at its object's transform with a flat-shaded material.
 #include "engine/core/Component.h"
+#include "engine/core/ObjectWatcher.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -10,16 +11,16 @@
 
 namespace engine {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, private ObjectWatcher {
 public:
     MeshRenderer() = default;
-    explicit MeshRenderer(std::shared_ptr<const Mesh> m, Material mat = {}) : mesh(std::move(m)), material(mat) {}
+    explicit MeshRenderer(std::shared_ptr<const Mesh> m, Material mat = {}) : mesh_(std::move(m)), material(mat) {}
 
-    std::shared_ptr<const Mesh> mesh;
+    const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
+    void setMesh(std::shared_ptr<const Mesh> m);
+
     Material material;
     bool castShadows = true;
-
-    static const std::vector<MeshRenderer*>& all();
 
     // The mesh's bounding sphere in world space, kept until the transform or the mesh changes,
     // so a static prop costs the renderer no matrix work.
@@ -34,9 +35,18 @@ protected:
     void onDisable() override;
 
 private:
+    friend class RenderGrid;
+
+    void poseChanged(GameObject& object) override;
+    void layerChanged(GameObject&) override {}
+
+    std::shared_ptr<const Mesh> mesh_;
     mutable WorldSphere sphere_;
     mutable std::uint64_t sphereVersion_ = 0;
     mutable const Mesh* sphereMesh_ = nullptr;
+    // Where the render grid keeps it: its cell (or one of the grid's states) and its slot there.
+    int gridCell_ = -3;
+    int gridSlot_ = -1;
 };
 
 } // namespace engine

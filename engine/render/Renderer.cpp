@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OverlayBuilder.h"
+#include "engine/render/RenderGrid.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/TextLabel3D.h"
@@ -75,41 +76,53 @@ std::size_t Renderer::BatchKeyHash::operator()(const BatchKey& k) const {
 }
 
 void Renderer::BatchSet::clear() {
-    for (auto& g : groups) g.clear();
+    for (std::uint32_t& n : counts) n = 0;
+    added.clear();
     batches.clear();
     instances.clear();
 }
 
-void Renderer::BatchSet::add(const Mesh* mesh, const MeshInstance& instance) {
-    const BatchKey key{mesh, instance.color};
-    Memo& m = memo[(BatchKeyHash()(key) * 0x9e3779b97f4a7c15ull) >> 57];
-    if (m.key.mesh && m.key == key) {
-        groups[m.group].push_back(instance);
-        return;
+void Renderer::BatchSet::add(const MeshRenderer& mr, std::uint32_t& hint) {
+    const BatchKey key{mr.mesh().get(), mr.material.color};
+    if (hint >= keys.size() || !(keys[hint] == key)) {
+        Memo& m = memo[(BatchKeyHash()(key) * 0x9e3779b97f4a7c15ull) >> 57];
+        if (!m.key.mesh || !(m.key == key)) {
+            auto [it, isNew] = index.try_emplace(key, static_cast<std::uint32_t>(keys.size()));
+            if (isNew) {
+                keys.push_back(key);
+                counts.push_back(0);
+            }
+            m.key = key;
+            m.group = it->second;
+        }
+        hint = m.group;
     }
-    auto [it, added] = index.try_emplace(key, groups.size());
-    if (added) {
-        groups.emplace_back();
-        meshes.push_back(mesh);
-    }
-    m.key = key;
-    m.group = it->second;
-    groups[it->second].push_back(instance);
+    ++counts[hint];
+    added.push_back({hint, &mr});
 }
 
 void Renderer::BatchSet::finish() {
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        if (groups[i].empty()) continue;
-        batches.push_back({meshes[i], static_cast<std::uint32_t>(instances.size()),
-                           static_cast<std::uint32_t>(groups[i].size())});
-        instances.insert(instances.end(), groups[i].begin(), groups[i].end());
+    // Each group's instances go straight to their place in the frame's list: one copy each.
+    offsets.resize(counts.size());
+    std::uint32_t total = 0;
+    for (std::size_t g = 0; g < counts.size(); ++g) {
+        offsets[g] = total;
+        if (counts[g] == 0) continue;
+        batches.push_back({keys[g].mesh, total, counts[g]});
+        total += counts[g];
+    }
+    instances.resize(total);
+    for (const Added& a : added) {
+        MeshInstance& inst = instances[offsets[a.group]++];
+        inst.model = a.renderer->transform().localToWorldMatrix();
+        inst.color = a.renderer->material.color;
     }
     // Drop the table when most of its groups went unused, so it does not grow without bound.
-    if (groups.size() > batches.size() * 2 + 64) {
+    if (counts.size() > batches.size() * 2 + 64) {
         index.clear();
         memo.fill(Memo{});
-        meshes.clear();
-        groups.clear();
+        keys.clear();
+        counts.clear();
     }
 }
 
@@ -214,21 +227,37 @@ void Renderer::renderCamera(const Camera& camera, const QualitySettings& quality
     glm::vec3 shadowFocus = camPos + ct.forward() * (quality.shadowDistance * 0.6f);
     visible_.clear();
     casters_.clear();
-    for (MeshRenderer* mr : MeshRenderer::all()) {
-        if (!mr->mesh) continue;
-        const MeshRenderer::WorldSphere& ws = mr->worldSphere();
-        const Sphere bounds{ws.centre, ws.radius};
-        // Distances compared squared (both sides are positive): no square root per renderer.
-        const float casterReach = quality.shadowDistance * 1.5f + bounds.radius;
-        const float drawReach = drawDistance + bounds.radius;
-        const glm::vec3 toFocus = bounds.centre - shadowFocus, toCamera = bounds.centre - camPos;
-        const bool caster = shadows && mr->castShadows && glm::dot(toFocus, toFocus) < casterReach * casterReach;
-        const bool shown = glm::dot(toCamera, toCamera) <= drawReach * drawReach && frustum.intersects(bounds);
-        if (!shown) ++stats_.culled;
-        if (!caster && !shown) continue;
-        const MeshInstance inst{mr->transform().localToWorldMatrix(), mr->material.color};
-        if (caster) casters_.add(mr->mesh.get(), inst);
-        if (shown) visible_.add(mr->mesh.get(), inst);
+    RenderGrid& grid = RenderGrid::shared();
+    grid.settle();
+    // Distances compared squared (both sides are positive): no square root per renderer. A caster
+    // lies within its reach of the shadow focus, a shown mesh at most its reach from the camera.
+    const float casterReach = quality.shadowDistance * 1.5f;
+    const auto casts = [&](const Sphere& b) {
+        const float reach = casterReach + b.radius;
+        return glm::dot(b.centre - shadowFocus, b.centre - shadowFocus) < reach * reach;
+    };
+    const auto inView = [&](const Sphere& b) {
+        const float reach = drawDistance + b.radius;
+        return glm::dot(b.centre - camPos, b.centre - camPos) <= reach * reach && frustum.intersects(b);
+    };
+    for (const RenderGrid::Cell& cell : grid.cells()) {
+        if (cell.entries.empty()) continue;
+        if (!cell.wide) {
+            const Sphere bounds{cell.centre, cell.radius};
+            if (!(shadows && casts(bounds)) && !inView(bounds)) {
+                stats_.culled += static_cast<int>(cell.entries.size());
+                continue;
+            }
+        }
+        for (const RenderGrid::Entry& e : cell.entries) {
+            const Sphere bounds{e.centre, e.radius};
+            const MeshRenderer* mr = e.renderer;
+            const bool caster = shadows && mr->castShadows && casts(bounds);
+            const bool shown = inView(bounds);
+            if (!shown) ++stats_.culled;
+            if (caster) casters_.add(*mr, e.batchHint[0]);
+            if (shown) visible_.add(*mr, e.batchHint[1]);
+        }
     }
     visible_.finish();
     casters_.finish();

@@ -19,6 +19,7 @@ namespace engine {
 
 class Camera;
 class Engine;
+class MeshRenderer;
 
 class Renderer : public CurrentSubsystem<Renderer> {
 public:
@@ -59,19 +60,26 @@ private:
     };
     // Mesh instances grouped by mesh and material, reused from frame to frame.
     struct BatchSet {
-        std::unordered_map<BatchKey, std::size_t, BatchKeyHash> index;
+        std::unordered_map<BatchKey, std::uint32_t, BatchKeyHash> index;
         // A small direct-mapped memo in front of the index: most lookups of a frame hit it.
         struct Memo {
             BatchKey key{nullptr, glm::vec4(0.0f)};
-            std::size_t group = 0;
+            std::uint32_t group = 0;
         };
         std::array<Memo, 128> memo{};
-        std::vector<const Mesh*> meshes;
-        std::vector<std::vector<MeshInstance>> groups;
+        std::vector<BatchKey> keys;           // each group's mesh and colour
+        std::vector<std::uint32_t> counts;    // each group's instances this frame
+        std::vector<std::uint32_t> offsets;
+        struct Added {
+            std::uint32_t group;
+            const MeshRenderer* renderer;
+        };
+        std::vector<Added> added;
         std::vector<MeshBatch> batches;
         std::vector<MeshInstance> instances;
         void clear();
-        void add(const Mesh* mesh, const MeshInstance& instance);
+        // hint is the group this renderer went to last time, kept by the caller.
+        void add(const MeshRenderer& mr, std::uint32_t& hint);
         void finish();
     };
 

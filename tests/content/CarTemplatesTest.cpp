@@ -236,7 +236,7 @@ TEST_F(CarTemplatesTest, TheLoosePartsAreEnginesWheelsAndCansOfTheirOwnKinds) {
         EXPECT_EQ(d->detailType, DetailType::Engine);
         torques.insert(d->torque);
         consumptions.insert(d->FuelRashod);
-        looks.insert(o->getComponent<engine::MeshRenderer>()->mesh.get());
+        looks.insert(o->getComponent<engine::MeshRenderer>()->mesh().get());
         EXPECT_TRUE(o->getComponent<Grabbex::DraggableRigidbody>());
     }
     EXPECT_GE(torques.size(), 3u);

@@ -78,12 +78,12 @@ int renderCarIcons(engine::Engine& e, const std::string& dir) {
         // Frame the car's bounding sphere.
         glm::vec3 lo(1e9f), hi(-1e9f);
         for (engine::MeshRenderer* mr : car->getComponentsInChildren<engine::MeshRenderer>()) {
-            if (!mr->mesh) continue;
+            if (!mr->mesh()) continue;
             glm::mat4 m = mr->transform().localToWorldMatrix();
             for (int i = 0; i < 8; ++i) {
-                glm::vec3 c((i & 1) ? mr->mesh->boundsMax().x : mr->mesh->boundsMin().x,
-                            (i & 2) ? mr->mesh->boundsMax().y : mr->mesh->boundsMin().y,
-                            (i & 4) ? mr->mesh->boundsMax().z : mr->mesh->boundsMin().z);
+                glm::vec3 c((i & 1) ? mr->mesh()->boundsMax().x : mr->mesh()->boundsMin().x,
+                            (i & 2) ? mr->mesh()->boundsMax().y : mr->mesh()->boundsMin().y,
+                            (i & 4) ? mr->mesh()->boundsMax().z : mr->mesh()->boundsMin().z);
                 glm::vec3 w = glm::vec3(m * glm::vec4(c, 1.0f));
                 lo = glm::min(lo, w);
                 hi = glm::max(hi, w);

@@ -19,7 +19,7 @@ protected:
     }
     static std::shared_ptr<const engine::Mesh> bodyMesh(platform::VehicleController* vc) {
         engine::Transform* t = vc->transform().find("CarBody");
-        return t ? t->gameObject().getComponent<engine::MeshRenderer>()->mesh : nullptr;
+        return t ? t->gameObject().getComponent<engine::MeshRenderer>()->mesh() : nullptr;
     }
     testing_support::CarScene scene;
     engine::LogCapture log;
@@ -69,7 +69,7 @@ TEST_F(OldCar, TheBodyCoversTheCarsCollidersSnugly) {
         engine::GameObject* root = scene.engine.instantiate(platform::fixtureCarTemplate(), {6.0f * variant + 6.0f, 0.3f, 0.0f},
                                                             glm::quat(1, 0, 0, 0));
         content::dressOldCar(root, variant);
-        auto mesh = root->transform().find("CarBody")->gameObject().getComponent<engine::MeshRenderer>()->mesh;
+        auto mesh = root->transform().find("CarBody")->gameObject().getComponent<engine::MeshRenderer>()->mesh();
         ASSERT_NE(mesh, nullptr);
         for (auto* box : root->getComponentsInChildren<engine::BoxCollider>()) {
             vec3 lo = box->transform().localPosition() + box->center() - box->size() * 0.5f;

@@ -55,7 +55,7 @@ std::map<int, std::vector<Item>> contentByTile(engine::GameObject* root, float p
         glm::quat q = t.rotation();
         if (q.w < 0) q = -q;
         vec3 s = t.lossyScale();
-        tiles[k].push_back({r->mesh.get(), p, glm::vec4(q.x, q.y, q.z, q.w), s, r->material.color});
+        tiles[k].push_back({r->mesh().get(), p, glm::vec4(q.x, q.y, q.z, q.w), s, r->material.color});
     }
     for (auto* b : root->getComponentsInChildren<engine::BoxCollider>(true)) {
         int k = tileOf(&b->gameObject());
@@ -232,8 +232,8 @@ TEST_F(RoadsideGround, EachTileHasALadderClimbedFromTheRoadSide) {
         // The rails' renderer spans the climb from the ground to the top.
         auto* r = s.object->getComponent<engine::MeshRenderer>();
         ASSERT_NE(r, nullptr);
-        EXPECT_NEAR(r->mesh->boundsMin().y, 0.0f, 1e-4f);
-        EXPECT_NEAR(r->mesh->boundsMax().y, s.height, 1e-4f);
+        EXPECT_NEAR(r->mesh()->boundsMin().y, 0.0f, 1e-4f);
+        EXPECT_NEAR(r->mesh()->boundsMax().y, s.height, 1e-4f);
     }
     // Where the climber stands, nothing solid is in the way.
     const content::LadderSpot& s = world.ladders[3];

@@ -144,7 +144,7 @@ TEST_F(RendererTest, KeptBoundsFollowMovesOfTheObjectItsParentsAndTheMesh) {
          }, 1},
         {"given a longer mesh reaching into view", [](engine::GameObject&, MeshRenderer& r) {
              r.transform().setLocalPosition({0, 0, -10});
-             r.mesh = Mesh::box({1, 1, 80});
+             r.setMesh(Mesh::box({1, 1, 80}));
          }, 1},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,139 @@
+#include "engine/render/RenderGrid.h"
+
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+namespace engine {
+namespace {
+
+// A renderer's place in the grid when it is not in a cell.
+constexpr int kOff = -3;       // disabled: not in the grid
+constexpr int kPending = -2;   // waiting for settle(); its slot is its place in the pending list
+constexpr int kUnfiled = -1;   // enabled but without a mesh
+
+constexpr int kWideCell = 0;
+
+std::uint64_t cellKey(glm::vec3 p) {
+    auto axis = [](float v) {
+        return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(v / RenderGrid::kCellSize)));
+    };
+    return (static_cast<std::uint64_t>(axis(p.x)) << 32) | axis(p.z);
+}
+
+} // namespace
+
+RenderGrid& RenderGrid::shared() {
+    static RenderGrid grid;
+    return grid;
+}
+
+void RenderGrid::add(MeshRenderer& r) {
+    if (r.gridCell_ != kOff) return;
+    r.gridCell_ = kPending;
+    r.gridSlot_ = static_cast<int>(pending_.size());
+    pending_.push_back(&r);
+}
+
+void RenderGrid::remove(MeshRenderer& r) {
+    take(r);
+    r.gridCell_ = kOff;
+}
+
+void RenderGrid::moved(MeshRenderer& r) {
+    if (r.gridCell_ == kOff || r.gridCell_ == kPending) return;
+    take(r);
+    add(r);
+}
+
+// Takes the renderer out of its cell or the pending list; its state is left to the caller.
+void RenderGrid::take(MeshRenderer& r) {
+    const int slot = r.gridSlot_;
+    if (r.gridCell_ == kPending) {
+        pending_[static_cast<std::size_t>(slot)] = pending_.back();
+        pending_[static_cast<std::size_t>(slot)]->gridSlot_ = slot;
+        pending_.pop_back();
+    } else if (r.gridCell_ >= 0) {
+        Cell& c = cells_[static_cast<std::size_t>(r.gridCell_)];
+        c.entries[static_cast<std::size_t>(slot)] = c.entries.back();
+        c.entries[static_cast<std::size_t>(slot)].renderer->gridSlot_ = slot;
+        c.entries.pop_back();
+        --filed_;
+        if (!c.wide && !c.loose) {
+            c.loose = true;
+            loose_.push_back(r.gridCell_);
+        }
+    }
+    r.gridCell_ = kOff;
+    r.gridSlot_ = -1;
+}
+
+void RenderGrid::settle() {
+    if (cells_.empty()) cells_.push_back(Cell{glm::vec3(0.0f), 0.0f, true, false, {}});
+    // Filing reads each renderer's pose, which re-arms its change notice.
+    for (MeshRenderer* r : pending_) file(*r);
+    pending_.clear();
+    for (int i : loose_) refit(cells_[static_cast<std::size_t>(i)]);
+    loose_.clear();
+}
+
+void RenderGrid::file(MeshRenderer& r) {
+    r.gridSlot_ = -1;
+    if (!r.mesh()) {
+        r.gridCell_ = kUnfiled;
+        return;
+    }
+    const MeshRenderer::WorldSphere& s = r.worldSphere();
+    int index = kWideCell;
+    if (s.radius <= kCellSize) {
+        auto [it, added] = cellIndex_.try_emplace(cellKey(s.centre), static_cast<int>(cells_.size()));
+        if (added) cells_.push_back(Cell{s.centre, 0.0f, false, false, {}});
+        index = it->second;
+    }
+    Cell& c = cells_[static_cast<std::size_t>(index)];
+    if (!c.wide) {
+        if (c.entries.empty()) {
+            c.centre = s.centre;
+            c.radius = s.radius;
+        } else {
+            // Grow the cell's sphere just enough to hold the new one.
+            const glm::vec3 d = s.centre - c.centre;
+            const float dist = glm::length(d);
+            if (dist + s.radius > c.radius) {
+                if (dist + c.radius <= s.radius) {
+                    c.centre = s.centre;
+                    c.radius = s.radius;
+                } else {
+                    const float radius = (dist + c.radius + s.radius) * 0.5f;
+                    c.centre += d * ((radius - c.radius) / dist);
+                    c.radius = radius;
+                }
+            }
+        }
+    }
+    r.gridCell_ = index;
+    r.gridSlot_ = static_cast<int>(c.entries.size());
+    c.entries.push_back(Entry{s.centre, s.radius, &r});
+    ++filed_;
+}
+
+// A sphere around the members' spheres again, from the box around them.
+void RenderGrid::refit(Cell& c) {
+    c.loose = false;
+    if (c.entries.empty()) {
+        c.radius = 0.0f;
+        return;
+    }
+    glm::vec3 lo(INFINITY), hi(-INFINITY);
+    for (const Entry& e : c.entries) {
+        lo = glm::min(lo, e.centre);
+        hi = glm::max(hi, e.centre);
+    }
+    c.centre = (lo + hi) * 0.5f;
+    c.radius = 0.0f;
+    for (const Entry& e : c.entries) c.radius = std::max(c.radius, glm::length(e.centre - c.centre) + e.radius);
+}
+
+} // namespace engine

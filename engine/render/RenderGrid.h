@@ -1,0 +1,65 @@
+#pragma once
+// The enabled mesh renderers, filed by where they stand. A renderer whose pose and mesh have not
+// changed since it was filed sits in a square cell of the ground plane, with its world bounding
+// sphere beside it, so the renderer can pass over a whole cell that is out of reach or out of
+// view without touching its members. A renderer that moved or changed its mesh waits in a short
+// list and is filed again at the next settle(). Renderers larger than a cell share one cell that
+// is always looked into.
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class MeshRenderer;
+
+class RenderGrid {
+public:
+    static constexpr float kCellSize = 64.0f;
+
+    struct Entry {
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+        MeshRenderer* renderer = nullptr;
+        // The renderer's last batch group in each of its batch sets, checked before it is used.
+        mutable std::uint32_t batchHint[2] = {~0u, ~0u};
+    };
+    struct Cell {
+        // A sphere around every member's sphere; the wide cell's is never tested.
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+        bool wide = false;
+        bool loose = false;   // lost members since its sphere was last fitted
+        std::vector<Entry> entries;
+    };
+
+    static RenderGrid& shared();
+
+    // An enabled renderer joins (filed at the next settle) and a disabled one leaves.
+    void add(MeshRenderer& r);
+    void remove(MeshRenderer& r);
+    // Its pose or mesh changed: taken out of its cell until the next settle.
+    void moved(MeshRenderer& r);
+
+    // Files every renderer added or moved since the last call and tightens the bounds of the
+    // cells that lost members. Renderers without a mesh stay out until they get one.
+    void settle();
+
+    const std::vector<Cell>& cells() const { return cells_; }
+    // Filed renderers; those waiting for settle() are not counted.
+    std::size_t filed() const { return filed_; }
+
+private:
+    void take(MeshRenderer& r);
+    void file(MeshRenderer& r);
+    void refit(Cell& c);
+
+    std::vector<Cell> cells_;
+    std::unordered_map<std::uint64_t, int> cellIndex_;
+    std::vector<MeshRenderer*> pending_;
+    std::vector<int> loose_;   // cells whose bounds may be larger than their members need
+    std::size_t filed_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderGrid.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::RenderGrid;
+
+namespace {
+
+// Every enabled renderer with a mesh is filed exactly once, with its current world sphere, in a
+// cell whose sphere holds it; nothing else is filed.
+void expectFiledAsTheSceneStands(const std::vector<MeshRenderer*>& renderers) {
+    std::map<const MeshRenderer*, int> seen;
+    for (const RenderGrid::Cell& cell : RenderGrid::shared().cells())
+        for (const RenderGrid::Entry& e : cell.entries) {
+            ++seen[e.renderer];
+            const MeshRenderer::WorldSphere& s = e.renderer->worldSphere();
+            EXPECT_NEAR(glm::distance(e.centre, s.centre), 0.0f, 1e-3f) << e.renderer->gameObject().name();
+            EXPECT_NEAR(e.radius, s.radius, 1e-3f);
+            if (!cell.wide) {
+                EXPECT_LE(e.radius, RenderGrid::kCellSize);
+                EXPECT_LE(glm::distance(e.centre, cell.centre) + e.radius, cell.radius + 1e-3f);
+            }
+        }
+    std::size_t expected = 0;
+    for (MeshRenderer* r : renderers) {
+        const bool filed = r->isActiveAndEnabled() && r->mesh();
+        expected += filed ? 1 : 0;
+        EXPECT_EQ(seen[r], filed ? 1 : 0) << r->gameObject().name();
+    }
+    EXPECT_EQ(RenderGrid::shared().filed(), expected);
+}
+
+} // namespace
+
+// Random enables, disables, moves (of the object or its parent), mesh changes and destructions,
+// as a scene does them; after each settle the grid must stand as the scene does.
+TEST(RenderGridTest, FollowsEveryChangeOfTheScene) {
+    engine::Engine engine;
+    auto small = Mesh::box();
+    auto wide = Mesh::box({200, 1, 1});   // larger than a cell
+    std::vector<engine::GameObject*> parents;
+    std::vector<MeshRenderer*> renderers;
+    for (int p = 0; p < 4; ++p) parents.push_back(engine.createObject("parent " + std::to_string(p)));
+    for (int i = 0; i < 60; ++i) {
+        engine::GameObject* o = engine.createObject("r " + std::to_string(i), parents[static_cast<std::size_t>(i % 4)]);
+        o->transform().setLocalPosition({static_cast<float>(i * 7 % 300), 0.0f, static_cast<float>(i % 5) * 20.0f});
+        renderers.push_back(o->addComponent<MeshRenderer>(i % 10 == 0 ? wide : small));
+    }
+    std::mt19937 rng(7);
+    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    auto anywhere = [&] { return glm::vec3(std::uniform_real_distribution<float>(-500.0f, 500.0f)(rng), 0.0f,
+                                           std::uniform_real_distribution<float>(-500.0f, 500.0f)(rng)); };
+    for (int round = 0; round < 400; ++round) {
+        for (int op = 0; op < 5; ++op) {
+            MeshRenderer* r = renderers[pick(renderers.size())];
+            switch (pick(7)) {
+            case 0: r->setEnabled(!r->enabled()); break;
+            case 1: r->gameObject().setActive(!r->gameObject().activeSelf()); break;
+            case 2: r->transform().setPosition(anywhere()); break;
+            case 3: parents[pick(parents.size())]->transform().setPosition(anywhere()); break;
+            case 4: r->setMesh(pick(3) == 0 ? nullptr : (pick(2) ? wide : small)); break;
+            case 5: r->gameObject().setParent(parents[pick(parents.size())], pick(2) == 0); break;
+            default: {
+                // Destroyed and replaced by a new one elsewhere.
+                const std::size_t i = static_cast<std::size_t>(std::find(renderers.begin(), renderers.end(), r) - renderers.begin());
+                engine.destroy(&r->gameObject());
+                engine.step();
+                engine::GameObject* o = engine.createObject("new " + std::to_string(round), parents[pick(parents.size())]);
+                o->transform().setPosition(anywhere());
+                renderers[i] = o->addComponent<MeshRenderer>(small);
+            }
+            }
+        }
+        RenderGrid::shared().settle();
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        expectFiledAsTheSceneStands(renderers);
+        if (HasFailure()) break;
+    }
+}
+
+// A cell whose members left shrinks to those that stayed, so it is skipped again where only
+// the ones that left were in reach.
+TEST(RenderGridTest, ACellShrinksToTheMembersThatStay) {
+    engine::Engine engine;
+    auto box = Mesh::box();
+    MeshRenderer* stays = engine.createObject("stays")->addComponent<MeshRenderer>(box);
+    stays->transform().setPosition({1, 0, 1});
+    MeshRenderer* leaves = engine.createObject("leaves")->addComponent<MeshRenderer>(box);
+    leaves->transform().setPosition({RenderGrid::kCellSize - 1.0f, 0, RenderGrid::kCellSize - 1.0f});
+    RenderGrid::shared().settle();
+    auto cellOf = [](const MeshRenderer* r) -> const RenderGrid::Cell* {
+        for (const RenderGrid::Cell& c : RenderGrid::shared().cells())
+            for (const RenderGrid::Entry& e : c.entries)
+                if (e.renderer == r) return &c;
+        return nullptr;
+    };
+    ASSERT_EQ(cellOf(stays), cellOf(leaves));
+    const float before = cellOf(stays)->radius;
+    leaves->transform().setPosition({1000, 0, 1000});
+    RenderGrid::shared().settle();
+    EXPECT_LT(cellOf(stays)->radius, before / 4.0f);
+    EXPECT_NE(cellOf(stays), cellOf(leaves));
+}
