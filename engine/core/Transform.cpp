@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -49,6 +50,18 @@ void Transform::setPosition(glm::vec3 p) {
 
 void Transform::setRotation(glm::quat q) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::setPositionAndRotation(glm::vec3 p, glm::quat q) {
+    const glm::vec3 position = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
+    const glm::quat rotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    // Compared bit for bit: a zero changing sign is a change.
+    if (std::memcmp(&position, &localPosition_, sizeof position) == 0 &&
+        std::memcmp(&rotation, &localRotation_, sizeof rotation) == 0)
+        return;
+    localPosition_ = position;
+    localRotation_ = rotation;
+    changed();
 }
 
 void Transform::setLocalPosition(glm::vec3 p) {

@@ -26,6 +26,9 @@ public:
     void setPosition(glm::vec3 p);
     glm::quat rotation() const { return parent_ ? world().rotation : localRotation_; }
     void setRotation(glm::quat q);
+    // Both at once, as setPosition then setRotation would set them; a pose equal to the one held
+    // is no change (watchers are not told, the version stays), so a body at rest costs nothing.
+    void setPositionAndRotation(glm::vec3 p, glm::quat q);
     glm::vec3 eulerAngles() const { return math::eulerAngles(rotation()); }
     void setEulerAngles(glm::vec3 e) { setRotation(math::euler(e)); }
     glm::vec3 lossyScale() const { return parent_ ? world().scale : localScale_; }

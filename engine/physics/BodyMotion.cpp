@@ -90,8 +90,7 @@ void BodyMotion::writeBack() {
         }
         // Every step shows the simulated pose; the frame's last step then shows the blend.
         Transform& t = b->transform();
-        t.setPosition(p.position);
-        t.setRotation(p.rotation);
+        t.setPositionAndRotation(p.position, p.rotation);
         b->lastChange_ = t.version();
         b->awake_ = true;
         awake_.push_back(b);
@@ -111,15 +110,14 @@ void BodyMotion::showInterpolated(Pose pose) {
 
 void BodyMotion::applyInterpolation(float alpha) {
     showInterpolated([alpha](Rigidbody& b, Transform& t) {
-        t.setPosition(glm::mix(b.prev_.position, b.cur_.position, alpha));
-        t.setRotation(glm::slerp(b.prev_.rotation, b.cur_.rotation, alpha));
+        t.setPositionAndRotation(glm::mix(b.prev_.position, b.cur_.position, alpha),
+                                 glm::slerp(b.prev_.rotation, b.cur_.rotation, alpha));
     });
 }
 
 void BodyMotion::showSimulationPose() {
     showInterpolated([](Rigidbody& b, Transform& t) {
-        t.setPosition(b.cur_.position);
-        t.setRotation(b.cur_.rotation);
+        t.setPositionAndRotation(b.cur_.position, b.cur_.rotation);
     });
 }
 

@@ -199,3 +199,33 @@ TEST(Transform, WatchersHearOfEachChangeOnceUntilThePoseIsReadAgain) {
     EXPECT_EQ(w.poses, 2);
     EXPECT_EQ(w.layers, 1);
 }
+
+// A body at rest sets the pose it already has every step: that must not count as a move, and a
+// real one must land exactly where setPosition then setRotation would put it.
+TEST(Transform, SettingPositionAndRotationTogetherIsAChangeOnlyWhenThePoseDiffers) {
+    Chain c;
+    c.mid->transform().setLocalRotation(glm::angleAxis(0.4f, glm::vec3(0, 1, 0)));
+    c.mid->transform().setLocalScale(glm::vec3(2.0f));
+    CountingWatcher w;
+    c.leaf->addWatcher(&w);
+    Transform& t = c.leaf->transform();
+    t.version();
+    const glm::vec3 p = t.position() + glm::vec3(0.3f, -1.0f, 2.0f);
+    const glm::quat q = glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 0)));
+    GameObject* twin = c.e.createObject("twin", c.mid);
+    twin->transform().setLocalPosition(t.localPosition());
+    twin->transform().setLocalRotation(t.localRotation());
+    twin->transform().setPosition(p);
+    twin->transform().setRotation(q);
+    t.setPositionAndRotation(p, q);
+    EXPECT_EQ(t.localPosition(), twin->transform().localPosition());
+    EXPECT_EQ(t.localRotation(), twin->transform().localRotation());
+    EXPECT_EQ(w.poses, 1);
+    const std::uint64_t v = t.version();
+    t.setPositionAndRotation(p, q);
+    EXPECT_EQ(t.version(), v) << "the same pose again";
+    EXPECT_EQ(w.poses, 1);
+    t.setPositionAndRotation(p + glm::vec3(0, 0, 1e-3f), q);
+    EXPECT_NE(t.version(), v);
+    EXPECT_EQ(w.poses, 2);
+}
