@@ -35,6 +35,8 @@ void describe(const engine::GameObject& o, std::string& lines, std::uint64_t& ha
     for (const engine::Transform* c : t.children()) describe(c->gameObject(), lines, hash, count);
 }
 
+} // namespace
+
 std::string finalState(const engine::Engine& engine) {
     std::string lines;
     std::uint64_t hash = 14695981039346656037ull;
@@ -42,8 +44,6 @@ std::string finalState(const engine::Engine& engine) {
     for (const engine::GameObject* root : engine.rootObjects()) describe(*root, lines, hash, count);
     return lines + fmt::format("objects: {}, pose checksum: {:016x}\n", count, hash);
 }
-
-} // namespace
 
 RunSummary runHeadless(const RunOptions& options) {
     RuntimeOptions ro;

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+namespace engine {
+class Engine;
+}
+
 namespace app {
 
 struct RunOptions {
@@ -28,6 +32,9 @@ struct RunSummary {
 };
 
 RunSummary runHeadless(const RunOptions& options);
+
+// The world pose of every body and character controller, and the checksum over every object.
+std::string finalState(const engine::Engine& engine);
 std::string formatSummary(const RunSummary& s);
 
 } // namespace app

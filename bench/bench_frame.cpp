@@ -12,6 +12,7 @@
 // alternated (--repeat times each), then the GL device on the offscreen video driver at each
 // quality level (LP_NUM_THREADS=4 for Mesa llvmpipe unless set), and prints the ratios.
 #include "app/GameRuntime.h"
+#include "app/HeadlessRunner.h"
 #include "app/ScriptedRun.h"
 #include "bench/AllocationCount.h"
 #include "engine/core/Application.h"
@@ -207,6 +208,11 @@ int runOne(const Config& c) {
         std::printf("  car %s, driven to x %.1f, relocations %d\n", run.car() ? run.car()->gameObject().name().c_str() : "none",
                     run.car() ? run.car()->transform().position().x : 0.0f, run.relocations());
         if (!c.staticProps) std::printf("  static props removed %d\n", props);
+        // The last line of the final state: with the same seed and world, the same after any
+        // change that leaves the game's behaviour alone.
+        const std::string state = app::finalState(runtime.engine);
+        const std::size_t last = state.rfind('\n', state.size() - 2);
+        std::printf("  end state %s", state.c_str() + (last == std::string::npos ? 0 : last + 1));
         std::printf("  peak memory %.1f MiB\n", static_cast<double>(peakRssKiB()) / 1024.0);
         std::printf("  median-ms %.6f\n", percentile(parts[kTotal], 0.5));
         std::printf("  median-cpu-ms %.6f\n", percentile(parts[kCpu], 0.5));
