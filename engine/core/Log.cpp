@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
@@ -18,7 +19,8 @@ constexpr std::size_t kHoldBytes = 64 * 1024;
 
 struct LogState {
     std::mutex mutex;
-    std::map<int, Log::Sink> sinks;
+    // Shared so that a line can take the sinks out of the lock without copying them.
+    std::map<int, std::shared_ptr<const Log::Sink>> sinks;
     int nextId = 1;
     bool toStderr = true;
     int fd = -1;
@@ -110,15 +112,54 @@ std::string rotateIfNeeded(LogState& s) {
     return openLog(s);
 }
 
+// What one line needs besides the lock, kept per thread and per depth (a sink may log), so a
+// line allocates nothing once these have grown.
+struct LineScratch {
+    LogLine line;
+    std::string joined;
+    std::vector<std::shared_ptr<const Log::Sink>> sinks;
+};
+
+class ScratchDepth {
+public:
+    ScratchDepth() {
+        thread_local std::vector<std::unique_ptr<LineScratch>> stack;
+        thread_local std::size_t depth = 0;
+        if (stack.size() <= depth) stack.push_back(std::make_unique<LineScratch>());
+        scratch_ = stack[depth].get();
+        depth_ = &depth;
+        ++depth;
+    }
+    ~ScratchDepth() { --*depth_; }
+    ScratchDepth(const ScratchDepth&) = delete;
+    ScratchDepth& operator=(const ScratchDepth&) = delete;
+    LineScratch& operator*() const { return *scratch_; }
+
+private:
+    LineScratch* scratch_;
+    std::size_t* depth_;
+};
+
+void writeParts(LogLevel level, std::initializer_list<std::string_view> parts) {
+    ScratchDepth scratch;
+    std::string& joined = (*scratch).joined;
+    joined.clear();
+    for (std::string_view p : parts) joined += p;
+    Log::write(level, joined);
+}
+
 } // namespace
 
 void Log::info(std::string_view text) { write(LogLevel::Normal, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::info(std::initializer_list<std::string_view> parts) { writeParts(LogLevel::Normal, parts); }
+void Log::error(std::initializer_list<std::string_view> parts) { writeParts(LogLevel::Error, parts); }
 
 void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
-    LogLine line{level, std::string(text)};
-    std::vector<Sink> sinks;
+    ScratchDepth scratch;
+    std::vector<std::shared_ptr<const Sink>>& sinks = (*scratch).sinks;
+    sinks.clear();
     std::string failedPath, why;
     {
         std::lock_guard lock(s.mutex);
@@ -130,7 +171,7 @@ void Log::write(LogLevel level, std::string_view text) {
             // A regular file gets its lines in one write at the end of the frame (an error line
             // at once, with those before it); a pipe or a device gets each line as it comes.
             s.pending += level == LogLevel::Error ? "E " : "  ";
-            s.pending += line.text;
+            s.pending += text;
             s.pending += '\n';
             if (!s.regular || level == LogLevel::Error || s.pending.size() >= kHoldBytes) flushPending(s);
             why = rotateIfNeeded(s);
@@ -139,7 +180,13 @@ void Log::write(LogLevel level, std::string_view text) {
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
     }
     // Sinks run outside the lock so that a sink may log or remove itself.
-    for (auto& sink : sinks) sink(line);
+    if (!sinks.empty()) {
+        LogLine& line = (*scratch).line;
+        line.level = level;
+        line.text.assign(text);
+        for (const auto& sink : sinks) (*sink)(line);
+        sinks.clear();
+    }
     if (!failedPath.empty()) error("Cannot open the log file " + failedPath + " (" + why + "); logging to standard error only");
 }
 
@@ -147,7 +194,7 @@ int Log::addSink(Sink sink) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     int id = s.nextId++;
-    s.sinks.emplace(id, std::move(sink));
+    s.sinks.emplace(id, std::make_shared<const Sink>(std::move(sink)));
     return id;
 }
 

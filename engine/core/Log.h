@@ -2,6 +2,7 @@
 // The engine log: normal and error lines, plain UTF-8 passed through untouched.
 // Lines go to every registered sink; standard error and a rotating file are the usual ones.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,10 @@ public:
 
     static void info(std::string_view text);
     static void error(std::string_view text);
+    // A line of several pieces, joined without a heap allocation once the log has warmed up:
+    // Log::info({"Used - ", name}).
+    static void info(std::initializer_list<std::string_view> parts);
+    static void error(std::initializer_list<std::string_view> parts);
     static void write(LogLevel level, std::string_view text);
 
     // Returns an id for removeSink.

@@ -2,6 +2,7 @@
 // Timed routines as C++20 coroutines. A routine is a member function returning Routine that
 // co_awaits one of the four waits. Start it with Component::startRoutine.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 
@@ -19,6 +20,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from a pool of freed ones, so starting a routine allocates nothing once
+        // as many have run at once before.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

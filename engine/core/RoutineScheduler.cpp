@@ -10,7 +10,14 @@ RoutineScheduler::~RoutineScheduler() { stopEverything(); }
 RoutineHandle RoutineScheduler::start(Component* owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return 0;
-    auto rec = std::make_unique<RoutineRecord>();
+    std::unique_ptr<RoutineRecord> rec;
+    if (spare_.empty()) {
+        rec = std::make_unique<RoutineRecord>();
+    } else {
+        rec = std::move(spare_.back());
+        spare_.pop_back();
+        *rec = RoutineRecord{};
+    }
     rec->scheduler = this;
     rec->handle = h;
     rec->owner = owner;
@@ -97,9 +104,13 @@ void RoutineScheduler::runPhysicsPhase() {
 }
 
 void RoutineScheduler::compact() {
-    records_.erase(std::remove_if(records_.begin(), records_.end(),
-                                  [](const std::unique_ptr<RoutineRecord>& r) { return r->done; }),
-                   records_.end());
+    // Finished records wait in spare_ for the next start instead of being freed.
+    std::size_t kept = 0;
+    for (std::unique_ptr<RoutineRecord>& r : records_) {
+        if (r->done) spare_.push_back(std::move(r));
+        else records_[kept++] = std::move(r);
+    }
+    records_.resize(kept);
 }
 
 std::size_t RoutineScheduler::activeCount() const {

@@ -59,6 +59,7 @@ private:
     void runPhase(WaitKind kind, Ready ready);
 
     std::vector<std::unique_ptr<RoutineRecord>> records_;
+    std::vector<std::unique_ptr<RoutineRecord>> spare_;
     RoutineHandle nextId_ = 1;
     std::uint64_t phase_ = 1;
     std::int64_t frame_ = 0;

@@ -201,8 +201,15 @@ bool Physics::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, 
 std::vector<Collider*> Physics::overlapSphere(glm::vec3 centre, float radius, LayerMask mask,
                                               QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
+    overlapSphere(centre, radius, out, mask, triggers);
+    return out;
+}
+
+void Physics::overlapSphere(glm::vec3 centre, float radius, std::vector<Collider*>& out, LayerMask mask,
+                            QueryTriggerInteraction triggers) {
+    out.clear();
     PhysicsWorld* w = PhysicsWorld::current();
-    if (!w || !bt::finite(centre) || !(radius > 0.0f) || !std::isfinite(radius)) return out;
+    if (!w || !bt::finite(centre) || !(radius > 0.0f) || !std::isfinite(radius)) return;
     w->syncTransforms();
     btSphereShape sphere(radius);
     btCollisionObject probe;
@@ -232,7 +239,6 @@ std::vector<Collider*> Physics::overlapSphere(glm::vec3 centre, float radius, La
     w->bulletWorld().contactTest(&probe, cb);
     std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->id() < b->id(); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
 }
 
 } // namespace engine

@@ -28,9 +28,12 @@ public:
                         LayerMask mask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
-    // Every collider that overlaps the sphere.
+    // Every collider that overlaps the sphere, in the order they were made.
     static std::vector<Collider*> overlapSphere(glm::vec3 centre, float radius, LayerMask mask = Layers::kAll,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    // The same into out (emptied first), so a caller that keeps it allocates nothing once it has grown.
+    static void overlapSphere(glm::vec3 centre, float radius, std::vector<Collider*>& out, LayerMask mask = Layers::kAll,
+                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 };
 
 } // namespace engine

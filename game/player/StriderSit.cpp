@@ -45,8 +45,9 @@ bool StriderSit::isStandUp() const {
     const float r = cc->radius();
     const float step = r * 0.5f;
     for (float d = 0.0f; d <= rayLength - r + 1e-4f; d += step) {
-        for (engine::Collider* c : engine::Physics::overlapSphere(top + up * d, r, engine::Physics::kDefaultRaycastLayers,
-                                                                 engine::QueryTriggerInteraction::Ignore))
+        engine::Physics::overlapSphere(top + up * d, r, overlap_, engine::Physics::kDefaultRaycastLayers,
+                                       engine::QueryTriggerInteraction::Ignore);
+        for (engine::Collider* c : overlap_)
             if (&c->gameObject() != &gameObject()) return false;
         if (step <= 0.0f) break;
     }

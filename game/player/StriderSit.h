@@ -5,6 +5,12 @@
 #include "engine/core/Weak.h"
 #include "game/player/StriderMovement.h"
 
+#include <vector>
+
+namespace engine {
+class Collider;
+}
+
 class StriderSit : public engine::Component {
 public:
     float sitHeight = 0.0f;      // capsule height fully crouched
@@ -26,4 +32,6 @@ protected:
 
 private:
     bool isStandUp() const;
+
+    mutable std::vector<engine::Collider*> overlap_; // kept between checks: no allocation per frame
 };

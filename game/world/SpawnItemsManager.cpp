@@ -67,7 +67,7 @@ glm::vec3 SpawnItemsManager::playerPosition() const {
 }
 
 void SpawnItemsManager::start() {
-    engine::Log::info("start" + std::to_string(itemToSpawn.size()));
+    engine::Log::info({"start", std::to_string(itemToSpawn.size())});
     // The pools come first: a restored save addresses copies by (row, pool index).
     for (SpawnItemsPrefab& row : itemToSpawn) {
         if (!row.prefab) continue;
@@ -91,7 +91,7 @@ void SpawnItemsManager::start() {
             row.spawnedPrefab->setActive(false);
         }
     }
-    engine::Log::info(std::string("Saved ") + (saved ? "True" : "False"));
+    engine::Log::info({"Saved ", saved ? "True" : "False"});
     // The saved world comes back before the first search, which then runs around the restored
     // player; the saved cars follow at the end of this frame.
     if (saved && SaveItemManager::instance) SaveItemManager::instance->GetSaveItems();
@@ -119,7 +119,8 @@ void SpawnItemsManager::update() {
 engine::Routine SpawnItemsManager::findObjects(bool startSpawnSaved) {
     engine::Log::info("Poisk");
     const glm::vec3 centre = playerPosition();
-    for (engine::Collider* c : engine::Physics::overlapSphere(centre, radius, findItemLayer)) {
+    engine::Physics::overlapSphere(centre, radius, found_, findItemLayer);
+    for (engine::Collider* c : found_) {
         SpawnItemPoint* point = c->gameObject().getComponent<SpawnItemPoint>();
         if (!point) continue;
         if (startSpawnSaved) point->usedSpawn = true;
@@ -130,8 +131,8 @@ engine::Routine SpawnItemsManager::findObjects(bool startSpawnSaved) {
         for (SpawnPoint& p : spawnPoints) {
             if (p.used || !p.position || glm::distance(p.position->position(), centre) >= 2.0f * radius) continue;
             const glm::vec3 at = p.position->position();
-            engine::Log::info("Used - (" + engine::numberToText(at.x) + ", " + engine::numberToText(at.y) + ", " +
-                              engine::numberToText(at.z) + ")");
+            engine::Log::info({"Used - (", engine::numberToText(at.x), ", ", engine::numberToText(at.y), ", ",
+                               engine::numberToText(at.z), ")"});
             p.used = true;
         }
     }
@@ -174,7 +175,7 @@ bool SpawnItemsManager::placeFromRow(SpawnItemsPrefab& row, glm::vec3 pos, bool 
         if (!live(copy)) continue;
         const float d = glm::distance(copy->transform().position(), from);
         if (d <= radius) continue;
-        engine::Log::info("find item, distanse -  " + engine::numberToText(d));
+        engine::Log::info({"find item, distanse -  ", engine::numberToText(d)});
         place(*copy, pos, refillRecycled);
         return true;
     }
@@ -182,7 +183,7 @@ bool SpawnItemsManager::placeFromRow(SpawnItemsPrefab& row, glm::vec3 pos, bool 
 }
 
 void SpawnItemsManager::SpawnItems(const std::vector<engine::Transform*>& positions) {
-    engine::Log::info("First spawn " + std::to_string(positions.size()) + " items");
+    engine::Log::info({"First spawn ", std::to_string(positions.size()), " items"});
     for (engine::Transform* at : positions) {
         if (!at) continue;
         const int s = weightSum();
@@ -245,11 +246,11 @@ void SpawnItemsManager::SpawnCar() {
             }
             const glm::vec3 at = p.position->position();
             if (!live(row.spawnedPrefab)) {
-                engine::Log::info("<color=blue>" + row.prefabNameResources + "</color>");
+                engine::Log::info({"<color=blue>", row.prefabNameResources, "</color>"});
                 if (const engine::Template* t = engine().assets().load("Cars/" + row.prefabNameResources))
                     row.spawnedPrefab = engine().instantiate(*t, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             } else {
-                engine::Log::info("<color=blue> Уже был спавн" + row.prefabNameResources + "</color>");
+                engine::Log::info({"<color=blue> Уже был спавн", row.prefabNameResources, "</color>"});
                 engine::GameObject& car = *row.spawnedPrefab;
                 if (!car.activeSelf() || glm::distance(car.transform().position(), from) > kCarKeepDistance) {
                     car.transform().setPosition(at);
@@ -275,7 +276,7 @@ void SpawnItemsManager::SpawnForReward() {
                (glm::distance(part->transform().position(), from) > radius && part->transform().parent() == nullptr);
     };
     for (int attempt = 1; attempt <= kRewardAttempts; ++attempt) {
-        engine::Log::info("Droping count " + std::to_string(attempt));
+        engine::Log::info({"Droping count ", std::to_string(attempt)});
         const int d = drawBand(s, 1.3f);
         bool placed = false;
         if (d <= s) {

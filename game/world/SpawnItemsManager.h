@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace engine {
+class Collider;
 class GameObject;
 class Transform;
 struct Template;
@@ -97,4 +98,6 @@ private:
     int pickRow(int draw, bool stockedOnly = false) const;
     int weightSum(bool stockedOnly = false) const;
     void place(engine::GameObject& item, glm::vec3 pos, bool fill);
+
+    std::vector<engine::Collider*> found_; // the search's overlap, kept so it allocates nothing
 };

@@ -25,6 +25,27 @@ TEST(Log, PassesUtf8AndColourTagsThroughUntouched) {
     Log::setStderrEnabled(true);
 }
 
+// Lines reuse their buffers: a sink that logs from inside a line, or a line of pieces whose
+// pieces are themselves earlier lines' text, must still see every line whole.
+TEST(Log, LinesOfPiecesAndLinesLoggedFromASinkArriveWhole) {
+    Log::setStderrEnabled(false);
+    LogCapture cap;
+    int inner = Log::addSink([](const LogLine& line) {
+        if (line.text.rfind("outer", 0) == 0) Log::info({"inner after ", line.text});
+    });
+    const std::string long1(40, 'a'), long2(70, 'b');
+    Log::info({"outer ", long1, " ", long2});
+    Log::error({"Used - (", "1.5", ", ", "0", ")"});
+    Log::removeSink(inner);
+    std::vector<std::string> texts;
+    for (const LogLine& l : cap.lines()) texts.push_back(l.text);
+    const std::string outer = "outer " + long1 + " " + long2;
+    // The capture was added first, so it hears the outer line before the inner one is written.
+    EXPECT_EQ(texts, (std::vector<std::string>{outer, "inner after " + outer, "Used - (1.5, 0)"}));
+    EXPECT_EQ(cap.errorCount(), 1);
+    Log::setStderrEnabled(true);
+}
+
 TEST(Log, FileIsRotatedSoItCannotGrowWithoutBound) {
     testing_support::TempDir dir;
     Log::setStderrEnabled(false);
