@@ -14,7 +14,7 @@ namespace engine {
 class MeshRenderer : public Component, private ObjectWatcher {
 public:
     MeshRenderer() = default;
-    explicit MeshRenderer(std::shared_ptr<const Mesh> m, Material mat = {}) : mesh_(std::move(m)), material(mat) {}
+    explicit MeshRenderer(std::shared_ptr<const Mesh> m, Material mat = {}) : material(mat), mesh_(std::move(m)) {}
 
     const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
     void setMesh(std::shared_ptr<const Mesh> m);
