@@ -174,6 +174,8 @@ bool Physics::raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, fl
     w->bulletWorld().getBroadphase()->rayTest(from, to, candidates);
     RayQuery q{origin, mask, triggers, ignore};
     for (const btCollisionObject* o : candidates.objects) {
+        // The ignored body's own object holds only its solid colliders: none can be hit.
+        if (ignore && w->bodyOf(o) == ignore) continue;
         const btCollisionShape* shape = o->getCollisionShape();
         if (shape->isCompound()) {
             auto* compound = static_cast<const btCompoundShape*>(shape);

@@ -90,6 +90,10 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* o, int childIndex) c
     return sync_->colliderOf(o, childIndex);
 }
 
+Rigidbody* PhysicsWorld::bodyOf(const btCollisionObject* o) const {
+    return o->getUserIndex() == BodySync::kBodyObject ? static_cast<Rigidbody*>(o->getUserPointer()) : nullptr;
+}
+
 void PhysicsWorld::syncTransforms() {
     if (batchDepth_ == 0) sync_->sync();
 }

@@ -25,6 +25,7 @@ class BodySync;
 class Collider;
 class Engine;
 class Joint;
+class Rigidbody;
 class TriggerDelivery;
 
 class PhysicsWorld : public CurrentSubsystem<PhysicsWorld> {
@@ -64,6 +65,8 @@ public:
     btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
     // The collider a Bullet object (and child shape, or -1) stands for, or null.
     Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
+    // The rigidbody whose Bullet object this is, or null (a static collider, a trigger, a controller).
+    Rigidbody* bodyOf(const btCollisionObject* o) const;
 
     // The parts the physics components talk to.
     BodySync& sync() { return *sync_; }

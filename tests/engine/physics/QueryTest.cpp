@@ -173,3 +173,40 @@ TEST(Query, RaysSeeCollidersWhereAChangeAboveThemPutThem) {
         EXPECT_NEAR(hit.distance, m.distance, 1e-3f) << m.what;
     }
 }
+
+// A car's wheel rays leave out the car itself: every solid part of the ignored body, however
+// deep below it, and its own triggers, while another body right behind it is still hit.
+TEST(Query, ARayLeavesOutEveryColliderOfTheIgnoredBody) {
+    PhysicsScene s;
+    s.staticBox("Wall", {0, 0, 12}, glm::vec3(1.0f));
+    Rigidbody* car = s.box("Car", {0, 0, 3});
+    car->setUseGravity(false);
+    GameObject* door = s.object("Door", {0, 0, 4.5f}, &car->gameObject());
+    door->addComponent<BoxCollider>()->setSize(glm::vec3(1.0f));
+    GameObject* handle = s.object("Handle", {0, 0, 5.5f}, door);
+    handle->addComponent<SphereCollider>()->setRadius(0.3f);
+    GameObject* zone = s.object("Zone", {0, 0, 6.5f}, &car->gameObject());
+    zone->addComponent<BoxCollider>()->setTrigger(true);
+    Rigidbody* trailer = s.box("Trailer", {0, 0, 9});
+    trailer->setUseGravity(false);
+    s.engine.frame(0.02);
+
+    struct Case {
+        const char* what;
+        const Rigidbody* ignore;
+        QueryTriggerInteraction triggers;
+        const char* hit;
+    };
+    const Case cases[] = {
+        {"nothing left out", nullptr, QueryTriggerInteraction::Ignore, "Car"},
+        {"the car left out", car, QueryTriggerInteraction::Ignore, "Trailer"},
+        {"the car left out, triggers seen", car, QueryTriggerInteraction::Collide, "Trailer"},
+        {"the trailer left out", trailer, QueryTriggerInteraction::Ignore, "Car"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, Physics::kDefaultRaycastLayers, c.triggers, c.ignore));
+        EXPECT_EQ(hit.collider->gameObject().name(), c.hit);
+    }
+}
