@@ -6,6 +6,7 @@
 #include "engine/physics/BodySync.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerDelivery.h"
@@ -37,7 +38,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : CurrentSubsystem(engine, "physics w
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     sync_ = std::make_unique<BodySync>(*this);
     motion_ = std::make_unique<BodyMotion>(*sync_);
     triggers_ = std::make_unique<TriggerDelivery>(*sync_, *dispatcher_);
