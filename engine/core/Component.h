@@ -4,9 +4,21 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Weak.h"
 
+#include <atomic>
+#include <cstdint>
 #include <type_traits>
 
 namespace engine {
+
+namespace detail {
+// A small number for each type a component is ever asked to be, in the order first asked.
+inline std::atomic<unsigned> g_typeSlots{0};
+template <class T>
+unsigned typeSlot() {
+    static const unsigned slot = g_typeSlots.fetch_add(1);
+    return slot;
+}
+} // namespace detail
 
 class GameObject;
 class Transform;
@@ -45,6 +57,19 @@ public:
 
     const LifeToken& lifeToken() const { return life_; }
 
+    // This component as a T, or null. A component's type never changes once it is made, so a
+    // "not a T" is kept: searching an object's components for a type costs a bit test for each
+    // component that is not one, after the first search, instead of a failing dynamic_cast.
+    template <class T>
+    T* as() {
+        const unsigned slot = detail::typeSlot<T>();
+        const std::uint64_t bit = slot < 64 ? std::uint64_t{1} << slot : 0;
+        if (notA_ & bit) return nullptr;
+        T* t = dynamic_cast<T*>(this);
+        if (!t) notA_ |= bit;
+        return t;
+    }
+
 protected:
     virtual void awake() {}
     virtual void onEnable() {}
@@ -74,6 +99,7 @@ private:
 
     GameObject* owner_ = nullptr;
     unsigned steps_ = 0;
+    std::uint64_t notA_ = 0; // the types as() found this is not, by slot
     LifeToken life_;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -66,14 +66,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = c->template as<T>(); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = c->template as<T>(); t && !c->destroyed_) out.push_back(t);
         return out;
     }
     // Depth first from this object; inactive objects are skipped unless includeInactive.
@@ -116,7 +116,7 @@ private:
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = c->template as<T>(); t && !c->destroyed_) out.push_back(t);
         for (Transform* ch : transform_.children()) ch->gameObject().collectInChildren(out, includeInactive);
     }
 

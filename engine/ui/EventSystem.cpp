@@ -15,7 +15,7 @@ namespace {
 template <class Handler>
 bool handles(const GameObject& o) {
     for (const auto& c : o.components())
-        if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return true;
+        if (c->isActiveAndEnabled() && c->template as<Handler>()) return true;
     return false;
 }
 
@@ -37,7 +37,7 @@ void execute(GameObject* target, Call call) {
     for (const Weak<Component>& w : comps) {
         Component* c = w.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<Handler*>(c)) call(*h);
+        if (auto* h = c->template as<Handler>()) call(*h);
     }
 }
 

@@ -32,7 +32,7 @@ const std::vector<Canvas*>& canvasesInOrder(Engine& engine);
 template <class T, class F>
 void forEachComponent(const GameObject& o, F&& f) {
     for (const auto& c : o.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) f(*t);
+        if (auto* t = c->template as<T>(); t && !c->isDestroyed()) f(*t);
 }
 
 namespace detail {

@@ -206,3 +206,38 @@ TEST(Lifecycle, CloneBuildsAFreshCopyFromTheObjectsTemplate) {
     GameObject* plain = e.createObject("plain");
     EXPECT_EQ(e.clone(*plain, nullptr), nullptr);
 }
+
+namespace {
+struct Pressable {
+    virtual ~Pressable() = default;
+    virtual void press() = 0;
+};
+struct Lamp : Component {};
+struct Switch : Lamp, Pressable {
+    int presses = 0;
+    void press() override { ++presses; }
+};
+} // namespace
+
+// Lookups by class, by base class and by an interface beside Component give the same answers
+// however often they are asked (a component keeps what it is not).
+TEST(Lifecycle, LookupsByClassBaseAndInterfaceAgreeWhenAskedAgain) {
+    Engine e;
+    GameObject* o = e.createObject("panel");
+    auto* lamp = o->addComponent<Lamp>();
+    auto* sw = o->addComponent<Switch>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(o->getComponent<Switch>(), sw);
+        EXPECT_EQ(o->getComponent<Lamp>(), lamp) << "the first one that is a Lamp";
+        EXPECT_EQ(o->getComponents<Lamp>().size(), 2u);
+        EXPECT_EQ(o->getComponent<Pressable>(), static_cast<Pressable*>(sw));
+        EXPECT_EQ(lamp->as<Pressable>(), nullptr);
+        EXPECT_EQ(o->getComponent<Recorder>(), nullptr);
+    }
+    o->getComponent<Pressable>()->press();
+    EXPECT_EQ(sw->presses, 1);
+    e.destroy(lamp);
+    e.step();
+    EXPECT_EQ(o->getComponent<Lamp>(), sw) << "a destroyed one is passed over";
+}
