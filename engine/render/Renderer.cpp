@@ -162,6 +162,8 @@ void Renderer::render() {
     stats_.renderSize = {width, height};
     stats_.screenSize = {screenW, screenH};
     device_->beginFrame(width, height, quality.samples);
+    // Renderers that moved since the last frame are filed again once, for every camera.
+    RenderGrid::shared().settle();
     Camera::allCameras(cameras_);
     for (Camera* camera : cameras_) renderCamera(*camera, quality, width, height);
 
@@ -227,8 +229,7 @@ void Renderer::renderCamera(const Camera& camera, const QualitySettings& quality
     glm::vec3 shadowFocus = camPos + ct.forward() * (quality.shadowDistance * 0.6f);
     visible_.clear();
     casters_.clear();
-    RenderGrid& grid = RenderGrid::shared();
-    grid.settle();
+    const RenderGrid& grid = RenderGrid::shared();
     // Distances compared squared (both sides are positive): no square root per renderer. A caster
     // lies within its reach of the shadow focus, a shown mesh at most its reach from the camera.
     const float casterReach = quality.shadowDistance * 1.5f;
