@@ -206,41 +206,44 @@ void Engine::runStarts() {
 
 // --- destruction
 
+// The one way anything is destroyed: the lone components and the trees in the queues get their
+// disable steps, then their destroy steps, and so does whatever those steps queue in turn. Only
+// when the queues are empty is the memory freed, so nothing still listed for a step is freed.
 void Engine::processDestroyQueue() {
+    if (destroyQueue_.empty() && destroyComponentQueue_.empty()) return;
     while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
         std::vector<Component*> comps;
         comps.swap(destroyComponentQueue_);
         for (Component* c : comps) {
-            if (c->destroyed_) continue;
             disableComponent(c);
-            if (c->awoken_) c->onDestroy();
-            routines_.stopAll(c);
-            c->destroyed_ = true;
-            c->life_.end();
-            needsCompact_ = true;
+            finishComponent(c);
         }
         std::vector<GameObject*> roots;
         roots.swap(destroyQueue_);
-        destroyNow(std::move(roots));
+        tearDown(roots);
     }
+    needsCompact_ = true;
+    compact();
 }
 
-void Engine::destroyNow(std::vector<GameObject*> roots) {
-    if (roots.empty()) return;
+void Engine::finishComponent(Component* c) {
+    if (c->destroyed_) return;
+    if (c->awoken_) c->onDestroy();
+    routines_.stopAll(c);
+    c->destroyed_ = true;
+    c->life_.end();
+}
+
+void Engine::tearDown(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> all;
-    for (GameObject* r : roots) collectTree(r, all);
+    for (GameObject* r : roots)
+        if (!r->tornDown_) collectTree(r, all);
     for (GameObject* o : all) o->destroyPending_ = true;
-    // Disable steps first, then destroy steps, then the memory goes.
+    // Disable steps first, then destroy steps; the memory goes later, in compact().
     for (GameObject* o : all)
         for (const auto& c : o->components_) disableComponent(c.get());
     for (GameObject* o : all)
-        for (const auto& c : o->components_) {
-            if (c->destroyed_) continue;
-            if (c->awoken_) c->onDestroy();
-            routines_.stopAll(c.get());
-            c->destroyed_ = true;
-            c->life_.end();
-        }
+        for (const auto& c : o->components_) finishComponent(c.get());
     for (GameObject* r : roots) {
         Transform& t = r->transform();
         if (Transform* p = t.parent()) {
@@ -250,9 +253,10 @@ void Engine::destroyNow(std::vector<GameObject*> roots) {
             t.changed();
         }
     }
-    for (GameObject* o : all) o->life_.end();
-    needsCompact_ = true;
-    compact();
+    for (GameObject* o : all) {
+        o->tornDown_ = true;
+        o->life_.end();
+    }
 }
 
 void Engine::compact() {
@@ -263,36 +267,31 @@ void Engine::compact() {
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
     buildQueue_.erase(std::remove_if(buildQueue_.begin(), buildQueue_.end(), dead), buildQueue_.end());
-    // Components destroyed alone are freed from their object; whole objects are freed here.
+    // Components destroyed alone are freed from their object; whole objects are freed here, once
+    // their destroy steps have run.
     for (auto& o : objects_) {
         auto& cs = o->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->destroyed_; }), cs.end());
     }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; }),
+                                  [](const std::unique_ptr<GameObject>& o) { return o->tornDown_; }),
                    objects_.end());
 }
 
 void Engine::unloadScene() {
     for (Subsystem* s : subsystems_) s->sceneUnloading();
-    std::vector<GameObject*> roots;
-    for (GameObject* r : rootObjects())
-        if (!r->survivesSceneChange()) roots.push_back(r);
-    // Objects already queued for destruction go now as well, with the scene.
-    for (GameObject* q : destroyQueue_)
-        if (q->transform().root()->gameObject().survivesSceneChange()) roots.push_back(q);
-    destroyQueue_.clear();
-    destroyNow(std::move(roots));
+    // Every root that does not survive goes, with whatever is already queued (under a surviving
+    // root too). A root queued twice is torn down once.
+    for (const auto& o : objects_)
+        if (!o->transform().parent() && !o->survivesSceneChange() && !o->tornDown_) destroyQueue_.push_back(o.get());
+    processDestroyQueue();
     routines_.compact();
 }
 
 void Engine::destroyAllObjects() {
-    destroyQueue_.clear();
-    destroyComponentQueue_.clear();
-    std::vector<GameObject*> roots;
     for (const auto& o : objects_)
-        if (!o->transform().parent()) roots.push_back(o.get());
-    destroyNow(std::move(roots));
+        if (!o->transform().parent() && !o->tornDown_) destroyQueue_.push_back(o.get());
+    processDestroyQueue();
 }
 
 // --- templates

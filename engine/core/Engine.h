@@ -119,7 +119,8 @@ private:
     void flushBuildQueue();
     void runStarts();
     void processDestroyQueue();
-    void destroyNow(std::vector<GameObject*> roots);
+    void finishComponent(Component* c);
+    void tearDown(const std::vector<GameObject*>& roots);
     void compact();
 
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -128,6 +128,7 @@ private:
     bool activeSelf_ = true;
     bool survives_ = false;
     bool destroyPending_ = false;
+    bool tornDown_ = false; // its destroy steps have run; freed at the next compaction
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<const Template> template_;

@@ -17,6 +17,14 @@ struct Journal {
             if (e == s) ++n;
         return n;
     }
+    // How many of id's entries follow its destroy step (none should: a destroyed component takes
+    // no more steps).
+    int stepsAfterDestroy(const std::string& id) const {
+        int n = 0;
+        for (std::size_t i = static_cast<std::size_t>(indexOf(id + ".destroy") + 1); i < entries.size(); ++i)
+            if (entries[i].rfind(id + ".", 0) == 0) ++n;
+        return n;
+    }
     // Index of the first entry equal to s, or -1.
     int indexOf(const std::string& s) const {
         for (std::size_t i = 0; i < entries.size(); ++i)

@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include "tests/engine/core/Recorder.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
@@ -181,6 +183,30 @@ TEST_F(Controls, ButtonClicksAndTintsItsGraphic) {
     tap(0, {50, 50});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(image->stateTint(), button->disabledColor);
+}
+
+// A click is handled before that frame's scene load: what its listener destroys and the scene
+// change sweeps up is torn down once, before its memory goes.
+TEST_F(Controls, AClickThatDestroysAnObjectAndChangesSceneTearsItDownOnce) {
+    testing_support::Journal j;
+    engine.scenes().addScene("Only", [](Engine&) {});
+    canvas->gameObject().dontDestroyOnLoad();
+    GameObject* doomed = engine.createObject("doomed");
+    doomed->addComponent<testing_support::Recorder>(j, "doomed", true);
+    engine.createObject("bystander")->addComponent<testing_support::Recorder>(j, "bystander", true);
+    auto* image = box("button", nullptr, {0, 0}, {200, 100});
+    image->gameObject().addComponent<Button>()->onClick.addListener([&] {
+        engine.destroy(doomed);
+        engine.scenes().loadScene(0);
+    });
+    tap(0, {50, 50});
+    frame();
+    for (const char* id : {"doomed", "bystander"}) {
+        EXPECT_EQ(j.count(std::string(id) + ".disable"), 1) << id;
+        EXPECT_EQ(j.count(std::string(id) + ".destroy"), 1) << id;
+        EXPECT_EQ(j.stepsAfterDestroy(id), 0) << id;
+    }
+    EXPECT_EQ(engine.find("doomed"), nullptr);
 }
 
 TEST_F(Controls, ToggleFlipsOnClickAndShowsItsCheckmark) {
