@@ -319,7 +319,15 @@ void runOnce(Chain& c, std::mt19937& rng) {
     for (;;) {
         pollfd p{fds[0], POLLIN, 0};
         const auto now = std::chrono::steady_clock::now();
-        if (!killed && now - started >= (inSave ? std::chrono::seconds(20) : killAfter)) {
+        // A run aimed at a save waits for the save however slow the machine is; the bound only
+        // turns a game that never saves into a failure instead of a hang (a quiet run reaches its
+        // fourth burst in about a second).
+        if (inSave && !killed && now - started >= std::chrono::seconds(120)) {
+            c.fail("no save began within 120 s");
+            kill(pid, SIGKILL);
+            killed = true;
+        }
+        if (!inSave && !killed && now - started >= killAfter) {
             kill(pid, SIGKILL);
             killed = true;
         }

@@ -4,11 +4,9 @@
 #include "game/persistence/StoreKeys.h"
 
 #include "tests/game/GameFixture.h"
+#include "tests/support/KilledChild.h"
 
-#include <csignal>
 #include <random>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using NewGameKillTest = testing_support::GameFixture;
 
@@ -22,34 +20,34 @@ TEST_F(NewGameKillTest, AKilledResetKeepsAchievementsAndOdometer) {
     platform::SecurePrefs::resetShared();
 
     std::mt19937 rng(7);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
     for (int round = 0; round < 25; ++round) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            // The child resets again and again, each time from a world with progress in it.
-            engine::Engine child;
-            for (const char* name : {"Loading", "Menu"}) child.scenes().addScene(name, [](engine::Engine&) {});
-            child.scenes().loadScene(1);
-            auto* system = child.createObject("a")->addComponent<AchievementSystem>();
-            for (const char* n : {"Volga", "Niva", "Zil"}) system->Achievemnts.emplace_back(n, nullptr, false);
-            child.step();
-            for (int i = 0;; ++i) {
-                engine::SettingsStore::shared().setString("Car" + std::to_string(i % 7), "x|y|z#0|0|0");
-                engine::SettingsStore::shared().save();
-                system->ClearAllSaves();
-            }
-        }
-        usleep(std::uniform_int_distribution<useconds_t>(2000, 30000)(rng));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Killed at a random moment after its first finished reset: somewhere in its loop.
+        const testing_support::KilledChild child =
+            testing_support::killChildAfter(std::chrono::microseconds(delayUs(rng)), true, [](int done) {
+                // The child resets again and again, each time from a world with progress in it.
+                engine::Engine childEngine;
+                for (const char* name : {"Loading", "Menu"}) childEngine.scenes().addScene(name, [](engine::Engine&) {});
+                childEngine.scenes().loadScene(1);
+                auto* system = childEngine.createObject("a")->addComponent<AchievementSystem>();
+                for (const char* n : {"Volga", "Niva", "Zil"}) system->Achievemnts.emplace_back(n, nullptr, false);
+                childEngine.step();
+                for (int i = 0;; ++i) {
+                    engine::SettingsStore::shared().setString("Car" + std::to_string(i % 7), "x|y|z#0|0|0");
+                    engine::SettingsStore::shared().save();
+                    system->ClearAllSaves();
+                    testing_support::confirmDone(done);
+                }
+            });
+        ASSERT_GE(child.confirmed, 1) << "the child stopped before its first reset";
 
         engine::SettingsStore::resetShared();
         platform::SecurePrefs::resetShared();
-        EXPECT_TRUE(secure().hasKey("Achievement_Volga")) << "round " << round;
-        EXPECT_TRUE(secure().hasKey("Achievement_Niva")) << "round " << round;
+        EXPECT_TRUE(secure().hasKey("Achievement_Volga"));
+        EXPECT_TRUE(secure().hasKey("Achievement_Niva"));
         EXPECT_FALSE(secure().hasKey("Achievement_Zil"));
-        EXPECT_FLOAT_EQ(store().getFloat(StoreKeys::Odometr, -1.0f), 12.5f) << "round " << round;
+        EXPECT_FLOAT_EQ(store().getFloat(StoreKeys::Odometr, -1.0f), 12.5f);
         engine::SettingsStore::resetShared();
         platform::SecurePrefs::resetShared();
     }

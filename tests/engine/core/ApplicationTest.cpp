@@ -3,13 +3,14 @@
 
 #include "tests/support/TempDir.h"
 
-#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sstream>
 #include <sys/stat.h>
-#include <thread>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -67,20 +68,27 @@ TEST(Application, TheDataFolderIsOwnerOnlyWhateverTheUmask) {
 TEST(Application, TheBrowserOpenerGetsNoneOfTheGamesFiles) {
     testing_support::TempDir dir;
     const std::string listing = dir.file("fds.txt");
+    const std::string finished = dir.file("finished");
+    ASSERT_EQ(mkfifo(finished.c_str(), 0600), 0);
     {
         std::ofstream script(dir.file("xdg-open"));
-        script << "#!/bin/sh\nls -l /proc/self/fd > " << listing << ".tmp && mv " << listing << ".tmp " << listing
-               << "\n";
+        script << "#!/bin/sh\nls -l /proc/self/fd > " << listing << "\necho done > " << finished << "\n";
     }
     std::filesystem::permissions(dir.file("xdg-open"), std::filesystem::perms::owner_all);
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (dir.path() + ":" + oldPath).c_str(), 1);
     Log::openFile(dir.file("game.log"));
     std::ofstream open(dir.file("open-file"));
+    // Opened before the opener runs, so its line is waited for rather than raced.
+    const int done = ::open(finished.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(done, 0);
     Application::setUrlOpener(nullptr);
     EXPECT_TRUE(Application::openURL("https://example.org"));
-    for (int i = 0; i < 500 && !std::filesystem::exists(listing); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The opener's line ends the wait; the bound only turns an opener that never runs into a
+    // failure instead of a hang (it runs in about 10 ms on a quiet machine).
+    pollfd p{done, POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 60000), 1) << "the opener did not finish";
+    ::close(done);
     setenv("PATH", oldPath.c_str(), 1);
     Log::closeFile();
     std::stringstream fds;

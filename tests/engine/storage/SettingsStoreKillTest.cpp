@@ -2,17 +2,15 @@
 // saved generation: never a mix of two, never a damaged file.
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
+#include "tests/support/KilledChild.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <random>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using engine::SettingsStore;
@@ -62,8 +60,7 @@ std::string mismatch(const SettingsStore& store, int generation) {
     for (int generation = store.getInt("generation", 0) + 1;; ++generation) {
         writeGeneration(store, generation);
         if (!store.save()) _exit(3);
-        const char byte = 1;
-        if (write(done, &byte, 1) != 1) _exit(4);
+        testing_support::confirmDone(done);
     }
 }
 
@@ -90,26 +87,12 @@ TEST(SettingsStoreKill, AKilledSaveLeavesOneWholeGeneration) {
     int lastGeneration = 0;
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeFds[0]);
-            saveForever(path, pipeFds[1]);
-        }
-        close(pipeFds[1]);
         // Once the first save is through, the child is in its save loop: kill it somewhere in it.
-        char byte = 0;
-        ASSERT_EQ(read(pipeFds[0], &byte, 1), 1);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
-        int confirmed = 1;
-        while (read(pipeFds[0], &byte, 1) == 1) ++confirmed;
-        close(pipeFds[0]);
+        const testing_support::KilledChild child = testing_support::killChildAfter(
+            std::chrono::microseconds(delayUs(rng)), true, [&](int done) { saveForever(path, done); });
+        ASSERT_TRUE(child.killedByUs) << "the saving child stopped by itself";
+        ASSERT_GE(child.confirmed, 1);
+        const int confirmed = child.confirmed;
 
         ASSERT_EQ(integrityCheck(path), "ok");
         engine::LogCapture log;

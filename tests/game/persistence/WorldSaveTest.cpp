@@ -5,12 +5,10 @@
 
 #include "engine/core/NumberText.h"
 #include "engine/input/Input.h"
+#include "tests/support/KilledChild.h"
 
-#include <csignal>
 #include <cmath>
 #include <random>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using glm::vec3;
 
@@ -134,33 +132,32 @@ TEST_F(WorldSaveTest, AWorldSaveKilledAtAnyMomentLeavesTheOldWorldOrTheNewOneWho
     engine::SettingsStore::resetShared();
 
     std::mt19937 rng(11);
-    int completed = 0;
-    const int rounds = 40;
-    for (int round = 0; round < rounds; ++round) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            for (int n = 1;; ++n) {
-                stamp(n);
-                saver->SaveItems();
-            }
-        }
-        usleep(std::uniform_int_distribution<useconds_t>(1000, 20000)(rng));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Killed at a random moment after its first finished save: somewhere in its save loop.
+        const testing_support::KilledChild child =
+            testing_support::killChildAfter(std::chrono::microseconds(delayUs(rng)), true, [&](int done) {
+                for (int n = 1;; ++n) {
+                    stamp(n);
+                    saver->SaveItems();
+                    testing_support::confirmDone(done);
+                }
+            });
+        ASSERT_GE(child.confirmed, 1) << "the saving child stopped before its first save";
+        ASSERT_TRUE(child.killedByUs);
 
         engine::SettingsStore::resetShared();
-        if (store().hasKey(StoreKeys::PlayerPos)) {
-            ++completed;
-            const float n = store().getFloat(StoreKeys::Odometr);
-            const float x = std::fmod(n, 40.0f) + 1.0f;
-            EXPECT_EQ(store().getFloat(StoreKeys::carFuel("2_v_car")), n) << "round " << round;
-            EXPECT_TRUE(store().hasKey(StoreKeys::car(0))) << "round " << round;
-            for (int i = 0; i < 5; ++i)
-                EXPECT_EQ(placeOf(StoreKeys::item(0, i)), vec3(x, 0, static_cast<float>(i))) << "round " << round;
-            EXPECT_EQ(placeOf(StoreKeys::carPart("2_v_car", 1)), vec3(x, 0, -2)) << "round " << round;
-        }
+        ASSERT_TRUE(store().hasKey(StoreKeys::PlayerPos));
+        // Every save that returned is kept; one more may have committed just before the kill.
+        const float n = store().getFloat(StoreKeys::Odometr);
+        EXPECT_GE(n, static_cast<float>(child.confirmed));
+        EXPECT_LE(n, static_cast<float>(child.confirmed + 1));
+        const float x = std::fmod(n, 40.0f) + 1.0f;
+        EXPECT_EQ(store().getFloat(StoreKeys::carFuel("2_v_car")), n);
+        EXPECT_TRUE(store().hasKey(StoreKeys::car(0)));
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(placeOf(StoreKeys::item(0, i)), vec3(x, 0, static_cast<float>(i)));
+        EXPECT_EQ(placeOf(StoreKeys::carPart("2_v_car", 1)), vec3(x, 0, -2));
         engine::SettingsStore::resetShared();
         // The next child starts from this world; half of the rounds start from an empty store.
         if (round % 2 == 1) {
@@ -169,7 +166,6 @@ TEST_F(WorldSaveTest, AWorldSaveKilledAtAnyMomentLeavesTheOldWorldOrTheNewOneWho
             engine::SettingsStore::resetShared();
         }
     }
-    EXPECT_GT(completed, rounds / 4) << "most children got at least one save done";
 }
 
 TEST_F(WorldSaveTest, ContinuingPutsThePlayerTheOdometerTheMetersAndTheItemsBack) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/DiskSpace.h"
+#include "tests/support/KilledChild.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
@@ -118,27 +119,16 @@ TEST(AnalyticsReporter, AProcessKilledWhileReportingLosesAtMostTheEventBeingWrit
     testing_support::TempDir dir;
     std::string path = dir.file("outbox.db");
     for (int round = 0; round < 10; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            AnalyticsReporter::activate("k", path, 1000000);
-            for (int i = 0;; ++i) {
-                AnalyticsReporter::instance()->reportEvent("r" + std::to_string(round), platform::AnalyticsParams{{"i", std::int64_t{i}}});
-                // Tell the parent this event was reported.
-                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
-            }
-        }
-        close(fds[1]);
-        usleep(static_cast<useconds_t>(3000 + round * 1500));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        int lastReported = -1, v = 0;
-        while (read(fds[0], &v, sizeof v) == sizeof v) lastReported = v;
-        close(fds[0]);
+        // Killed a while after its first reported event, a little later each round.
+        const testing_support::KilledChild child = testing_support::killChildAfter(
+            std::chrono::microseconds(round * 1500), true, [&](int done) {
+                AnalyticsReporter::activate("k", path, 1000000);
+                for (int i = 0;; ++i) {
+                    AnalyticsReporter::instance()->reportEvent("r" + std::to_string(round), platform::AnalyticsParams{{"i", std::int64_t{i}}});
+                    testing_support::confirmDone(done);
+                }
+            });
+        ASSERT_GE(child.confirmed, 1) << "round " << round << ": the child stopped before its first event";
 
         AnalyticsReporter::activate("k", path, 1000000);
         ASSERT_NE(AnalyticsReporter::instance(), nullptr) << "the outbox opens after every crash";
@@ -147,7 +137,7 @@ TEST(AnalyticsReporter, AProcessKilledWhileReportingLosesAtMostTheEventBeingWrit
             if (row.name == "r" + std::to_string(round)) ++inOutbox;
         AnalyticsReporter::deactivate();
         // Every reported event is there; at most the one being written when killed is extra.
-        EXPECT_GE(inOutbox, lastReported + 1) << "round " << round;
-        EXPECT_LE(inOutbox, lastReported + 2) << "round " << round;
+        EXPECT_GE(inOutbox, child.confirmed) << "round " << round;
+        EXPECT_LE(inOutbox, child.confirmed + 1) << "round " << round;
     }
 }

@@ -3,20 +3,20 @@
 // leaves a key that signs whatever was saved: no store is ever moved aside for it.
 #include "engine/core/Log.h"
 #include "platform/secure_prefs/SecurePrefs.h"
+#include "tests/support/KilledChild.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <random>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using platform::SecurePrefs;
+using testing_support::confirmDone;
+using testing_support::killChildAfter;
 
 namespace {
 
@@ -67,37 +67,6 @@ std::string integrityCheck(const std::string& path) {
     return result;
 }
 
-// Runs body in a child, kills it after `delay`, and returns how many bytes it wrote to the
-// pipe it was given (one per confirmed save).
-template <class Body>
-int killedChild(std::chrono::microseconds delay, bool waitForFirstByte, Body body) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        engine::Log::setStderrEnabled(false);
-        body(fds[1]);
-        _exit(0);
-    }
-    close(fds[1]);
-    char byte = 0;
-    int confirmed = 0;
-    if (waitForFirstByte && read(fds[0], &byte, 1) == 1) ++confirmed;
-    std::this_thread::sleep_for(delay);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    while (read(fds[0], &byte, 1) == 1) ++confirmed;
-    close(fds[0]);
-    return confirmed;
-}
-
-void confirm(int fd) {
-    const char byte = 1;
-    if (write(fd, &byte, 1) != 1) _exit(4);
-}
-
 TEST(SecurePrefsKill, AKilledSaveLeavesOneWholeVerifiedGeneration) {
     testing_support::TempDir dir;
     std::mt19937 rng(20240612);
@@ -105,14 +74,15 @@ TEST(SecurePrefsKill, AKilledSaveLeavesOneWholeVerifiedGeneration) {
     int lastGeneration = 0;
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const int confirmed = killedChild(std::chrono::microseconds(delayUs(rng)), true, [&](int done) {
+        const int confirmed = killChildAfter(std::chrono::microseconds(delayUs(rng)), true, [&](int done) {
+            engine::Log::setStderrEnabled(false);
             SecurePrefs prefs(dir.path());
             for (int generation = generationOf(prefs) + 1;; ++generation) {
                 writeGeneration(prefs, generation);
                 if (!prefs.save()) _exit(3);
-                confirm(done);
+                confirmDone(done);
             }
-        });
+        }).confirmed;
         ASSERT_GE(confirmed, 1) << "the saving child stopped before its first save";
         ASSERT_EQ(integrityCheck(dir.file("secure_prefs.db")), "ok");
         engine::LogCapture log;
@@ -130,32 +100,38 @@ TEST(SecurePrefsKill, AKilledSaveLeavesOneWholeVerifiedGeneration) {
 
 // A first start: opens the store (making the key), saves one achievement, confirms, then waits.
 [[noreturn]] void firstStart(const std::string& folder, int done) {
+    engine::Log::setStderrEnabled(false);
     SecurePrefs prefs(folder);
     prefs.setBool("Achievement_Volga", true);
     if (!prefs.save()) _exit(3);
-    confirm(done);
+    confirmDone(done);
     for (;;) pause();
 }
 
 TEST(SecurePrefsKill, AFirstStartKilledWhileMakingTheKeyLosesNothingItSaved) {
-    // How long a whole first start takes on this machine, so that the kills spread over it.
+    // How long a whole first start takes here, so that the kills spread over it. Only the spread
+    // depends on it: the rounds go on until kills have landed both before the key was made and
+    // after the save, and the spread widens or narrows when a busy machine makes it miss.
     std::chrono::microseconds whole{0};
     {
         testing_support::TempDir dir;
         const auto t0 = std::chrono::steady_clock::now();
-        killedChild(std::chrono::microseconds(0), true, [&](int done) { firstStart(dir.path(), done); });
+        killChildAfter(std::chrono::microseconds(0), true, [&](int done) { firstStart(dir.path(), done); });
         whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
     }
     std::mt19937 rng(20240613);
-    std::uniform_int_distribution<long> delayUs(0, whole.count() * 3 / 2);
-    int keyMade = 0, saved = 0;
-    constexpr int kRounds = 60;
-    for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+    int keyMade = 0, saved = 0, rounds = 0;
+    constexpr int kMinRounds = 60, kMaxRounds = 1000;
+    for (; rounds < kMaxRounds && (rounds < kMinRounds || keyMade == rounds || saved == 0); ++rounds) {
+        SCOPED_TRACE("round " + std::to_string(rounds));
+        if (rounds >= kMinRounds && rounds % 20 == 0) {
+            if (saved == 0) whole *= 2;
+            else whole /= 2;
+        }
         testing_support::TempDir dir;
         const std::string key = dir.file("secure_prefs.key");
-        const int confirmed = killedChild(std::chrono::microseconds(delayUs(rng)), false,
-                                          [&](int done) { firstStart(dir.path(), done); });
+        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long>(0, whole.count() * 3 / 2)(rng));
+        const int confirmed = killChildAfter(delay, false, [&](int done) { firstStart(dir.path(), done); }).confirmed;
         if (std::filesystem::exists(key)) {
             ++keyMade;
             ASSERT_EQ(std::filesystem::file_size(key), 32u) << "a key file is whole or absent";
@@ -170,8 +146,8 @@ TEST(SecurePrefsKill, AFirstStartKilledWhileMakingTheKeyLosesNothingItSaved) {
         EXPECT_FALSE(std::filesystem::exists(dir.file("secure_prefs.db.corrupt-1")));
         EXPECT_FALSE(std::filesystem::exists(key + ".corrupt-1"));
     }
-    // The kills spread over the whole first start: some before the key was made.
-    EXPECT_LT(keyMade, kRounds) << "a first start took " << whole.count() << " us";
+    // The kills spread over the whole first start: some before the key was made, some after the save.
+    EXPECT_LT(keyMade, rounds) << "a first start took " << whole.count() << " us";
     EXPECT_GT(saved, 0) << "a first start took " << whole.count() << " us";
 }
 
