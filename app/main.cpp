@@ -1,4 +1,5 @@
 // Roadside: the windowed game, or the headless runner with --headless.
+#include "app/Guarded.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowedRunner.h"
 
@@ -25,22 +26,24 @@ int main(int argc, char** argv) {
                      ->type_name("N PATH");
     CLI11_PARSE(cli, argc, argv);
 
-    if (!headless) {
-        windowed.seed = options.seed;
-        windowed.dataDir = options.dataDir;
-        windowed.scene = options.scene;
-        windowed.buildSettingsPath = options.buildSettingsPath;
-        if (shot->count() > 0) {
-            if (screenshot.first < 1) {
-                std::fputs("roadside: --screenshot-after needs a frame number of 1 or more\n", stderr);
-                return 2;
+    return app::runGuarded([&] {
+        if (!headless) {
+            windowed.seed = options.seed;
+            windowed.dataDir = options.dataDir;
+            windowed.scene = options.scene;
+            windowed.buildSettingsPath = options.buildSettingsPath;
+            if (shot->count() > 0) {
+                if (screenshot.first < 1) {
+                    std::fputs("roadside: --screenshot-after needs a frame number of 1 or more\n", stderr);
+                    return 2;
+                }
+                windowed.screenshotFrame = screenshot.first;
+                windowed.screenshotPath = screenshot.second;
             }
-            windowed.screenshotFrame = screenshot.first;
-            windowed.screenshotPath = screenshot.second;
+            return app::runWindowed(windowed);
         }
-        return app::runWindowed(windowed);
-    }
-    app::RunSummary s = app::runHeadless(options);
-    std::fputs(app::formatSummary(s).c_str(), stdout);
-    return 0;
+        app::RunSummary s = app::runHeadless(options);
+        std::fputs(app::formatSummary(s).c_str(), stdout);
+        return 0;
+    });
 }
