@@ -109,7 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
     BadFiles, SettingsStoreRecoveryTest,
     ::testing::Combine(
         ::testing::Values(
-            BadFile{"Garbage", [](const std::string& p) { writeFile(p, std::string(5000, '\x5a') + "not a database"); }},
+            BadFile{"Garbage",
+                    [](const std::string& p) {
+                        std::string bytes(5000, '\x5a');
+                        bytes += "not a database";
+                        writeFile(p, bytes);
+                    }},
             BadFile{"DamagedPages",
                     [](const std::string& p) {
                         std::string bytes = readFile(p);
