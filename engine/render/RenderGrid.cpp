@@ -18,7 +18,12 @@ constexpr int kWideCell = 0;
 
 std::uint64_t cellKey(glm::vec3 p) {
     auto axis = [](float v) {
-        return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(v / RenderGrid::kCellSize)));
+        // Whatever lies beyond the reach of an int of cells (or at NaN) shares the edge cells,
+        // so the conversion is always defined.
+        constexpr float kLimit = 2147483520.0f; // the largest float below 2^31
+        const float cell = std::floor(v / RenderGrid::kCellSize);
+        const float clamped = std::isnan(cell) ? 0.0f : std::clamp(cell, -kLimit, kLimit);
+        return static_cast<std::uint32_t>(static_cast<std::int32_t>(clamped));
     };
     return (static_cast<std::uint64_t>(axis(p.x)) << 32) | axis(p.z);
 }

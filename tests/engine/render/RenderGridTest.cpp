@@ -108,3 +108,20 @@ TEST(RenderGridTest, ACellShrinksToTheMembersThatStay) {
     EXPECT_LT(cellOf(stays)->radius, before / 4.0f);
     EXPECT_NE(cellOf(stays), cellOf(leaves));
 }
+
+// A renderer at a place no world reaches (a damaged save, a body flung away) is filed like any
+// other, in an edge cell, and the grid goes on following the scene.
+TEST(RenderGridTest, RenderersBeyondAnyWorldAreFiledInTheEdgeCells) {
+    engine::Engine engine;
+    auto box = Mesh::box();
+    std::vector<MeshRenderer*> renderers;
+    for (glm::vec3 p : {glm::vec3(3.4e38f, 0, -3.4e38f), glm::vec3(-1e12f, 5, 1e12f), glm::vec3(1, 0, 1)}) {
+        renderers.push_back(engine.createObject("far")->addComponent<MeshRenderer>(box));
+        renderers.back()->transform().setPosition(p);
+    }
+    RenderGrid::shared().settle();
+    expectFiledAsTheSceneStands(renderers);
+    renderers[0]->transform().setPosition({2, 0, 2});
+    RenderGrid::shared().settle();
+    expectFiledAsTheSceneStands(renderers);
+}

@@ -138,12 +138,12 @@ TEST_F(List, ASettledListFollowsEveryKindOfChange) {
         std::function<void(std::vector<Button*>&)> change;
     };
     const std::vector<Case> cases = {
-        {"a row deactivated", [this](std::vector<Button*>& r) { r[1]->gameObject().setActive(false); }},
-        {"a row's height", [this](std::vector<Button*>& r) {
+        {"a row deactivated", [](std::vector<Button*>& r) { r[1]->gameObject().setActive(false); }},
+        {"a row's height", [](std::vector<Button*>& r) {
              r[0]->gameObject().getComponent<RectTransform>()->setSizeDelta({50, 60});
          }},
         {"a row added", [this](std::vector<Button*>& r) { r.push_back(addRow("extra")); }},
-        {"a row moved through its Transform", [this](std::vector<Button*>& r) {
+        {"a row moved through its Transform", [](std::vector<Button*>& r) {
              r[2]->transform().setLocalPosition({3, -7, 0});
          }},
         {"the spacing", [this](std::vector<Button*>&) { layout->spacing = 30; }},
@@ -154,7 +154,7 @@ TEST_F(List, ASettledListFollowsEveryKindOfChange) {
              r[3]->gameObject().getComponent<RectTransform>()->setAnchoredPosition({0, 0});
              layout->setEnabled(true);
          }},
-        {"the screen size", [this](std::vector<Button*>&) { Application::setScreenSize(2400, 1080); }},
+        {"the screen size", [](std::vector<Button*>&) { Application::setScreenSize(2400, 1080); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
