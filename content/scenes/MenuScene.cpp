@@ -145,7 +145,10 @@ engine::Template achievementRow() {
                 element->iconAchievement = ui::panel(row, "Icon", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12, 0}, {120, 72}},
                                                      {0.45f, 0.42f, 0.38f, 1});
                 element->iconAchievement->raycastTarget = false;
-                element->labelText = ui::label(row, "Label", {{0, 0}, {1, 1}, {0, 0.5f}, {148, 0}, {-160, 0}}, "", 30.0f,
+                // The car's name above whether it was found.
+                element->nameText = ui::label(row, "Name", {{0, 0.5f}, {1, 1}, {0, 0.5f}, {148, 0}, {-160, 0}}, "", 30.0f,
+                                              engine::TextAnchor::MiddleLeft);
+                element->labelText = ui::label(row, "Label", {{0, 0}, {1, 0.5f}, {0, 0.5f}, {148, 0}, {-160, 0}}, "", 26.0f,
                                                engine::TextAnchor::MiddleLeft);
                 return row;
             }};

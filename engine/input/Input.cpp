@@ -66,6 +66,8 @@ bool Input::getMouseButtonUp(int b) { return current() && b >= 0 && b < 3 && cur
 
 int Input::touchCount() { return current() ? static_cast<int>(current()->touches_.size()) : 0; }
 
+bool Input::touchScreen() { return current() && current()->touched_; }
+
 Touch Input::getTouch(int index) {
     if (!current() || index < 0 || index >= touchCount()) return {};
     return current()->touches_[static_cast<std::size_t>(index)];
@@ -148,6 +150,7 @@ void Input::frameBegin() {
             }
             break;
         case Event::TouchDown:
+            touched_ = true;
             if (Touch* t = findTouch(e.code)) {
                 t->position = e.pos;
                 t->phase = TouchPhase::Began;

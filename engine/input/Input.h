@@ -53,6 +53,9 @@ public:
     static bool getMouseButtonUp(int button);
     static int touchCount();
     static Touch getTouch(int index);
+    // A finger has touched the screen in this run: texts name the on-screen keys, not the
+    // keyboard's.
+    static bool touchScreen();
 
     // --- injection (device backend and tests)
     void keyDown(KeyCode k);
@@ -98,6 +101,7 @@ private:
     glm::vec2 scroll_{0.0f};
     bool captured_ = false;
     std::vector<Touch> touches_;
+    bool touched_ = false; // a finger has come down in this run
     float horizontal_ = 0.0f;
     float vertical_ = 0.0f;
     std::function<bool()> heldBack_;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/achievements/AchievementSystem.h"
 #include "game/achievements/AchievementUIElement.h"
+#include "game/achievements/CarTitle.h"
 
 void AchievementUI::start() {
     if (!AchievementSystem::instance || !prefabUIElement) return;
@@ -12,6 +13,9 @@ void AchievementUI::start() {
         engine::GameObject* row = engine().clone(*prefabUIElement, list);
         if (!row) return;
         row->setActive(true);
-        if (auto* element = row->getComponent<AchievementUIElement>()) element->SetInfo(a.iconAchievement, a.isCompleted, this);
+        if (auto* element = row->getComponent<AchievementUIElement>()) {
+            element->SetName(carTitle(a.nameAchievement));
+            element->SetInfo(a.iconAchievement, a.isCompleted, this);
+        }
     }
 }

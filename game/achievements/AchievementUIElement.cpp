@@ -3,10 +3,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/achievements/AchievementUI.h"
+#include "platform/localization/Localization.h"
+
+void AchievementUIElement::SetName(const std::string& title) {
+    if (nameText) nameText->text = title;
+}
 
 void AchievementUIElement::SetInfo(engine::SpriteRef spriteAchievement, bool isCompleted, AchievementUI* achievementUI) {
     if (iconAchievement) iconAchievement->sprite = std::move(spriteAchievement);
-    if (labelText) labelText->text = isCompleted ? "已完成" : "在进行中";
+    if (labelText) labelText->text = platform::Localization::term(isCompleted ? "AchievementFound" : "AchievementNotFound");
     _achievementUI = achievementUI;
     if (!achievementUI) return;
     if (labelText) labelText->color = isCompleted ? achievementUI->completedColorText : achievementUI->otherColorText;

@@ -1,12 +1,16 @@
 #include "game/flow/GameModeManager.h"
 
+#include "game/achievements/CarTitle.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/achievements/AchievementElement.h"
+#include "game/achievements/CarTitle.h"
 #include "game/ads/AnalyticsManager.h"
 #include "game/car/InterectableObjects.h"
 #include "game/flow/UI_Manager.h"
@@ -93,10 +97,8 @@ void GameModeManager::SeatCar(platform::VehicleController* car) {
     AchievementElement* element = car->gameObject().getComponent<AchievementElement>();
     if (element && !platform::SecurePrefs::shared().hasKey(StoreKeys::achievement(element->nameAchievement))) {
         if (UI_Manager::instance) {
-            const std::string& name = car->gameObject().name();
-            std::string model = name.substr(0, name.find('_'));
-            UI_Manager::instance->startRoutine(
-                UI_Manager::instance->OpenAchivments(platform::Localization::term("FoundCar") + " " + model, 1.0f));
+            UI_Manager::instance->startRoutine(UI_Manager::instance->OpenAchivments(
+                platform::Localization::term("FoundCar") + " " + carTitle(car->gameObject().name()), 1.0f));
             if (AnalyticsManager::instance)
                 AnalyticsManager::instance->ReportEvent("CarOpen", "CarName", save ? save->CarNameInPrefs : std::string());
         }
@@ -129,14 +131,18 @@ void GameModeManager::ExitCar() {
 
 void GameModeManager::ExitCar(platform::VehicleController*) {
     if (!player || player->activeSelf() || !myCar) return;
+    // The hint about the running engine means nothing in a car without one: it waits for the
+    // first car left with an engine in it.
+    const bool hasEngine = myCar->maxEngineTorque != 0.0f;
     ExitCar();
     engine::SettingsStore& store = engine::SettingsStore::shared();
-    if (!store.hasKey(StoreKeys::ExitFirstCar)) {
+    if (hasEngine && !store.hasKey(StoreKeys::ExitFirstCar)) {
         store.setInt(StoreKeys::ExitFirstCar, 1);
         store.save();
+        // On a touch screen it names the on-screen key rather than the keyboard's.
+        const char* term = engine::Input::touchScreen() ? "WarningAboutEngineStopTouch" : "WarningAboutEngineStop";
         if (UI_Manager::instance)
-            UI_Manager::instance->startRoutine(
-                UI_Manager::instance->OpenAchivments(platform::Localization::term("WarningAboutEngineStop"), 2.0f));
+            UI_Manager::instance->startRoutine(UI_Manager::instance->OpenAchivments(platform::Localization::term(term), 2.0f));
     }
 }
 

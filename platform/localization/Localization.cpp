@@ -12,8 +12,17 @@ using Table = std::map<std::string, std::map<std::string, std::string>>;
 const Table& table() {
     static const Table t = {
         {"en",
-         {{"FoundCar", "New car found! Model"},
+         {{"FoundCar", "New car found:"},
           {"WarningAboutEngineStop", "The engine keeps running after you get out. Press I to stop it and save fuel."},
+          {"WarningAboutEngineStopTouch", "The engine keeps running after you get out. Tap the orange I key to stop it and save fuel."},
+          {"AchievementFound", "Found"},
+          {"AchievementNotFound", "Not found yet"},
+          {"Car1", "Sedan"},
+          {"Car2", "Coupe"},
+          {"Car3", "Estate"},
+          {"Car4", "Pickup"},
+          {"Car5", "Hatchback"},
+          {"Car6", "Van"},
           {"Play", "Play"},
           {"Continue", "Continue"},
           {"NewGame", "New game"},
@@ -46,8 +55,17 @@ const Table& table() {
           {"Revive", "Revive"},
           {"BackToMenu", "Back to menu"}}},
         {"ru",
-         {{"FoundCar", "Найдена новая машина! Модель"},
+         {{"FoundCar", "Найдена новая машина:"},
           {"WarningAboutEngineStop", "Двигатель работает и после выхода из машины. Нажмите I, чтобы заглушить его и сберечь топливо."},
+          {"WarningAboutEngineStopTouch", "Двигатель работает и после выхода из машины. Нажмите оранжевую кнопку I, чтобы заглушить его и сберечь топливо."},
+          {"AchievementFound", "Найдена"},
+          {"AchievementNotFound", "Ещё не найдена"},
+          {"Car1", "Седан"},
+          {"Car2", "Купе"},
+          {"Car3", "Универсал"},
+          {"Car4", "Пикап"},
+          {"Car5", "Хэтчбек"},
+          {"Car6", "Фургон"},
           {"Play", "Играть"},
           {"Continue", "Продолжить"},
           {"NewGame", "Новая игра"},
@@ -79,6 +97,49 @@ const Table& table() {
           {"GameOverHint", "Посмотрите короткое видео, чтобы ожить с половиной здоровья и воды, или начните новую игру из меню."},
           {"Revive", "Ожить"},
           {"BackToMenu", "В меню"}}},
+        {"zh",
+         {{"FoundCar", "发现新车："},
+          {"WarningAboutEngineStop", "下车后发动机仍在运转。按 I 键熄火以节省燃油。"},
+          {"WarningAboutEngineStopTouch", "下车后发动机仍在运转。点按橙色的 I 键熄火以节省燃油。"},
+          {"AchievementFound", "已完成"},
+          {"AchievementNotFound", "在进行中"},
+          {"Car1", "轿车"},
+          {"Car2", "双门轿跑车"},
+          {"Car3", "旅行车"},
+          {"Car4", "皮卡"},
+          {"Car5", "掀背车"},
+          {"Car6", "厢式车"},
+          {"Play", "开始"},
+          {"Continue", "继续"},
+          {"NewGame", "新游戏"},
+          {"Settings", "设置"},
+          {"Volume", "音量"},
+          {"Mute", "静音"},
+          {"Quality", "画质"},
+          {"Low", "低"},
+          {"Medium", "中"},
+          {"High", "高"},
+          {"Resolution", "分辨率"},
+          {"Sensitivity", "视角灵敏度"},
+          {"Community", "社区频道"},
+          {"Achievements", "已找到的车"},
+          {"Menu", "菜单"},
+          {"Loading", "加载中"},
+          {"Odometer", "里程，×100 米"},
+          {"Fuel", "燃油"},
+          {"Paused", "已暂停"},
+          {"Resume", "继续"},
+          {"Quit", "退出"},
+          {"ScreenshotSaved", "截图已保存"},
+          {"ScreenshotFailed", "截图无法保存"},
+          {"NoBrowser", "无法打开浏览器"},
+          {"DropAdTitle", "免费物品"},
+          {"DropAdHint", "观看广告"},
+          {"AdCountdown", "广告倒计时"},
+          {"GameOver", "你渴死了"},
+          {"GameOverHint", "观看一段短视频即可带着一半的生命和水复活，或从菜单开始新游戏。"},
+          {"Revive", "复活"},
+          {"BackToMenu", "返回菜单"}}},
     };
     return t;
 }
@@ -97,6 +158,12 @@ const std::string& Localization::language() {
 }
 
 void Localization::setLanguage(const std::string& code) { current() = table().count(code) ? code : "en"; }
+
+std::vector<std::string> Localization::terms() {
+    std::vector<std::string> out;
+    for (const auto& [key, text] : table().at("en")) out.push_back(key);
+    return out;
+}
 
 std::string Localization::term(const std::string& key) {
     const auto& lang = table().at(language());

@@ -22,7 +22,7 @@ struct Case {
 std::vector<Case> cases() {
     std::vector<Case> out;
     for (const Shape& s : kShapes)
-        for (const char* lang : {"en", "ru"}) out.push_back({s, lang});
+        for (const char* lang : {"en", "ru", "zh"}) out.push_back({s, lang});
     return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "platform/localization/Localization.h"
 #include "tests/game/GameFixture.h"
 
 class AchievementTest : public testing_support::GameFixture {
@@ -98,6 +99,7 @@ TEST_F(AchievementTest, NewGameFromTheGameSceneKeepsTheLiveOdometer) {
 }
 
 TEST_F(AchievementTest, ListViewBuildsOneRowPerAchievementInOrder) {
+    platform::Localization::setLanguage("en");
     e.step();
     system->CompleteAchievement("Niva");
     engine::Template rowTemplate{"row", [](engine::Engine& en) {
@@ -106,6 +108,7 @@ TEST_F(AchievementTest, ListViewBuildsOneRowPerAchievementInOrder) {
                                      el->iconAchievement = en.createObject("icon", row)->addComponent<engine::Image>();
                                      el->iconAchievement->color = {0.5f, 0.5f, 0.5f, 1};
                                      el->labelText = en.createObject("label", row)->addComponent<engine::Text>();
+                                     el->nameText = en.createObject("name", row)->addComponent<engine::Text>();
                                      return row;
                                  }};
     engine::GameObject* list = e.createObject("list");
@@ -115,13 +118,15 @@ TEST_F(AchievementTest, ListViewBuildsOneRowPerAchievementInOrder) {
     view->prefabUIElement = prefab;
     e.step();
     ASSERT_EQ(list->transform().childCount(), 4) << "the template and three rows";
-    std::vector<std::string> labels;
+    std::vector<std::string> labels, names;
     for (int i = 1; i < 4; ++i) {
         auto* el = list->transform().child(i)->gameObject().getComponent<AchievementUIElement>();
         labels.push_back(el->labelText->text);
+        names.push_back(el->nameText->text);
         EXPECT_EQ(el->iconAchievement->color, glm::vec4(0.5f, 0.5f, 0.5f, 1)) << "no icon: the template's tint stays";
     }
-    EXPECT_EQ(labels, (std::vector<std::string>{"在进行中", "在进行中", "已完成"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Not found yet", "Not found yet", "Found"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Volga", "volga", "Niva"})) << "names the table lacks stay as they are";
     auto* done = list->transform().child(3)->gameObject().getComponent<AchievementUIElement>();
     EXPECT_EQ(done->labelText->color, view->completedColorText);
 }

@@ -70,7 +70,7 @@ TEST_F(GameModeDrivingTest, SeatingSwitchesToDrivingMode) {
 
 TEST_F(GameModeDrivingTest, FirstSeatShowsTheFoundCarNoticeOnceAndCompletesTheAchievement) {
     gm->SeatCar(car);
-    EXPECT_EQ(ui->textAchivments->text, "New car found! Model 1");
+    EXPECT_EQ(ui->textAchivments->text, "New car found: Sedan") << "the car's own name";
     EXPECT_EQ(events("CarOpen"), 1);
     EXPECT_TRUE(secure().hasKey("Achievement_1_j_car"));
     EXPECT_TRUE(achievements->Achievemnts[0].isCompleted);
@@ -110,14 +110,44 @@ TEST_F(GameModeDrivingTest, ExitPlacesThePlayerLeftOfTheCarAndTheKeyWarnsOnce) {
     EXPECT_FALSE(vcam->gameObject().activeSelf());
     EXPECT_FALSE(car->canControl);
     EXPECT_EQ(gm->dragController->m_camera, walkCamera);
-    EXPECT_EQ(store().getInt("ExitFirstCar"), 1);
-    EXPECT_EQ(ui->textAchivments->text, platform::Localization::term("WarningAboutEngineStop"));
+    EXPECT_FALSE(store().hasKey("ExitFirstCar")) << "no engine in this car: nothing to warn about";
+}
 
-    ui->textAchivments->text = "";
-    gm->SeatCar(car);
-    input.keyDown(engine::KeyCode::F);
-    e.step();
-    EXPECT_EQ(ui->textAchivments->text, "") << "the warning comes once";
+TEST_F(GameModeDrivingTest, LeavingACarWithAnEngineWarnsOnceNamingTheKeyThePlayerUses) {
+    struct Case {
+        const char* name;
+        bool touched;
+        const char* term;
+    } cases[] = {
+        {"keyboard", false, "WarningAboutEngineStop"},
+        {"touch screen", true, "WarningAboutEngineStopTouch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().deleteKey("ExitFirstCar");
+        if (c.touched) {
+            input.touchDown(7, {5, 5});
+            e.step();
+            input.touchUp(7, {5, 5});
+            e.step();
+        }
+        car->maxEngineTorque = 180.0f;
+        gm->SeatCar(car);
+        e.step();
+        input.keyDown(engine::KeyCode::F);
+        e.step();
+        input.keyUp(engine::KeyCode::F);
+        EXPECT_EQ(store().getInt("ExitFirstCar"), 1);
+        EXPECT_EQ(ui->textAchivments->text, platform::Localization::term(c.term));
+
+        ui->textAchivments->text = "";
+        gm->SeatCar(car);
+        input.keyDown(engine::KeyCode::F);
+        e.step();
+        input.keyUp(engine::KeyCode::F);
+        e.step();
+        EXPECT_EQ(ui->textAchivments->text, "") << "the warning comes once";
+    }
 }
 
 TEST_F(GameModeDrivingTest, ExitWithoutTheKeyNeverWarns) {

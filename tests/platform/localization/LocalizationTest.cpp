@@ -4,13 +4,39 @@
 
 using platform::Localization;
 
-TEST(Localization, TermsInEnglishAndRussianWithEnglishAsTheFallback) {
-    Localization::setLanguage("ru");
-    EXPECT_EQ(Localization::language(), "ru");
-    EXPECT_EQ(Localization::term("FoundCar"), "Найдена новая машина! Модель");
-    EXPECT_FALSE(Localization::term("WarningAboutEngineStop").empty());
+TEST(Localization, TermsInEnglishRussianAndChineseWithEnglishAsTheFallback) {
+    struct Case {
+        const char* language;
+        const char* foundCar;
+        const char* notFoundYet;
+    } cases[] = {
+        {"en", "New car found:", "Not found yet"},
+        {"ru", "Найдена новая машина:", "Ещё не найдена"},
+        {"zh", "发现新车：", "在进行中"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Localization::setLanguage(c.language);
+        EXPECT_EQ(Localization::language(), c.language);
+        EXPECT_EQ(Localization::term("FoundCar"), c.foundCar);
+        EXPECT_EQ(Localization::term("AchievementNotFound"), c.notFoundYet);
+    }
     Localization::setLanguage("de");
     EXPECT_EQ(Localization::language(), "en") << "a language without a table falls back to English";
-    EXPECT_EQ(Localization::term("FoundCar"), "New car found! Model");
     EXPECT_EQ(Localization::term("NoSuchTerm"), "NoSuchTerm");
+}
+
+// A term missing from a language would show the English text (or the key) to its players.
+TEST(Localization, EveryTermIsTranslatedIntoEveryLanguage) {
+    std::vector<std::string> english;
+    Localization::setLanguage("en");
+    for (const std::string& key : Localization::terms()) english.push_back(Localization::term(key));
+    ASSERT_GT(english.size(), 30u);
+    for (const char* language : {"ru", "zh"}) {
+        Localization::setLanguage(language);
+        const std::vector<std::string> keys = Localization::terms();
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            EXPECT_NE(Localization::term(keys[i]), english[i]) << language << ": " << keys[i];
+    }
+    Localization::setLanguage("en");
 }
