@@ -1,6 +1,7 @@
 #include "game/flow/Notice.h"
 
 #include "engine/core/Time.h"
+#include "game/flow/ReadingTime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
@@ -16,7 +17,8 @@ void Notice::onDestroy() {
 
 void Notice::Show(const std::string& line, float seconds) {
     if (text) text->text = line;
-    left_ = std::max(0.0f, seconds) + kFadeSeconds;
+    // Never gone before it can be read.
+    left_ = std::max(seconds, readingSeconds(line)) + kFadeSeconds;
     if (group) group->setAlpha(1.0f);
 }
 
