@@ -15,8 +15,9 @@ FrameTimeOverlay* buildFrameTimePanel(engine::Engine& e) {
     canvas->sortingOrder = 100;
     engine::GameObject* root = &canvas->gameObject();
     root->dontDestroyOnLoad();
-    // At the bottom centre, where no scene has controls; pointers pass through it.
-    engine::Image* panel = ui::panel(root, "FrameTimePanel", ui::at({0.5f, 0}, {0, 80}, {620, 92}));
+    // At the top centre, clear of the notices that the scenes show low on the screen and of
+    // the found-car notification below it; pointers pass through it.
+    engine::Image* panel = ui::panel(root, "FrameTimePanel", ui::at({0.5f, 1}, {0, -16}, {620, 92}));
     panel->raycastTarget = false;
     engine::Text* text = ui::label(&panel->gameObject(), "Figures", ui::fill(10.0f), "", 28.0f, engine::TextAnchor::MiddleCenter);
     text->raycastTarget = false;

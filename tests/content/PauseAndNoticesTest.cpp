@@ -9,11 +9,13 @@
 #include "engine/core/Time.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/Notice.h"
 #include "game/flow/PauseMenu.h"
+#include "game/flow/UI_Manager.h"
 #include "game/player/StriderMovement.h"
 #include "engine/ui/Selectable.h"
 #include "platform/build_settings/BuildSettings.h"
@@ -21,6 +23,7 @@
 #include "platform/secure_prefs/SecurePrefs.h"
 #include "tests/support/TempDir.h"
 
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -262,3 +265,67 @@ TEST_F(DesktopPlay, QuitButtonAndPausePanelLayOutOnEveryScreen) {
 }
 
 } // namespace
+
+// A notice is never hidden under the F3 overlay and never lies over another panel, in the menu
+// and in the game, at every screen shape.
+TEST_F(DesktopPlay, NoticesKeepClearOfTheOverlayAndEveryPanel) {
+    struct Screen {
+        int w, h;
+    } screens[] = {{2400, 1080}, {2340, 1080}, {1920, 1080}, {2048, 1536}, {1280, 720}};
+    auto overlap = [](const engine::UiRect& a, const engine::UiRect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    auto check = [&](const char* where) {
+        key(KeyCode::F3);
+        for (const Screen& s : screens) {
+            SCOPED_TRACE(std::string(where) + " " + std::to_string(s.w) + "x" + std::to_string(s.h));
+            engine::Application::setScreenSize(s.w, s.h);
+            Notice::show(platform::Localization::term("NoBrowser") + ": https://community.example.org/roadside");
+            e().stepFrames(2);
+            engine::GameObject* bar = &Notice::instance->group->gameObject();
+            const engine::UiRect notice = bar->getComponent<engine::RectTransform>()->screenRect();
+            engine::GameObject* overlay = e().find("FrameTimePanel");
+            ASSERT_NE(overlay, nullptr) << "F3 shows the overlay";
+            const engine::UiRect f3 = overlay->getComponent<engine::RectTransform>()->screenRect();
+            EXPECT_FALSE(overlap(notice, f3)) << "under F3";
+            if (UI_Manager* hud = UI_Manager::instance) {
+                const engine::UiRect window = hud->AchivWindow->gameObject().getComponent<engine::RectTransform>()->screenRect();
+                EXPECT_FALSE(overlap(window, f3)) << "the notification under F3";
+            }
+            for (engine::Image* image : e().findObjectsOfType<engine::Image>()) {
+                engine::GameObject& o = image->gameObject();
+                const std::string& name = o.name();
+                if (&o == bar || &o == overlay || name.size() < 5 || name.compare(name.size() - 5, 5, "Panel") != 0) continue;
+                EXPECT_FALSE(overlap(notice, o.getComponent<engine::RectTransform>()->screenRect())) << "over " << name;
+            }
+        }
+        key(KeyCode::F3);
+        engine::Application::setScreenSize(1920, 1080);
+    };
+    inMenu();
+    check("menu");
+    inGame();
+    check("game");
+}
+
+// Light text on a dark panel: at least 4.5:1 even over the brightest sky behind the panel.
+TEST_F(DesktopPlay, NoticesAreLightTextOnADarkPanel) {
+    auto luminance = [](glm::vec3 c) {
+        auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    auto contrast = [&](const engine::Text* text, const engine::Image* panel, glm::vec3 behind) {
+        const glm::vec3 back = glm::mix(behind, glm::vec3(panel->color), panel->color.a);
+        const float a = luminance(glm::vec3(text->color)), b = luminance(back);
+        return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
+    };
+    inMenu();
+    const engine::Image* menuBar = Notice::instance->group->gameObject().getComponent<engine::Image>();
+    EXPECT_GE(contrast(Notice::instance->text, menuBar, glm::vec3(1.0f)), 4.5f) << "the menu's notice";
+    inGame();
+    const engine::Image* gameBar = Notice::instance->group->gameObject().getComponent<engine::Image>();
+    EXPECT_GE(contrast(Notice::instance->text, gameBar, glm::vec3(1.0f)), 4.5f) << "the game's notice";
+    const engine::Image* window = UI_Manager::instance->AchivWindow->gameObject().getComponent<engine::Image>();
+    EXPECT_GE(contrast(UI_Manager::instance->textAchivments, window, glm::vec3(1.0f)), 4.5f) << "the notification";
+    EXPECT_GT(luminance(glm::vec3(UI_Manager::instance->textAchivments->color)), 0.5f) << "light text";
+}
