@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/flow/Dashboard.h"
 #include "game/flow/UI_Manager.h"
 #include "game/survival/EatManager.h"
 #include "platform/hud_kit/Odometer.h"
@@ -66,6 +67,17 @@ void buildCarPanel(engine::GameObject* root, UI_Manager* m) {
     m->fuel = ui::progressBar(gauge, "Fuel", {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {164, 0}, {-294, 36}}, {0.9f, 0.62f, 0.2f, 1});
     m->fuelText = ui::label(gauge, "FuelText", {{1, 0}, {1, 1}, {1, 0.5f}, {-16, 0}, {100, 0}}, "0%", 36.0f,
                             engine::TextAnchor::MiddleRight);
+    // Above it the dashboard: the engine light, the speed and the revolutions.
+    engine::GameObject* dash = &ui::panel(car, "Dashboard", at({0.5f, 0}, {0, 256}, {540, 76}))->gameObject();
+    auto* board = dash->addComponent<Dashboard>();
+    board->engineLight = ui::panel(dash, "EngineLight", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {36, 36}}, board->lightOff);
+    board->engineLight->shape = engine::ImageShape::Circle;
+    board->speedText = ui::label(dash, "Speed", {{0, 0}, {0, 1}, {0, 0.5f}, {70, 0}, {170, 0}}, "0", 34.0f,
+                                 engine::TextAnchor::MiddleLeft);
+    ui::label(dash, "RevolutionsCaption", {{0, 0}, {0, 1}, {0, 0.5f}, {244, 0}, {110, 0}},
+              platform::Localization::term("Revolutions"), 26.0f, engine::TextAnchor::MiddleLeft, ui::kAccent);
+    board->revolutions = ui::progressBar(dash, "Revolutions", {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {360, 0}, {-380, 28}},
+                                         {0.85f, 0.3f, 0.2f, 1});
     m->carControllPanel = car;
     car->setActive(false);
 }

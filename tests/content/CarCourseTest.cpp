@@ -9,6 +9,10 @@
 #include "engine/physics/MeshCollider.h"
 #include "game/car/FuelTankItem.h"
 #include "game/car/InterectableObjects.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/flow/Dashboard.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/UI_Manager.h"
 #include "game/handling/DraggableRigidbodyController.h"
@@ -18,6 +22,7 @@
 #include "platform/vehicle/WheelCollider.h"
 
 #include <cmath>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,8 +96,13 @@ TEST_F(CarCourseTest, FillUpFitAnEngineAndAWheelGetInDriveOffAndGetOutWithTouche
     // The engine button, then the throttle held until the car has gone 100 m down the road,
     // the other thumb on the steering buttons keeping it in its lane.
     e().stepFrames(2);
+    auto* dash = e().find("Dashboard")->getComponent<Dashboard>();
+    EXPECT_EQ(dash->engineLight->color, dash->lightOff) << "the engine light is out before the key";
+    EXPECT_EQ(dash->speedText->text, "0 km/h");
     tap(ui->StaertEngin);
     ASSERT_TRUE(car->engineRunning());
+    EXPECT_EQ(dash->engineLight->color, dash->lightOn) << "the key shows on the dashboard, sound or not";
+    EXPECT_NEAR(dash->revolutions->value(), 800.0f / Dashboard::kRedlineRpm, 0.05f) << "idling";
     const vec3 from = car->transform().position();
     engine::GameObject* throttle = e().find("Throttle");
     ASSERT_NE(throttle, nullptr);
@@ -112,6 +122,10 @@ TEST_F(CarCourseTest, FillUpFitAnEngineAndAWheelGetInDriveOffAndGetOutWithTouche
         return car->transform().position().x - from.x >= 100.0f;
     }, 60 * 40);
     steer(0);
+    const int shownSpeed = std::stoi(dash->speedText->text);
+    EXPECT_NEAR(shownSpeed, car->forwardSpeed() * 3.6f, 1.0f) << "km/h";
+    EXPECT_GT(shownSpeed, 20);
+    EXPECT_GT(dash->revolutions->value(), 1500.0f / Dashboard::kRedlineRpm) << "under load";
     input().touchUp(3, centreOf(throttle));
     ASSERT_TRUE(drove) << "only " << car->transform().position().x - from.x << " m";
     EXPECT_NEAR(car->transform().position().z, from.z, 0.8f) << "in its lane";

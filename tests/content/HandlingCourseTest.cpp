@@ -120,7 +120,7 @@ TEST_F(HandlingCourseTest, TheHandlingButtonsAndTheCursorOverlapNoOtherControlOn
         std::vector<engine::GameObject*> out;
         for (engine::Selectable* c : e().findObjectsOfType<engine::Selectable>())
             if (std::find(mine.begin(), mine.end(), &c->gameObject()) == mine.end()) out.push_back(&c->gameObject());
-        for (const char* name : {"Joystick", "RunField", "OdometerPanel", "FuelGauge"})
+        for (const char* name : {"Joystick", "RunField", "OdometerPanel", "FuelGauge", "Dashboard"})
             if (engine::GameObject* o = e().find(name)) out.push_back(o);
         return out;
     };
