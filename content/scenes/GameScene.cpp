@@ -26,6 +26,7 @@
 #include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "game/flow/FirstCarHint.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/ScreenshotController.h"
 #include "game/flow/UI_Manager.h"
@@ -109,6 +110,7 @@ void buildGameScene(engine::Engine& e) {
     // The aim reaches loose things and the cars' slots, not parts' empty places ("Ignore Raycast").
     gm->dragController->m_grabMask =
         engine::Layers::mask(engine::Layers::kDefault) | engine::Layers::mask(platform::VehicleController::kLayer);
+    managers->addComponent<FirstCarHint>();
     auto* starter = managers->addComponent<StarterLoot>();
     addStarterParts(*starter, world);
     addStarterFood(*starter);

@@ -11,6 +11,7 @@ inline constexpr const char* Odometr = "odometr";
 inline constexpr const char* CurrentHealth = "currentHealth";
 inline constexpr const char* CurrentDehydration = "currentDehydration";
 inline constexpr const char* ExitFirstCar = "ExitFirstCar";
+inline constexpr const char* FirstCarHint = "FirstCarHint"; // the first car's hint was shown in this world
 inline constexpr const char* SoundVolume = "soundVolume";
 inline constexpr const char* QualityLevel = "qualityLevel";
 inline constexpr const char* MuteToggle = "muteToggle";

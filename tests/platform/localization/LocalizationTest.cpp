@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 using platform::Localization;
 
 TEST(Localization, TermsInEnglishRussianAndChineseWithEnglishAsTheFallback) {
@@ -35,8 +38,13 @@ TEST(Localization, EveryTermIsTranslatedIntoEveryLanguage) {
     for (const char* language : {"ru", "zh"}) {
         Localization::setLanguage(language);
         const std::vector<std::string> keys = Localization::terms();
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            EXPECT_NE(Localization::term(keys[i]), english[i]) << language << ": " << keys[i];
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            // Punctuation alone (a list separator) may well be the same.
+            const bool words = std::any_of(english[i].begin(), english[i].end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+            if (words) {
+                EXPECT_NE(Localization::term(keys[i]), english[i]) << language << ": " << keys[i];
+            }
+        }
     }
     Localization::setLanguage("en");
 }
