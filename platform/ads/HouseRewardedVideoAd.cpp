@@ -58,8 +58,11 @@ void HouseRewardedVideoAd::build(const HouseAdCopy& copy) {
     engine::GameObject* root = &gameObject();
     using engine::ImageShape;
 
-    // The picture; its sky takes every press that misses the buttons.
+    // The picture; its sky takes every press that misses the buttons. It lies under the safe
+    // area, which holds the words and controls: clear of the rounded corners and the camera
+    // cut-out, as the HUD is.
     video_ = rect(root, "Video", fill());
+    video_->transform().setAsFirstSibling();
     engine::GameObject* v = &video_->gameObject();
     shape(v, "Sky", fill(), kSky, ImageShape::Rect)->raycastTarget = true;
     shape(v, "Haze", band(0.40f, 0.62f), kHaze, ImageShape::Rect);
@@ -88,8 +91,6 @@ void HouseRewardedVideoAd::build(const HouseAdCopy& copy) {
         shape(wheel, "Hub", at({0.5f, 0.5f}, {0, 0}, {28, 28}), {0.62f, 0.62f, 0.60f, 1}, ImageShape::Circle);
     }
 
-    // The words and controls over the picture keep to the safe area, as the HUD does: clear of
-    // the rounded corners and the camera cut-out.
     engine::GameObject* safe = &gameObject().getComponent<engine::Canvas>()->safeArea()->gameObject();
 
     // The title and the caption of the moment.
@@ -117,7 +118,7 @@ void HouseRewardedVideoAd::build(const HouseAdCopy& copy) {
     hint_ = label(&hintPanel->gameObject(), "Text", fill(), copy.closeWithoutReward, 30.0f,
                   engine::TextAnchor::MiddleCenter);
 
-    action_ = button(safe, "Action", {{1, 0}, {1, 0}, {1, 0}, {0, 30}, {460, 110}}, copy.videoAction, 36.0f);
+    action_ = button(safe, "Action", {{1, 0}, {1, 0}, {1, 0}, {0, 30}, {460, kTouchTarget}}, copy.videoAction, 36.0f);
     engine::GameObject* track = &shape(safe, "Progress", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 14}},
                                        {0.05f, 0.05f, 0.05f, 0.7f}, ImageShape::Rect)->gameObject();
     progressFill_ = shape(track, "Fill", {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}}, kAccent, ImageShape::Rect)

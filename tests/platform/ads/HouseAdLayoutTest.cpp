@@ -68,11 +68,15 @@ protected:
         engine.destroyAllObjects();
     }
     // The layout checker's faults on screen now, but those of the rewarded video's picture,
-    // which fills the screen behind the words and controls by design.
-    static std::vector<std::string> layoutProblems(engine::Engine& e) {
+    // which fills the screen behind the words and controls by design; and the named controls
+    // not pressable (hidden under something that takes the presses).
+    static std::vector<std::string> layoutProblems(engine::Engine& e, const std::vector<std::string>& controls) {
         std::vector<std::string> out;
-        for (std::string& p : testing_support::checkUiLayout(e).problems)
+        testing_support::UiLayoutResult r = testing_support::checkUiLayout(e);
+        for (std::string& p : r.problems)
             if (p.find("HouseRewardedVideoAd/Video/") == std::string::npos) out.push_back(std::move(p));
+        for (const std::string& c : controls)
+            if (!r.hasPressable(c)) out.push_back(c + " cannot be pressed");
         return out;
     }
 
@@ -101,11 +105,12 @@ TEST_F(HouseAdLayout, EveryAdFitsPhoneAndTabletScreensInBothLanguages) {
                 auto* ad = platform::HouseInterstitialAd::create(engine, copy, static_cast<int>(i), [] {}, [] {});
                 engine::GameObject& root = ad->gameObject();
                 ad->setCloseIn(3.0);
-                EXPECT_EQ(layoutProblems(engine), std::vector<std::string>{}) << "the close countdown";
+                EXPECT_EQ(layoutProblems(engine, {"Card"}), std::vector<std::string>{}) << "the close countdown";
                 ad->setCloseIn(0.0);
-                EXPECT_EQ(layoutProblems(engine), std::vector<std::string>{}) << "the close button";
-                expectApart(root, {"Card", "SafeArea/Close"}, screen());
-                expectApart(root, {"Card/AdBadge", "Card/Title", "Card/Tip", "Card/Action"}, ad->card()->screenRect());
+                EXPECT_EQ(layoutProblems(engine, {"Card", "Close"}), std::vector<std::string>{}) << "the close button";
+                expectApart(root, {"SafeArea/Card", "SafeArea/Close"}, screen());
+                expectApart(root, {"SafeArea/Card/AdBadge", "SafeArea/Card/Title", "SafeArea/Card/Tip", "SafeArea/Card/Action"},
+                            ad->card()->screenRect());
                 EXPECT_EQ(rectOf(root, "SafeArea/CloseCountdown"), rectOf(root, "SafeArea/Close"));
                 if (s.w == 2400) {
                     EXPECT_GE(rectOf(root, "SafeArea/Close").width(), 143.0f);
@@ -125,11 +130,12 @@ TEST_F(HouseAdLayout, EveryAdFitsPhoneAndTabletScreensInBothLanguages) {
             for (double t : {0.0, 7.0, 14.0}) {
                 video->play(t, 15.0);
                 expectTextsFit(root, scaleOf(root));
-                EXPECT_EQ(layoutProblems(engine), std::vector<std::string>{}) << "the video at " << t << " s";
+                EXPECT_EQ(layoutProblems(engine, {"Close", "Action"}), std::vector<std::string>{})
+                    << "the video at " << t << " s";
             }
             video->finish();
             expectTextsFit(root, scaleOf(root));
-            EXPECT_EQ(layoutProblems(engine), std::vector<std::string>{}) << "the finished video";
+            EXPECT_EQ(layoutProblems(engine, {"Close", "Action"}), std::vector<std::string>{}) << "the finished video";
             clear();
         }
     }
