@@ -48,9 +48,11 @@ Blueprint kioskBooth() {
     front(b, kKioskDoorRight + 0.05f, kHalfWidth, 0.06f, kEaves);
     front(b, kKioskDoorLeft, kKioskDoorRight, kKioskDoorTop, kEaves, kTrim);
 
-    // The counter outside the hatch and the shelf inside it; the cabinet the drawer runs in.
+    // The counter outside the hatch and the shelf inside it; the cabinet the drawer runs in. The
+    // counter's back runs into the wall under the hatch, so its top stands a little above the
+    // wall's: one face drawn over another in the same plane flickers in stripes.
     const float counterDepth = 0.2f;
-    b.box(vec3((kHatchLeft + kHatchRight) * 0.5f, kHatchBottom - 0.025f, kKioskFrontZ - counterDepth * 0.5f),
+    b.box(vec3((kHatchLeft + kHatchRight) * 0.5f, kHatchBottom - 0.02f, kKioskFrontZ - counterDepth * 0.5f),
           vec3(kHatchRight - kHatchLeft + 0.1f, 0.05f, counterDepth), kTrim);
     b.box(vec3((kHatchLeft + kHatchRight) * 0.5f, kHatchBottom - 0.025f, kKioskFrontZ + 0.3f),
           vec3(kHatchRight - kHatchLeft + 0.1f, 0.05f, 0.52f), kBoards);

@@ -18,8 +18,12 @@ enum class TextAnchor;
 
 namespace platform::house_ui {
 
-// Above the HUD, the menus and the game's own pop-ups.
+// The full-screen ads: above the HUD, the menus and the game's own pop-ups.
 inline constexpr int kSortingOrder = 30000;
+// The banner: above the game's HUD and walking controls (orders below 5), under its panels that
+// dim the screen (the game-over panel at 9, the pause panel at 10), so it dims with them and
+// their dimming takes the presses meant for it.
+inline constexpr int kBannerSortingOrder = 5;
 // The smallest touch target: 9 mm on a 6.5-inch 2400x1080 phone.
 inline constexpr float kTouchTarget = 144.0f;
 

@@ -14,6 +14,7 @@ using namespace house_ui;
 HouseBannerAd* HouseBannerAd::create(engine::Engine& engine, const HouseAdCopy& copy, int creative,
                                      std::function<void()> onPressed) {
     engine::Canvas* c = canvas(engine, "HouseBannerAd");
+    c->sortingOrder = kBannerSortingOrder;
     auto* ad = c->gameObject().addComponent<HouseBannerAd>();
     const HouseBannerCreative& words = copy.banners[static_cast<std::size_t>(creative) % copy.banners.size()];
 

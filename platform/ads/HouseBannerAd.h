@@ -1,6 +1,7 @@
 #pragma once
-// The house banner on screen: a strip at the top centre of the screen, on a canvas of its own.
-// It takes only the presses that land on it; a press anywhere on it is a click on the ad.
+// The house banner on screen: a strip at the top centre of the screen, on a canvas of its own
+// that draws over the game's HUD and under its dimming panels (pause, game over). It takes only
+// the presses that land on it; a press anywhere on it is a click on the ad.
 #include "engine/core/Component.h"
 #include "platform/ads/HouseAdCopy.h"
 

@@ -19,10 +19,15 @@ HouseInterstitialAd* HouseInterstitialAd::create(engine::Engine& engine, const H
     engine::GameObject* root = &c->gameObject();
     auto* ad = root->addComponent<HouseInterstitialAd>();
 
-    // The dimmed screen takes every press that misses the card and the close button.
-    shape(root, "Blocker", fill(), kDim, engine::ImageShape::Rect)->raycastTarget = true;
+    // The dimmed screen takes every press that misses the card and the close button. It lies
+    // under the safe area, which holds the rest: clear of the rounded corners and the camera
+    // cut-out, as the HUD is.
+    engine::Image* blocker = shape(root, "Blocker", fill(), kDim, engine::ImageShape::Rect);
+    blocker->raycastTarget = true;
+    blocker->transform().setAsFirstSibling();
+    engine::GameObject* safe = &c->safeArea()->gameObject();
 
-    engine::Image* bg = shape(root, "Card", at({0.5f, 0.5f}, {0, 0}, {kCardWidth, kCardHeight}), kCard,
+    engine::Image* bg = shape(safe, "Card", at({0.5f, 0.5f}, {0, 0}, {kCardWidth, kCardHeight}), kCard,
                               engine::ImageShape::RoundedRect);
     bg->cornerRadius = 28.0f;
     bg->raycastTarget = true;
@@ -42,15 +47,16 @@ HouseInterstitialAd* HouseInterstitialAd::create(engine::Engine& engine, const H
     action->cornerRadius = 22.0f;
     ad->action_ = label(&action->gameObject(), "Text", fill(8.0f), copy.tipAction, 38.0f, engine::TextAnchor::MiddleCenter);
 
-    Place corner{{1, 1}, {1, 1}, {1, 1}, {-24, -24}, {kTouchTarget, kTouchTarget}};
+    // In the safe area's top right corner, where the HUD keeps its menu button.
+    Place corner{{1, 1}, {1, 1}, {1, 1}, {0, 0}, {kTouchTarget, kTouchTarget}};
     // Holds the close button's place (and its presses) until the button shows.
-    engine::Image* ring = shape(root, "CloseCountdown", corner, {0.05f, 0.05f, 0.05f, 0.6f}, engine::ImageShape::Circle);
+    engine::Image* ring = shape(safe, "CloseCountdown", corner, {0.05f, 0.05f, 0.05f, 0.6f}, engine::ImageShape::Circle);
     ring->raycastTarget = true;
     ad->ring_ = &ring->gameObject();
     auto* rim = shape(ad->ring_, "Ring", fill(), {1, 1, 1, 0.45f}, engine::ImageShape::Ring);
     rim->ringThickness = 5.0f;
-    ad->countdown_ = label(ad->ring_, "Seconds", fill(), "", 52.0f, engine::TextAnchor::MiddleCenter, kMuted);
-    ad->close_ = house_ui::closeButton(root, corner);
+    ad->countdown_ = label(&rim->gameObject(), "Seconds", fill(), "", 52.0f, engine::TextAnchor::MiddleCenter, kMuted);
+    ad->close_ = house_ui::closeButton(safe, corner);
     ad->close_->onClick.addListener(std::move(onClose));
     ad->close_->gameObject().setActive(false);
     return ad;

@@ -58,8 +58,11 @@ void HouseRewardedVideoAd::build(const HouseAdCopy& copy) {
     engine::GameObject* root = &gameObject();
     using engine::ImageShape;
 
-    // The picture; its sky takes every press that misses the buttons.
+    // The picture; its sky takes every press that misses the buttons. It lies under the safe
+    // area, which holds the words and controls: clear of the rounded corners and the camera
+    // cut-out, as the HUD is.
     video_ = rect(root, "Video", fill());
+    video_->transform().setAsFirstSibling();
     engine::GameObject* v = &video_->gameObject();
     shape(v, "Sky", fill(), kSky, ImageShape::Rect)->raycastTarget = true;
     shape(v, "Haze", band(0.40f, 0.62f), kHaze, ImageShape::Rect);
@@ -88,8 +91,10 @@ void HouseRewardedVideoAd::build(const HouseAdCopy& copy) {
         shape(wheel, "Hub", at({0.5f, 0.5f}, {0, 0}, {28, 28}), {0.62f, 0.62f, 0.60f, 1}, ImageShape::Circle);
     }
 
+    engine::GameObject* safe = &gameObject().getComponent<engine::Canvas>()->safeArea()->gameObject();
+
     // The title and the caption of the moment.
-    engine::GameObject* words = &shape(root, "Words", at({0.5f, 0.64f}, {0, 0}, {1300, 230}), kDim,
+    engine::GameObject* words = &shape(safe, "Words", at({0.5f, 0.64f}, {0, 0}, {1300, 230}), kDim,
                                        ImageShape::RoundedRect)->gameObject();
     label(words, "Title", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -14}, {-48, 100}}, copy.videoTitle, 84.0f,
           engine::TextAnchor::MiddleCenter, kAccent);
@@ -97,24 +102,24 @@ void HouseRewardedVideoAd::build(const HouseAdCopy& copy) {
                      engine::TextAnchor::MiddleCenter);
 
     // The countdown to the reward, marked as an ad.
-    engine::Image* panel = shape(root, "Countdown", {{0, 1}, {0, 1}, {0, 1}, {24, -24}, {560, 96}}, kDim,
+    engine::Image* panel = shape(safe, "Countdown", {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {560, 96}}, kDim,
                                  ImageShape::RoundedRect);
     countdownPanel_ = panel->gameObject().getComponent<engine::RectTransform>();
     badge(&panel->gameObject(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {120, 34}}, copy.badge);
     countdown_ = label(&panel->gameObject(), "Text", {{0, 0}, {1, 1}, {0, 0.5f}, {156, 0}, {-172, 0}}, "", 44.0f,
                        engine::TextAnchor::MiddleLeft);
 
-    Place cornerTopRight{{1, 1}, {1, 1}, {1, 1}, {-24, -24}, {kTouchTarget, kTouchTarget}};
-    close_ = house_ui::closeButton(root, cornerTopRight);
+    Place cornerTopRight{{1, 1}, {1, 1}, {1, 1}, {0, 0}, {kTouchTarget, kTouchTarget}};
+    close_ = house_ui::closeButton(safe, cornerTopRight);
     // As wide as its words.
     float hintWidth = engine::Font::ui().measure(copy.closeWithoutReward, 30.0f).x + 40.0f;
-    engine::Image* hintPanel = shape(root, "Hint", {{1, 1}, {1, 1}, {1, 0.5f}, {-184, -94}, {hintWidth, 64}}, kDim,
+    engine::Image* hintPanel = shape(safe, "Hint", {{1, 1}, {1, 1}, {1, 0.5f}, {-kTouchTarget - 16, -kTouchTarget * 0.5f}, {hintWidth, 64}}, kDim,
                                      ImageShape::RoundedRect);
     hint_ = label(&hintPanel->gameObject(), "Text", fill(), copy.closeWithoutReward, 30.0f,
                   engine::TextAnchor::MiddleCenter);
 
-    action_ = button(root, "Action", {{1, 0}, {1, 0}, {1, 0}, {-24, 64}, {460, 110}}, copy.videoAction, 36.0f);
-    engine::GameObject* track = &shape(root, "Progress", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 28}, {-48, 14}},
+    action_ = button(safe, "Action", {{1, 0}, {1, 0}, {1, 0}, {0, 30}, {460, kTouchTarget}}, copy.videoAction, 36.0f);
+    engine::GameObject* track = &shape(safe, "Progress", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 14}},
                                        {0.05f, 0.05f, 0.05f, 0.7f}, ImageShape::Rect)->gameObject();
     progressFill_ = shape(track, "Fill", {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}}, kAccent, ImageShape::Rect)
                         ->gameObject().getComponent<engine::RectTransform>();

@@ -10,8 +10,11 @@
 #include "engine/core/Time.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRaycast.h"
+#include "engine/ui/UiWalk.h"
 #include "game/ads/AdMapController.h"
 #include "game/ads/AdsManager.h"
 #include "game/flow/GameModeManager.h"
@@ -27,6 +30,7 @@
 #include "platform/secure_prefs/SecurePrefs.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -181,6 +185,28 @@ TEST_F(AdsInGame, BannerDropAdVideoReviveVideoAndATimedInterstitial) {
     logFile << std::ifstream(dir.file("roadside.log")).rdbuf();
     EXPECT_FALSE(logFile.str().empty());
     EXPECT_EQ(logFile.str().find(kKey), std::string::npos);
+}
+
+TEST_F(AdsInGame, TheBannerDrawsOverTheHudAndDimsUnderThePauseAndGameOverPanels) {
+    start(kKey);
+    ASSERT_TRUE(e().stepUntil([&] { return net->banner() != nullptr; }, 5 * 60));
+    const auto& order = engine::canvasesInOrder(e());
+    auto at = [&](const std::string& name) {
+        auto it = std::find_if(order.begin(), order.end(), [&](engine::Canvas* c) { return c->gameObject().name() == name; });
+        EXPECT_NE(it, order.end()) << name;
+        return it - order.begin();
+    };
+    const auto banner = at("HouseBannerAd");
+    EXPECT_GT(banner, at("HUD"));
+    EXPECT_LT(banner, at("GameOverCanvas"));
+    EXPECT_LT(banner, at("PauseCanvas"));
+
+    // Paused, a press on the banner lands on the pause panel's dimming, not on the ad.
+    PauseMenu::instance->Open();
+    e().step();
+    const engine::GameObject* hit = engine::raycastUi(e(), rectOf(&net->banner()->frame()->gameObject()).center());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->name(), "Paused");
 }
 
 TEST_F(AdsInGame, AWrongKeyPlaysOnWithoutAds) {

@@ -52,6 +52,11 @@ TEST_F(AdsManagerTest, SetUpAsksForOneInterstitialOneSecondIn) {
     tap(net->interstitial()->closeButton());
     seconds(10);
     EXPECT_FALSE(Ads::isLoaded(AdType::Interstitial)) << "automatic caching of interstitials is off";
+    // So a later timed interstitial finds none in its 300 checks and is dropped.
+    AdsManager::instance->ShowInterstitional();
+    seconds(6.0);
+    EXPECT_EQ(net->interstitial(), nullptr);
+    EXPECT_FALSE(Ads::isLoaded(AdType::Interstitial));
 }
 
 TEST_F(AdsManagerTest, AWatchedReviveVideoRevivesOnceInTheNextFrameReportsOnceAndClearsTheKind) {

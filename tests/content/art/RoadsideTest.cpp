@@ -144,6 +144,35 @@ TEST_F(Roadside, AZeroRepeatDistanceIsRefusedWithAnErrorLine) {
     EXPECT_EQ(log.errorCount(), 1);
 }
 
+// The marker posts stand upright: each copy's up axis is the world's, and the post's foot and
+// top (the mesh's lowest and highest vertices) lie one above the other.
+TEST_F(Roadside, MarkerPostsStandUpright) {
+    content::RoadsideWorld w = content::buildRoadside(e);
+    int posts = 0;
+    for (auto* r : w.root->getComponentsInChildren<engine::MeshRenderer>(true)) {
+        if (r->gameObject().name() != "MarkerPost") continue;
+        ++posts;
+        const engine::Transform& t = r->transform();
+        EXPECT_NEAR(glm::dot(t.up(), vec3(0, 1, 0)), 1.0f, 1e-5f) << "a post at " << t.position().x << " leans";
+        float low = 1e9f, high = -1e9f;
+        for (const engine::Vertex& v : r->mesh()->vertices()) {
+            low = std::min(low, v.position.y);
+            high = std::max(high, v.position.y);
+        }
+        glm::vec2 foot(0.0f), top(0.0f);
+        int nFoot = 0, nTop = 0;
+        for (const engine::Vertex& v : r->mesh()->vertices()) {
+            glm::vec3 p = t.transformPoint(v.position);
+            if (v.position.y < low + 1e-4f) foot += glm::vec2(p.x, p.z), ++nFoot;
+            if (v.position.y > high - 1e-4f) top += glm::vec2(p.x, p.z), ++nTop;
+        }
+        ASSERT_GT(nFoot * nTop, 0);
+        EXPECT_LT(glm::distance(foot / static_cast<float>(nFoot), top / static_cast<float>(nTop)), 1e-3f)
+            << "a post at " << t.position().x << " leans";
+    }
+    EXPECT_GT(posts, 0);
+}
+
 // Ground and props with the physics world running.
 class RoadsideGround : public Roadside {
 protected:

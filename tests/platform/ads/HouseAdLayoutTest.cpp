@@ -1,5 +1,7 @@
 // The house ads lay out on phone and tablet screens in both languages: every part on screen,
-// no two parts over each other, every text inside its box, the close button a 9 mm target.
+// no two parts over each other, every text inside its box, the close button a 9 mm target; the
+// full-screen ads' close buttons, badges and words keep to the safe area as the HUD does (the
+// layout checker's rules), only their pictures and dimming reaching the screen's edges.
 #include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +11,7 @@
 #include "platform/ads/HouseInterstitialAd.h"
 #include "platform/ads/HouseRewardedVideoAd.h"
 #include "tests/platform/ads/AdsFixture.h"
+#include "tests/support/UiLayoutCheck.h"
 
 using namespace ads_test;
 
@@ -17,7 +20,7 @@ namespace {
 struct Screen {
     int w, h;
 };
-const std::vector<Screen> kScreens = {{2400, 1080}, {1920, 1080}, {2048, 1536}};
+const std::vector<Screen> kScreens = {{2400, 1080}, {2340, 1080}, {1920, 1080}, {2048, 1536}, {1280, 720}};
 
 class HouseAdLayout : public ::testing::Test {
 protected:
@@ -64,6 +67,18 @@ protected:
     void clear() {
         engine.destroyAllObjects();
     }
+    // The layout checker's faults on screen now, but those of the rewarded video's picture,
+    // which fills the screen behind the words and controls by design; and the named controls
+    // not pressable (hidden under something that takes the presses).
+    static std::vector<std::string> layoutProblems(engine::Engine& e, const std::vector<std::string>& controls) {
+        std::vector<std::string> out;
+        testing_support::UiLayoutResult r = testing_support::checkUiLayout(e);
+        for (std::string& p : r.problems)
+            if (p.find("HouseRewardedVideoAd/Video/") == std::string::npos) out.push_back(std::move(p));
+        for (const std::string& c : controls)
+            if (!r.hasPressable(c)) out.push_back(c + " cannot be pressed");
+        return out;
+    }
 
     engine::Engine engine;
 };
@@ -89,12 +104,16 @@ TEST_F(HouseAdLayout, EveryAdFitsPhoneAndTabletScreensInBothLanguages) {
             for (std::size_t i = 0; i < copy.tips.size(); ++i) {
                 auto* ad = platform::HouseInterstitialAd::create(engine, copy, static_cast<int>(i), [] {}, [] {});
                 engine::GameObject& root = ad->gameObject();
+                ad->setCloseIn(3.0);
+                EXPECT_EQ(layoutProblems(engine, {"Card"}), std::vector<std::string>{}) << "the close countdown";
                 ad->setCloseIn(0.0);
-                expectApart(root, {"Card", "Close"}, screen());
-                expectApart(root, {"Card/AdBadge", "Card/Title", "Card/Tip", "Card/Action"}, ad->card()->screenRect());
-                EXPECT_EQ(rectOf(root, "CloseCountdown"), rectOf(root, "Close"));
+                EXPECT_EQ(layoutProblems(engine, {"Card", "Close"}), std::vector<std::string>{}) << "the close button";
+                expectApart(root, {"SafeArea/Card", "SafeArea/Close"}, screen());
+                expectApart(root, {"SafeArea/Card/AdBadge", "SafeArea/Card/Title", "SafeArea/Card/Tip", "SafeArea/Card/Action"},
+                            ad->card()->screenRect());
+                EXPECT_EQ(rectOf(root, "SafeArea/CloseCountdown"), rectOf(root, "SafeArea/Close"));
                 if (s.w == 2400) {
-                    EXPECT_GE(rectOf(root, "Close").width(), 143.0f);
+                    EXPECT_GE(rectOf(root, "SafeArea/Close").width(), 143.0f);
                 }
                 expectTextsFit(root, scaleOf(root));
                 clear();
@@ -102,17 +121,21 @@ TEST_F(HouseAdLayout, EveryAdFitsPhoneAndTabletScreensInBothLanguages) {
 
             auto* video = platform::HouseRewardedVideoAd::create(engine, copy, [] {}, [] {});
             engine::GameObject& root = video->gameObject();
-            expectApart(root, {"Countdown", "Close", "Hint", "Words", "Action", "Progress"}, screen());
-            expectApart(root, {"Countdown/AdBadge", "Countdown/Text"}, rectOf(root, "Countdown"));
+            expectApart(root, {"SafeArea/Countdown", "SafeArea/Close", "SafeArea/Hint", "SafeArea/Words",
+                               "SafeArea/Action", "SafeArea/Progress"}, screen());
+            expectApart(root, {"SafeArea/Countdown/AdBadge", "SafeArea/Countdown/Text"}, rectOf(root, "SafeArea/Countdown"));
             if (s.w == 2400) {
-                EXPECT_GE(rectOf(root, "Close").width(), 143.0f);
+                EXPECT_GE(rectOf(root, "SafeArea/Close").width(), 143.0f);
             }
             for (double t : {0.0, 7.0, 14.0}) {
                 video->play(t, 15.0);
                 expectTextsFit(root, scaleOf(root));
+                EXPECT_EQ(layoutProblems(engine, {"Close", "Action"}), std::vector<std::string>{})
+                    << "the video at " << t << " s";
             }
             video->finish();
             expectTextsFit(root, scaleOf(root));
+            EXPECT_EQ(layoutProblems(engine, {"Close", "Action"}), std::vector<std::string>{}) << "the finished video";
             clear();
         }
     }

@@ -190,11 +190,11 @@ TEST_F(HouseAds, APressOnAnAdIsAClickThatOpensTheCommunityLink) {
     EXPECT_THAT(openedUrls(), ElementsAre(kLink, kLink, kLink));
 }
 
-// A button over the whole screen on the game's own canvas, counting its clicks.
+// A button over the whole screen on the game's own canvas, at the HUD's order (under the
+// banner's), counting its clicks.
 struct GameButton {
     explicit GameButton(engine::Engine& e) {
         engine::Canvas* c = engine::Canvas::create(e, "Hud");
-        c->sortingOrder = 100;
         auto* rt = engine::RectTransform::create(e, "Look", &c->gameObject());
         rt->setAnchors({0, 0}, {1, 1});
         rt->setSizeDelta({0, 0});
