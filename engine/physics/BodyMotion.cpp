@@ -1,4 +1,5 @@
 #include "engine/physics/BodyMotion.h"
+#include "engine/physics/EraseOne.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,16 +12,6 @@
 #include <btBulletDynamicsCommon.h>
 
 namespace engine {
-namespace {
-
-template <class T>
-void eraseOne(std::vector<T*>& v, T* x) {
-    auto it = std::find(v.begin(), v.end(), x);
-    if (it != v.end()) v.erase(it);
-}
-
-} // namespace
-
 void AwakeReport::getWorldTransform(btTransform& out) const { out = body_.body_->getWorldTransform(); }
 
 void AwakeReport::setWorldTransform(const btTransform&) {

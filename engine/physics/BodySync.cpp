@@ -1,4 +1,5 @@
 #include "engine/physics/BodySync.h"
+#include "engine/physics/EraseOne.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -44,12 +45,6 @@ template <class T, class F>
 void forEachLive(const GameObject& o, F&& f) {
     for (const auto& c : o.components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) f(t);
-}
-
-template <class T>
-void eraseOne(std::vector<T*>& v, T* x) {
-    auto it = std::find(v.begin(), v.end(), x);
-    if (it != v.end()) v.erase(it);
 }
 
 // Removal without keeping the order: lists kept in no order are sorted where order matters.
