@@ -121,10 +121,11 @@ Settings* buildLookSettings(engine::Engine& e) {
     auto close = [shown] {
         if (shown) shown->setActive(false);
     };
-    engine::Image* cover = ui::panel(view, "LookSettingsCover", ui::fill(), {0, 0, 0, 0.4f});
+    engine::Image* cover = ui::panel(view, "LookSettingsCover", ui::fill(), {0, 0, 0, 0.5f});
     cover->cornerRadius = 0.0f;
     cover->gameObject().addComponent<engine::Button>()->onClick.addListener(close);
-    engine::Image* box = ui::panel(view, "ControlsPanel", ui::at({0.5f, 0.5f}, {0, -ui::kModalDrop}, {kWidth, 0}));
+    engine::Image* box = ui::panel(view, "ControlsPanel", ui::at({0.5f, 0.5f}, {0, -ui::kModalDrop}, {kWidth, 0}),
+                                   ui::kModalPanel);
     engine::GameObject* panel = &box->gameObject();
     ui::label(panel, "Caption", ui::titleBeside(kWidth, kPad), platform::Localization::term("LookControls"), 44.0f,
               engine::TextAnchor::MiddleLeft, ui::kAccent);

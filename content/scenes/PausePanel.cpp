@@ -40,7 +40,8 @@ engine::GameObject* buildSettingsView(engine::GameObject* root, const Settings& 
     cover->gameObject().addComponent<engine::Button>()->onClick.addListener(close);
 
     const float width = 2 * kPad + 2 * kColumn + kColumnGap, right = kPad + kColumn + kColumnGap;
-    engine::Image* box = ui::panel(view, "PauseSettingsPanel", ui::at({0.5f, 0.5f}, {0, -ui::kModalDrop}, {width, 0}));
+    engine::Image* box = ui::panel(view, "PauseSettingsPanel", ui::at({0.5f, 0.5f}, {0, -ui::kModalDrop}, {width, 0}),
+                                   ui::kModalPanel);
     engine::GameObject* p = &box->gameObject();
     const ui::Place leftTitle{{0, 1}, {0, 1}, {0, 1}, {kPad, -16}, {kColumn, ui::kMinTouch}};
     ui::label(p, "SoundAndPicture", leftTitle, Localization::term("SoundAndPicture"), 44.0f,

@@ -31,6 +31,8 @@ enum class TextAnchor;
 namespace content::ui {
 
 inline const glm::vec4 kPanel{0.10f, 0.09f, 0.08f, 0.84f};
+// A modal panel's: opaque, so that nothing of the HUD under it shows through its text.
+inline const glm::vec4 kModalPanel{0.10f, 0.09f, 0.08f, 1.0f};
 inline const glm::vec4 kButton{0.86f, 0.55f, 0.22f, 1.0f};
 inline const glm::vec4 kButtonDark{0.22f, 0.20f, 0.18f, 0.92f};
 inline const glm::vec4 kTextLight{0.97f, 0.94f, 0.88f, 1.0f};
