@@ -1,5 +1,8 @@
 #include "content/player/PlayerTemplate.h"
+#include "content/scenes/ClosedWith.h"
+#include "content/scenes/SettingsRows.h"
 #include "content/scenes/UiKit.h"
+#include "platform/localization/Localization.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipLibrary.h"
@@ -38,7 +41,6 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
-const vec4 kPanel{0.08f, 0.09f, 0.10f, 0.82f};
 const vec4 kButton{1.0f, 1.0f, 1.0f, 0.28f};
 const vec4 kAccent{1.0f, 0.85f, 0.3f, 0.9f};
 
@@ -99,31 +101,6 @@ engine::Button* roundButton(engine::Engine& e, const char* name, engine::GameObj
     return b;
 }
 
-// One row of the settings panel: a caption over a slider. The slider takes presses over the
-// whole height of a finger (kMinTouch) and draws a thin track through the middle.
-engine::Slider* sliderRow(engine::Engine& e, engine::GameObject* panel, const char* caption, float y) {
-    auto* row = element(e, caption, panel, vec2(0.5f, 1.0f), vec2(0, y), vec2(540, 36 + ui::kMinTouch));
-    auto* text = element(e, "Caption", &row->gameObject(), vec2(0.5f, 1.0f), vec2(0, -18), vec2(520, 36));
-    label(e, &text->gameObject(), caption, 26.0f, engine::TextAnchor::MiddleLeft);
-    auto* hit = element(e, "Slider", &row->gameObject(), vec2(0.5f, 0.0f), vec2(0, ui::kMinTouch * 0.5f),
-                        vec2(500, ui::kMinTouch));
-    image(hit, engine::ImageShape::Rect, vec4(0.0f));
-    auto* track = element(e, "Background", &hit->gameObject(), vec2(0.5f), vec2(0.0f), vec2(500, 28));
-    image(track, engine::ImageShape::RoundedRect, vec4(1, 1, 1, 0.25f))->cornerRadius = 14.0f;
-    track->gameObject().getComponent<engine::Image>()->raycastTarget = false;
-    auto* fillArea = stretched(e, "Fill Area", &track->gameObject());
-    auto* fill = stretched(e, "Fill", &fillArea->gameObject());
-    image(fill, engine::ImageShape::RoundedRect, kAccent)->cornerRadius = 14.0f;
-    fill->gameObject().getComponent<engine::Image>()->raycastTarget = false;
-    auto* handleArea = element(e, "Handle Slide Area", &track->gameObject(), vec2(0.5f), vec2(0.0f), vec2(500, 0));
-    auto* handle = element(e, "Handle", &handleArea->gameObject(), vec2(0.0f, 0.5f), vec2(0.0f), vec2(44, 44));
-    image(handle, engine::ImageShape::Circle, vec4(1.0f))->raycastTarget = false;
-    auto* s = hit->gameObject().addComponent<engine::Slider>();
-    s->fillRect = fill;
-    s->handleRect = handle;
-    return s;
-}
-
 // One look axis: the look area's drag as a share of the screen width, per second, so that a
 // drag turns the same at any frame rate and screen size.
 float lookAxis(float dragPixels) {
@@ -131,6 +108,35 @@ float lookAxis(float dragPixels) {
     float width = static_cast<float>(engine::Application::screenWidth());
     if (dt <= 0.0f || width <= 0.0f) return 0.0f;
     return dragPixels / width * kLookDegreesPerScreen / dt;
+}
+
+// The look settings, on a canvas of their own above the HUD: a dimmed cover that closes them
+// at a tap, and in the middle the panel with its close button and three sliders.
+Settings* buildLookSettings(engine::Engine& e) {
+    constexpr float kWidth = 700.0f, kPad = 40.0f, kTop = 176.0f;
+    engine::Canvas* canvas = engine::Canvas::create(e, "LookSettings");
+    canvas->sortingOrder = 8; // above the HUD, under the game-over panel and the pause panel
+    engine::GameObject* view = &ui::rect(&canvas->gameObject(), "LookSettingsView", ui::fill())->gameObject();
+    engine::Weak<engine::GameObject> shown(view);
+    auto close = [shown] {
+        if (shown) shown->setActive(false);
+    };
+    engine::Image* cover = ui::panel(view, "LookSettingsCover", ui::fill(), {0, 0, 0, 0.5f});
+    cover->cornerRadius = 0.0f;
+    cover->gameObject().addComponent<engine::Button>()->onClick.addListener(close);
+    engine::Image* box = ui::panel(view, "ControlsPanel", ui::at({0.5f, 0.5f}, {0, -ui::kModalDrop}, {kWidth, 0}),
+                                   ui::kModalPanel);
+    engine::GameObject* panel = &box->gameObject();
+    ui::label(panel, "Caption", ui::titleBeside(kWidth, kPad), platform::Localization::term("LookControls"), 44.0f,
+              engine::TextAnchor::MiddleLeft, ui::kAccent);
+    ui::closeButton(panel, close);
+    auto* settings = panel->addComponent<Settings>();
+    settings->settingsField = view;
+    ui::SettingsColumn column(panel, kPad, -kTop, kWidth - 2 * kPad);
+    ui::lookSettingsRows(column, *settings);
+    box->gameObject().getComponent<engine::RectTransform>()->setSizeDelta({kWidth, -column.bottom() + 4});
+    view->setActive(false);
+    return settings;
 }
 
 WalkingControls buildControls(engine::Engine& e) {
@@ -177,17 +183,10 @@ WalkingControls buildControls(engine::Engine& e) {
     // The gear glyph is small within its em: draw it larger than the other captions.
     if (auto* gear = out.settingsButton->gameObject().getComponentInChildren<engine::Text>()) gear->fontSize = 60.0f;
 
-    // At the bottom in the middle, between the joystick and the buttons at the corners, and
-    // below where the HUD's notices show.
-    auto* panel = corner(e, "ControlsPanel", root, vec2(0.5f, 0.0f), vec2(0.0f), vec2(620, 590));
-    image(panel, engine::ImageShape::RoundedRect, kPanel)->cornerRadius = 20.0f;
-    out.settings = panel->gameObject().addComponent<Settings>();
-    out.settings->settingsField = &panel->gameObject();
-    out.settings->sensivity = sliderRow(e, &panel->gameObject(), "Look sensitivity", -110);
-    out.settings->cameraSpeedSmoothX = sliderRow(e, &panel->gameObject(), "Turn smoothing", -295);
-    out.settings->cameraSpeedSmoothY = sliderRow(e, &panel->gameObject(), "Look up and down smoothing", -480);
+    out.settings = buildLookSettings(e);
     out.settings->joysticks.push_back(out.joystick);
-    panel->gameObject().setActive(false);
+    // Driving has no look settings: they close with the walking controls.
+    out.canvas->gameObject().addComponent<ClosedWith>()->target = out.settings->settingsField;
     return out;
 }
 
@@ -279,15 +278,6 @@ PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
     engine::Weak<Settings> settings(c.settings);
     c.settingsButton->onClick.addListener([settings] {
         if (settings) settings->EnableSettings();
-    });
-    c.settings->sensivity->onValueChanged.addListener([settings](float) {
-        if (settings) settings->ChangeSensivity();
-    });
-    c.settings->cameraSpeedSmoothX->onValueChanged.addListener([settings](float) {
-        if (settings) settings->ChangeCameraSpeedSmoothX();
-    });
-    c.settings->cameraSpeedSmoothY->onValueChanged.addListener([settings](float) {
-        if (settings) settings->ChangeCameraSpeedSmoothY();
     });
 
     auto* desktop = rig.body->addComponent<DesktopControls>();

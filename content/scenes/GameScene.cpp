@@ -103,7 +103,7 @@ void buildGameScene(engine::Engine& e) {
     hud.manager->playerControllPanel->addComponent<ShownWith>()->target = &rig.controls.canvas->gameObject();
     gm->dragController->m_camera = rig.camera->getComponent<engine::Camera>();
     gm->vehicleCamera = buildVehicleCamera(e);
-    buildPausePanel(e, rig.controls.settings->settingsField.get());
+    buildPausePanel(e, *rig.controls.settings);
     buildNoticeBar(e, 110.0f, 640.0f); // between the joystick and the buttons
     buildHandling(e, *gm->dragController, hud, rig);
     buildHandlingProps(e);

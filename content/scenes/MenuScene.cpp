@@ -5,6 +5,7 @@
 #include "content/scenes/QuitButton.h"
 #include "content/scenes/NoticeBar.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/SettingsRows.h"
 #include "content/scenes/UiKit.h"
 
 #include "engine/core/Engine.h"
@@ -14,10 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
-#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/achievements/AchievementUI.h"
 #include "game/achievements/AchievementUIElement.h"
@@ -44,11 +42,6 @@ constexpr float kFoundWidth = 420.0f;
 const glm::vec4 kCaptionText{0.8f, 0.75f, 0.65f, 1};
 constexpr float kRowHeight = 96.0f;
 constexpr float kRowSpacing = 10.0f;
-
-// A row of the settings panel, its top y below the panel's top, from the left padding.
-ui::Place row(float x, float y, float width, float height = ui::kMinTouch) {
-    return {{0, 1}, {0, 1}, {0, 1}, {x, y}, {width, height}};
-}
 
 // A place in a stacking panel: only the height counts, the stack sets the rest.
 ui::Place stacked(float height) { return at({0.5f, 1}, {0, 0}, {kStartWidth, height}); }
@@ -95,39 +88,10 @@ void buildSettingsPanel(engine::GameObject* root, GameSettings* s) {
     engine::GameObject* p = &bg->gameObject();
     ui::label(p, "Caption", at({0.5f, 1}, {0, -24}, {620, 64}), Localization::term("Settings"), 46.0f,
               engine::TextAnchor::MiddleCenter, ui::kAccent);
-    const float x = 40, width = kSettingsWidth - 2 * x, gap = 12;
-    float y = -100;
-    // A caption line, then a row of controls kMinTouch tall.
-    auto caption = [&](const std::string& text) {
-        ui::label(p, text, row(x, y, width, 40), text, 30.0f, engine::TextAnchor::MiddleLeft);
-        y -= 40;
-    };
-    auto nextRow = [&] { y -= ui::kMinTouch + 16; };
-    caption(Localization::term("Volume"));
-    s->soundSlider = ui::slider(p, "SoundSlider", row(x, y, 340), 0.0f, 1.0f);
-    s->muteToggle = ui::toggle(p, "MuteToggle", row(x + 380, y, width - 380), Localization::term("Mute"));
-    nextRow();
-    // Three choices share a row.
-    const float third = (width - 2 * gap) / 3;
-    auto choices = [&](const char* group, const char* names[3], const std::string texts[3], engine::Toggle** out[3]) {
-        auto* g = ui::rect(p, group, at({0, 0}, {0, 0}, {1, 1}))->gameObject().addComponent<engine::ToggleGroup>();
-        for (int i = 0; i < 3; ++i) *out[i] = ui::toggle(p, names[i], row(x + i * (third + gap), y, third), texts[i], g);
-        nextRow();
-    };
-    caption(Localization::term("Quality"));
-    const char* qualityNames[3] = {"Low", "Medium", "High"};
-    const std::string qualityTexts[3] = {Localization::term("Low"), Localization::term("Medium"), Localization::term("High")};
-    engine::Toggle** quality[3] = {&s->lowQualityToggle, &s->mediumQualityToggle, &s->highQualityToggle};
-    choices("QualityGroup", qualityNames, qualityTexts, quality);
-    caption(Localization::term("Resolution"));
-    const char* resolutionNames[3] = {"R100", "R75", "R50"};
-    const std::string resolutionTexts[3] = {"100%", "75%", "50%"};
-    engine::Toggle** resolution[3] = {&s->resolution100Toggle, &s->resolution75Toggle, &s->resolution50Toggle};
-    choices("ResolutionGroup", resolutionNames, resolutionTexts, resolution);
-    caption(Localization::term("Sensitivity"));
-    s->sensitivitySlider = ui::slider(p, "SensitivitySlider", row(x, y, width), 1.0f, 20.0f);
-    y -= ui::kMinTouch + 12;
-    bg->gameObject().getComponent<engine::RectTransform>()->setSize({kSettingsWidth, -y});
+    ui::SettingsColumn column(p, 40, -100, kSettingsWidth - 80);
+    ui::gameSettingsRows(column, *s);
+    s->sensitivitySlider = column.sliderRow("SensitivitySlider", Localization::term("Sensitivity"), 1.0f, 20.0f);
+    bg->gameObject().getComponent<engine::RectTransform>()->setSize({kSettingsWidth, -column.bottom() - 4});
 }
 
 // A row of the found-car list: the template stays inactive; the view copies it once per car.

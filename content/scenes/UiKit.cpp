@@ -73,6 +73,15 @@ engine::Button* roundButton(engine::GameObject* parent, const std::string& name,
     return b;
 }
 
+Place titleBeside(float panelWidth, float left, float margin) {
+    return {{0, 1}, {0, 1}, {0, 1}, {left, -margin}, {panelWidth - left - 2 * margin - kMinTouch, kMinTouch}};
+}
+
+engine::Button* closeButton(engine::GameObject* panel, std::function<void()> onClick, float margin) {
+    return button(panel, "Close", at({1, 1}, {-margin, -margin}, {kMinTouch, kMinTouch}), "✕", std::move(onClick),
+                  kButtonDark, 64.0f);
+}
+
 engine::Slider* slider(engine::GameObject* parent, const std::string& name, const Place& p, float min, float max,
                        glm::vec4 fillColor) {
     engine::RectTransform* root = rect(parent, name, p);

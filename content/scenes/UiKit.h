@@ -31,6 +31,8 @@ enum class TextAnchor;
 namespace content::ui {
 
 inline const glm::vec4 kPanel{0.10f, 0.09f, 0.08f, 0.84f};
+// A modal panel's: opaque, so that nothing of the HUD under it shows through its text.
+inline const glm::vec4 kModalPanel{0.10f, 0.09f, 0.08f, 1.0f};
 inline const glm::vec4 kButton{0.86f, 0.55f, 0.22f, 1.0f};
 inline const glm::vec4 kButtonDark{0.22f, 0.20f, 0.18f, 0.92f};
 inline const glm::vec4 kTextLight{0.97f, 0.94f, 0.88f, 1.0f};
@@ -63,6 +65,13 @@ engine::Button* button(engine::GameObject* parent, const std::string& name, cons
 // A round button, e.g. for the driving and walking controls.
 engine::Button* roundButton(engine::GameObject* parent, const std::string& name, const Place& p,
                             const std::string& text, glm::vec4 color, float fontSize = 34.0f);
+// A modal panel in the middle of the screen sits this much below it, clear of the ad banner
+// at the top centre (its lower edge 184 units below the screen's top).
+inline constexpr float kModalDrop = 50.0f;
+// Beside a panel's close button: the room a title at the top has, `margin` in from the left.
+Place titleBeside(float panelWidth, float left, float margin = 16.0f);
+// A panel's close button: a finger-sized ✕ in its top right corner, `margin` in from both edges.
+engine::Button* closeButton(engine::GameObject* panel, std::function<void()> onClick, float margin = 16.0f);
 // A horizontal slider with a thin track, a fill and a round handle, centred in its place; the
 // whole place takes presses and drags.
 engine::Slider* slider(engine::GameObject* parent, const std::string& name, const Place& p, float min, float max,

@@ -114,9 +114,11 @@ void GameSettings::SaveSettings() {
 }
 
 void GameSettings::SetResolution(int resolutionPercentage) {
+    // The size the 3D view renders at; the window keeps its size and mode (a desktop window
+    // stays a window), and the UI stays at the window's own resolution.
     int w = 0, h = 0;
     StoredSettings::resolutionFor(resolutionPercentage, prevScreenWidth, prevScreenHeight, w, h);
-    engine::Application::setResolution(w, h, true);
+    engine::Application::setResolution(w, h, engine::Application::fullScreen());
 }
 
 void GameSettings::OnSoundSliderChanged(float) {

@@ -1,7 +1,8 @@
 #pragma once
 // The menu's start and settings screen: play or continue and new game, the stored odometer, and
 // the volume, mute, quality, resolution and sensitivity controls, each stored as it changes.
-// On its first frame it shows the stored settings and puts them into effect.
+// On its first frame it shows the stored settings and puts them into effect. The pause panel's
+// settings use it too, with the controls they show (every field may be left unset).
 #include "engine/core/Component.h"
 
 namespace engine {

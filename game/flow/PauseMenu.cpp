@@ -52,8 +52,7 @@ void PauseMenu::Resume() {
 }
 
 void PauseMenu::OpenSettings() {
-    // The look settings belong to walking: in the car there are none to show.
-    if (!open_ || !settingsPanel || !settingsPanel->parent() || !settingsPanel->parent()->activeInHierarchy()) return;
+    if (!open_ || !settingsPanel) return;
     inSettings_ = true;
     showPanel(false);
     settingsPanel->setActive(true);

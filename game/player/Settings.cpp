@@ -2,7 +2,11 @@
 
 #include "engine/core/GameObject.h"
 
-void Settings::start() {
+void Settings::start() { showValues(); }
+
+void Settings::onEnable() { showValues(); }
+
+void Settings::showValues() {
     if (sensivity) sensivity->setMaxValue(20.0f);
     if (cameraSpeedSmoothX) cameraSpeedSmoothX->setMaxValue(30.0f);
     if (cameraSpeedSmoothY) cameraSpeedSmoothY->setMaxValue(30.0f);

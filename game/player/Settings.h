@@ -1,6 +1,7 @@
 #pragma once
 // The controller settings panel: look sensitivity and the two turn-smoothing rates, changed at
-// run time by its sliders. Nothing of it is stored.
+// run time by its sliders. Nothing of it is stored. Each time it shows, its sliders show the
+// player's values again (another panel, such as the pause panel's, may have changed them).
 #include "engine/core/Component.h"
 #include "engine/core/Weak.h"
 #include "engine/ui/Slider.h"
@@ -29,4 +30,8 @@ public:
 
 protected:
     void start() override;
+    void onEnable() override;
+
+private:
+    void showValues();
 };

@@ -9,8 +9,33 @@ namespace {
 
 using Table = std::map<std::string, std::map<std::string, std::string>>;
 
-const Table& table() {
-    static const Table t = {
+// A term in every language of the table.
+struct Term {
+    const char* key;
+    const char* en;
+    const char* ru;
+    const char* zh;
+};
+
+// The settings panels: the menu's, the pause panel's and the look settings.
+const Term kSettingsTerms[] = {
+    {"Settings", "Settings", "Настройки", "设置"},
+    {"Volume", "Volume", "Громкость", "音量"},
+    {"Mute", "Mute", "Без звука", "静音"},
+    {"Quality", "Quality", "Качество", "画质"},
+    {"Low", "Low", "Низкое", "低"},
+    {"Medium", "Medium", "Среднее", "中"},
+    {"High", "High", "Высокое", "高"},
+    {"Resolution", "Resolution", "Разрешение", "分辨率"},
+    {"Sensitivity", "Look sensitivity", "Чувствительность обзора", "视角灵敏度"},
+    {"SoundAndPicture", "Sound and picture", "Звук и изображение", "声音与画面"},
+    {"LookControls", "Look controls", "Управление обзором", "视角控制"},
+    {"TurnSmoothing", "Turn smoothing", "Плавность поворота", "转向平滑"},
+    {"PitchSmoothing", "Look up and down smoothing", "Плавность обзора вверх и вниз", "上下视角平滑"},
+};
+
+Table build() {
+    Table t = {
         {"en",
          {{"FoundCar", "New car found:"},
           {"WarningAboutEngineStop", "The engine keeps running after you get out. Press I to stop it and save fuel."},
@@ -26,15 +51,6 @@ const Table& table() {
           {"Play", "Play"},
           {"Continue", "Continue"},
           {"NewGame", "New game"},
-          {"Settings", "Settings"},
-          {"Volume", "Volume"},
-          {"Mute", "Mute"},
-          {"Quality", "Quality"},
-          {"Low", "Low"},
-          {"Medium", "Medium"},
-          {"High", "High"},
-          {"Resolution", "Resolution"},
-          {"Sensitivity", "Look sensitivity"},
           {"Community", "Community channel"},
           {"Achievements", "Found cars"},
           {"Menu", "Menu"},
@@ -76,15 +92,6 @@ const Table& table() {
           {"Play", "Играть"},
           {"Continue", "Продолжить"},
           {"NewGame", "Новая игра"},
-          {"Settings", "Настройки"},
-          {"Volume", "Громкость"},
-          {"Mute", "Без звука"},
-          {"Quality", "Качество"},
-          {"Low", "Низкое"},
-          {"Medium", "Среднее"},
-          {"High", "Высокое"},
-          {"Resolution", "Разрешение"},
-          {"Sensitivity", "Чувствительность обзора"},
           {"Community", "Канал сообщества"},
           {"Achievements", "Найденные машины"},
           {"Menu", "Меню"},
@@ -126,15 +133,6 @@ const Table& table() {
           {"Play", "开始"},
           {"Continue", "继续"},
           {"NewGame", "新游戏"},
-          {"Settings", "设置"},
-          {"Volume", "音量"},
-          {"Mute", "静音"},
-          {"Quality", "画质"},
-          {"Low", "低"},
-          {"Medium", "中"},
-          {"High", "高"},
-          {"Resolution", "分辨率"},
-          {"Sensitivity", "视角灵敏度"},
           {"Community", "社区频道"},
           {"Achievements", "已找到的车"},
           {"Menu", "菜单"},
@@ -162,6 +160,16 @@ const Table& table() {
           {"Revive", "复活"},
           {"BackToMenu", "返回菜单"}}},
     };
+    for (const Term& term : kSettingsTerms) {
+        t["en"].try_emplace(term.key, term.en);
+        t["ru"].try_emplace(term.key, term.ru);
+        t["zh"].try_emplace(term.key, term.zh);
+    }
+    return t;
+}
+
+const Table& table() {
+    static const Table t = build();
     return t;
 }
 

@@ -8,8 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameModeManager.h"
@@ -74,10 +76,31 @@ protected:
         game->input.keyUp(k);
         e().step();
     }
+    // A shown object by its name, or by "Parent/Name" for one of the parent's children at any depth.
+    engine::GameObject* named(const std::string& path) {
+        std::size_t slash = path.find('/');
+        if (slash == std::string::npos) return e().find(path);
+        engine::GameObject* parent = e().find(path.substr(0, slash));
+        return parent ? under(*parent, path.substr(slash + 1)) : nullptr;
+    }
+    static engine::GameObject* under(engine::GameObject& root, const std::string& name) {
+        for (int i = 0; i < root.transform().childCount(); ++i) {
+            engine::GameObject& c = root.transform().child(i)->gameObject();
+            if (c.name() == name) return &c;
+            if (engine::GameObject* found = under(c, name)) return found;
+        }
+        return nullptr;
+    }
     glm::vec2 centreOf(const std::string& name) {
-        engine::GameObject* o = e().find(name);
+        engine::GameObject* o = named(name);
         EXPECT_NE(o, nullptr) << name;
         return o ? o->getComponent<engine::RectTransform>()->screenRect().center() : glm::vec2(0.0f);
+    }
+    template <class T>
+    T* control(const std::string& name) {
+        engine::GameObject* o = named(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->getComponent<T>() : nullptr;
     }
     void click(glm::vec2 at) {
         game->input.mouseMove(at);
@@ -126,18 +149,75 @@ TEST_F(DesktopPlay, WhilePausedTheGameBehindTakesNoTouchAndSettingsComeBackToThe
     click(jump);
     EXPECT_NE(movement->GetMoveCondition(), MoveConditions::Jump);
 
-    click(centreOf("PauseSettings"));
-    engine::GameObject* look = e().find("ControlsPanel");
-    ASSERT_NE(look, nullptr);
-    EXPECT_TRUE(look->activeInHierarchy()) << "the look settings show";
-    EXPECT_FALSE(panelShown());
-    EXPECT_EQ(Time::timeScale(), 0.0f) << "still paused";
-    key(KeyCode::Escape);
-    EXPECT_FALSE(look->activeInHierarchy());
-    EXPECT_TRUE(panelShown()) << "Escape goes back to the panel";
+    // Escape, the close button and a tap beside the panel each go back to the pause panel.
+    engine::GameObject* view = named("PauseCanvas/PauseSettingsView");
+    ASSERT_NE(view, nullptr);
+    const glm::vec2 beside{10.0f, 10.0f};
+    for (const char* way : {"Escape", "Close", "beside"}) {
+        SCOPED_TRACE(way);
+        click(centreOf("PauseSettings"));
+        EXPECT_TRUE(view->activeInHierarchy()) << "the settings show";
+        EXPECT_FALSE(panelShown());
+        EXPECT_EQ(Time::timeScale(), 0.0f) << "still paused";
+        click(centreOf("PauseSettingsPanel")); // the panel itself is no way out
+        EXPECT_TRUE(view->activeInHierarchy());
+        if (std::string(way) == "Escape") key(KeyCode::Escape);
+        else click(std::string(way) == "Close" ? centreOf("PauseSettingsPanel/Close") : beside);
+        e().step();
+        EXPECT_FALSE(view->activeInHierarchy());
+        EXPECT_TRUE(panelShown());
+    }
     key(KeyCode::Escape);
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// The pause panel's settings are the menu's and the look settings: each control does what the
+// menu's or the look panel's does, and the look panel shows what was changed here.
+TEST_F(DesktopPlay, ThePauseSettingsChangeTheStoredSettingsAndTheLook) {
+    inGame();
+    key(KeyCode::Escape);
+    click(centreOf("PauseSettings"));
+    auto* sound = control<engine::Slider>("PauseSettingsPanel/SoundSlider");
+    ASSERT_NE(sound, nullptr);
+    sound->setValue(0.3f);
+    EXPECT_FLOAT_EQ(engine::AudioSystem::masterVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(engine::SettingsStore::shared().getFloat("soundVolume"), 0.3f);
+    click(centreOf("PauseSettingsPanel/Medium"));
+    EXPECT_EQ(engine::Application::qualityLevel(), 1);
+    EXPECT_EQ(engine::SettingsStore::shared().getInt("qualityLevel"), 1);
+    click(centreOf("PauseSettingsPanel/R50"));
+    EXPECT_EQ(engine::Application::renderWidth(), 960);
+    EXPECT_EQ(engine::SettingsStore::shared().getInt("resolution50Toggle"), 1);
+
+    auto* movement = GameModeManager::instance->player->getComponent<StriderMovement>();
+    control<engine::Slider>("PauseSettingsPanel/LookSensitivity")->setValue(14.0f);
+    EXPECT_EQ(movement->sensivity, 14.0f);
+    key(KeyCode::Escape);
+    key(KeyCode::Escape);
+    click(centreOf("ControlsButton"));
+    ASSERT_TRUE(e().find("ControlsPanel")->activeInHierarchy());
+    EXPECT_EQ(control<engine::Slider>("ControlsPanel/LookSensitivity")->value(), 14.0f);
+    engine::AudioSystem::setMasterVolume(1.0f);
+    engine::Application::setQualityLevel(2);
+    engine::Application::setResolution(0, 0, false);
+}
+
+// The look settings close at their button and at a tap beside them, not at a tap on them.
+TEST_F(DesktopPlay, TheLookSettingsCloseAtTheirButtonAndATapBeside) {
+    inGame();
+    engine::GameObject* view = named("LookSettings/LookSettingsView");
+    ASSERT_NE(view, nullptr);
+    for (const char* way : {"Close", "beside", "gear"}) {
+        SCOPED_TRACE(way);
+        click(centreOf("ControlsButton"));
+        ASSERT_TRUE(view->activeInHierarchy());
+        click(centreOf("ControlsPanel"));
+        EXPECT_TRUE(view->activeInHierarchy());
+        std::string w = way;
+        click(w == "Close" ? centreOf("ControlsPanel/Close") : w == "gear" ? centreOf("ControlsButton") : glm::vec2(10.0f, 10.0f));
+        EXPECT_FALSE(view->activeInHierarchy());
+    }
 }
 
 TEST_F(DesktopPlay, BackToTheMenuFromThePauseRunsTimeAgain) {

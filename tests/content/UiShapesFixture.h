@@ -1,7 +1,8 @@
 #pragma once
 // The real game at a chosen screen size, walked to each screen a player sees: the menu (fresh
 // or with a saved world), the game's HUD on foot (with the prompts, the notification and the
-// controls panel shown, the survival meters always) and at the wheel, and the game-over panel.
+// look settings shown, the survival meters always) and at the wheel, the pause panel and its
+// settings, and the game-over panel.
 // Shared by the UI-tree test and the window test.
 #include "app/GameRuntime.h"
 #include "engine/core/Application.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdMapController.h"
 #include "game/flow/GameModeManager.h"
+#include "game/flow/PauseMenu.h"
 #include "game/flow/UI_Manager.h"
 #include "game/handling/DraggableRigidbodyController.h"
 #include "game/player/Settings.h"
@@ -109,10 +111,22 @@ protected:
         e().step();
     }
     void controlsPanel(bool open) {
-        auto* settings = e().find("WalkingControls")->getComponentInChildren<Settings>(true);
+        auto* settings = e().find("LookSettings")->getComponentInChildren<Settings>(true);
         ASSERT_NE(settings, nullptr);
         if (settings->settingsField->activeSelf() != open) settings->EnableSettings();
         e().step();
+    }
+    // The pause panel, and its settings view in its place.
+    void paused(bool open) {
+        ASSERT_NE(PauseMenu::instance, nullptr);
+        if (open) PauseMenu::instance->Open();
+        else PauseMenu::instance->Resume();
+        e().step();
+    }
+    void pauseSettings(bool open) {
+        if (open) PauseMenu::instance->OpenSettings();
+        else PauseMenu::instance->settingsPanel->setActive(false);
+        e().stepFrames(2); // its first frame, then the panel back after a close
     }
     // At the wheel of the first car, its engine key shown. The notification is put away first,
     // so that the found-car notice slides in from where a fresh one starts.
@@ -159,6 +173,12 @@ protected:
         e().stepFrames(2);
     }
 
+    // A modal screen: laid out, and nothing but its own controls takes a touch.
+    void expectModal(const std::string& screen, const std::vector<std::string>& controls) {
+        expectLaidOut(screen, controls);
+        testing_support::UiLayoutResult r = testing_support::checkUiLayout(e());
+        EXPECT_EQ(r.pressable.size(), controls.size()) << screen << ": only its controls take touches";
+    }
     // The layout check, with the pressable elements the screen must have.
     void expectLaidOut(const std::string& screen, const std::vector<std::string>& mustHave) {
         testing_support::UiLayoutResult r = testing_support::checkUiLayout(e());
@@ -180,8 +200,14 @@ inline const Names kMenuFresh = {"PlayButton", "Community", "SoundSlider", "Mute
 inline const Names kMenuSaved = {"ContinueButton", "NewGame", "Community", "SensitivitySlider", "Viewport"};
 inline const Names kWalking = {"LookArea", "Joystick", "RunField", "JumpButton", "CrouchButton", "ControlsButton",
                                "GetItem", "InteractWithItem", "EatButton", "BackToMenu"};
-inline const Names kControlsPanel = {"Look sensitivity/Slider", "Turn smoothing/Slider",
-                                     "Look up and down smoothing/Slider", "JumpButton", "Joystick"};
+// The modal panels: only what is listed takes touches while they show (the cover closes them).
+inline const Names kControlsPanel = {"LookSettingsCover", "ControlsPanel/Close", "ControlsPanel/LookSensitivity",
+                                     "ControlsPanel/TurnSmoothing", "ControlsPanel/PitchSmoothing"};
+inline const Names kPausePanel = {"Resume", "PauseSettings", "PauseMenuButton", "Quit"};
+inline const Names kPauseSettings = {"PauseSettingsCover", "PauseSettingsPanel/Close", "SoundSlider", "MuteToggle",
+                                     "Low", "Medium", "High", "R100", "R75", "R50",
+                                     "PauseSettingsPanel/LookSensitivity", "PauseSettingsPanel/TurnSmoothing",
+                                     "PauseSettingsPanel/PitchSmoothing"};
 inline const Names kGameOver = {"ReviveButton", "GameOverMenu"};
 inline const Names kDriving = {"SteerLeft", "SteerRight", "Brake", "Throttle", "ExitCar", "StartEngine", "BackToMenu"};
 inline const Names kAdOffers = {"DropAdButton"};

@@ -1,5 +1,5 @@
-// Every screen of the game laid out at every screen shape, in English and in Russian (the
-// longer texts), and again after live resizes: checked from the UI tree for overlaps, the safe
+// Every screen of the game laid out at every screen shape, in English, in Russian (the longer
+// texts) and in Chinese (another font), and again after live resizes: checked from the UI tree for overlaps, the safe
 // area, finger-sized targets and text that fits.
 #include "tests/content/UiShapesFixture.h"
 
@@ -52,8 +52,18 @@ TEST_P(UiShapes, EveryScreenLaysOut) {
     expectLaidOut("walking HUD, notification sliding in", ui_shapes::kWalking);
     notificationAtRest();
     controlsPanel(true);
-    expectLaidOut("walking HUD with the controls panel", ui_shapes::kControlsPanel);
+    expectModal("walking HUD with the look settings", ui_shapes::kControlsPanel);
+    adOffers(true);
+    expectLaidOut("the look settings under the banner", ui_shapes::kControlsPanel);
+    adOffers(false);
     controlsPanel(false);
+    paused(true);
+    expectModal("pause panel", ui_shapes::kPausePanel);
+    pauseSettings(true);
+    expectModal("pause settings", ui_shapes::kPauseSettings);
+    pauseSettings(false);
+    expectModal("pause panel after its settings", ui_shapes::kPausePanel);
+    paused(false);
     driving(); // the found-car notice starts sliding in
     ASSERT_GT(UI_Manager::instance->AchivWindow->alpha(), 0.0f) << "no found-car notice";
     expectLaidOut("driving HUD, the found-car notice sliding in", ui_shapes::kDriving);
@@ -62,6 +72,10 @@ TEST_P(UiShapes, EveryScreenLaysOut) {
     adOffers(true);
     expectLaidOut("driving HUD with the ad offers", ui_shapes::kAdOffers);
     ASSERT_TRUE(e().find("SurvivalMeters"));
+    paused(true);
+    pauseSettings(true);
+    expectLaidOut("pause settings at the wheel, under the banner", ui_shapes::kPauseSettings);
+    paused(false);
     adOffers(false); // the panel is checked alone: only its buttons take touches
     gameOver();
     testing_support::UiLayoutResult over = testing_support::checkUiLayout(e());
@@ -131,6 +145,13 @@ TEST_F(UiResize, MenuAndHudFollowALiveResize) {
     engine::Application::setScreenSize(1920, 1080);
     walking();
     resizeThroughEveryShape("walking HUD", ui_shapes::kWalking);
+    controlsPanel(true);
+    resizeThroughEveryShape("look settings", ui_shapes::kControlsPanel);
+    controlsPanel(false);
+    paused(true);
+    pauseSettings(true);
+    resizeThroughEveryShape("pause settings", ui_shapes::kPauseSettings);
+    paused(false);
     driving();
     resizeThroughEveryShape("driving HUD", ui_shapes::kDriving);
     gameOver();

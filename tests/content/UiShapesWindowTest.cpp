@@ -80,12 +80,20 @@ TEST_P(UiShapesWindow, MenuAndHudShowEachControlWhereTheTreeHasIt) {
     glm::ivec3 water = shot.at(barPoint(EatManager::instance->dehydrationSlider.get()));
     EXPECT_GT(water.b, water.r + 100) << water.r;
     controlsPanel(true);
-    expectLaidOut("walking HUD with the controls panel", ui_shapes::kControlsPanel);
+    expectModal("walking HUD with the look settings", ui_shapes::kControlsPanel);
     shot = capture("controls");
     // The panel's dark grey over the scene, beside its first slider.
     glm::ivec3 panel = shot.at(inside("ControlsPanel", {0.03f, 0.5f}));
     EXPECT_LT(std::max({panel.r, panel.g, panel.b}), 90) << panel.r;
     controlsPanel(false);
+    paused(true);
+    pauseSettings(true);
+    expectModal("pause settings", ui_shapes::kPauseSettings);
+    shot = capture("pausesettings");
+    // The panel's dark grey over the dimmed scene, its volume fill in the accent colour.
+    glm::ivec3 settingsPanel = shot.at(inside("PauseSettingsPanel", {0.01f, 0.5f}));
+    EXPECT_LT(std::max({settingsPanel.r, settingsPanel.g, settingsPanel.b}), 90) << settingsPanel.r;
+    paused(false);
 
     driving();
     e().stepFrames(40); // the found-car notice slides in

@@ -108,6 +108,19 @@ TEST_F(SettingsTest, ResolutionRoundsInSinglePrecisionWithHalvesToEven) {
     engine::Application::setResolution(0, 0, false);
 }
 
+// The resolution is the 3D view's: a window stays a window and full screen stays full screen.
+TEST_F(SettingsTest, ChoosingAResolutionKeepsTheWindowMode) {
+    build();
+    for (bool fullScreen : {false, true}) {
+        engine::Application::setResolution(0, 0, fullScreen);
+        for (int pct : {75, 50, 100}) {
+            settings->SetResolution(pct);
+            EXPECT_EQ(engine::Application::fullScreen(), fullScreen) << pct;
+        }
+    }
+    engine::Application::setResolution(0, 0, false);
+}
+
 TEST_F(SettingsTest, ChangingAControlAppliesAndStoresIt) {
     build();
     settings->soundSlider->setValue(0.4f);
