@@ -15,6 +15,7 @@
 #include "game/ads/AdMapController.h"
 #include "game/ads/AdsManager.h"
 #include "game/flow/GameModeManager.h"
+#include "game/flow/Notice.h"
 #include "game/flow/PauseMenu.h"
 #include "game/handling/DraggableRigidbody.h"
 #include "game/survival/EatManager.h"
@@ -42,7 +43,8 @@ protected:
         engine::SettingsStore::resetShared();
         platform::SecurePrefs::resetShared();
         engine::Application::setScreenSize(2400, 1080);
-        std::ofstream(dir.file("build.toml")) << "analytics_key = \"analytics-test\"\nads_app_key = \"" << key << "\"\n";
+        std::ofstream(dir.file("build.toml")) << "analytics_key = \"analytics-test\"\nads_app_key = \"" << key
+                                              << "\"\ncommunity_link = \"https://community.example.org/roadside\"\n";
         app::RuntimeOptions o;
         o.dataDir = dir.path();
         o.buildSettingsPath = dir.file("build.toml");
@@ -181,6 +183,31 @@ TEST_F(AdsInGame, BannerDropAdVideoReviveVideoAndATimedInterstitial) {
     logFile << std::ifstream(dir.file("roadside.log")).rdbuf();
     EXPECT_FALSE(logFile.str().empty());
     EXPECT_EQ(logFile.str().find(kKey), std::string::npos);
+}
+
+// The banner's Open leads to the community channel; without a browser it says so, as the menu's
+// Community button does.
+TEST_F(AdsInGame, TheBannersOpenSaysSoWhenNoBrowserOpens) {
+    start(kKey);
+    ASSERT_TRUE(e().stepUntil([&] { return net->banner() != nullptr; }, 5 * 60));
+    ASSERT_NE(Notice::instance, nullptr);
+    struct Case {
+        bool browser;
+        bool notice;
+    } cases[] = {{true, false}, {false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.browser);
+        engine::Application::setUrlOpener(c.browser ? +[](const std::string&) { return true; }
+                                                    : +[](const std::string&) { return false; });
+        seconds(5.0);
+        ASSERT_NE(net->banner(), nullptr);
+        click(&net->banner()->button()->gameObject());
+        EXPECT_EQ(Notice::instance->showing(), c.notice);
+        if (c.notice) {
+            EXPECT_EQ(Notice::instance->text->text, "No browser could be opened: https://community.example.org/roadside");
+        }
+    }
+    engine::Application::setUrlOpener(nullptr);
 }
 
 TEST_F(AdsInGame, AWrongKeyPlaysOnWithoutAds) {
