@@ -6,7 +6,10 @@
 #include "content/art/RoadsideLayout.h"
 #include "content/scenes/CarModels.h"
 #include "content/scenes/CarSlots.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/flow/GameModeManager.h"
@@ -128,6 +131,43 @@ TEST_F(CarControlsTest, UseOnTheOpenDriversDoorShutsItAndTheWindowOfTheShutDoorL
     ASSERT_TRUE(ui->interactWithItem->activeSelf());
     tap(ui->interactWithItem);
     EXPECT_EQ(gm->myCar, car);
+}
+
+// The start view: the jerry cans, the one by the crates and those on the verge past the car, are
+// not hidden under the Jump button.
+TEST_F(CarControlsTest, TheJerrycansLieClearOfTheJumpButtonInTheStartView) {
+    const auto* camera = GameModeManager::instance->player_controller->getComponentInChildren<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    std::vector<engine::Component*> cans;
+    for (CarDetail* d : e().findObjectsOfType<CarDetail>())
+        if (d->detailType == DetailType::Fuel && d->gameObject().activeInHierarchy()) cans.push_back(d);
+    ASSERT_FALSE(cans.empty());
+    engine::GameObject* first = e().find("Jerrycan");
+    ASSERT_NE(first, nullptr);
+    cans.push_back(first->getComponent<engine::BoxCollider>());
+    for (glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(2048, 1536), glm::ivec2(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        engine::Application::setScreenSize(size.x, size.y);
+        e().stepFrames(2);
+        const engine::UiRect jump = e().find("JumpButton")->getComponent<engine::RectTransform>()->screenRect();
+        for (engine::Component* can : cans) {
+            auto* box = can->gameObject().getComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            // The can's box corners on the screen.
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (int i = 0; i < 8; ++i) {
+                const vec3 half = 0.5f * box->size();
+                const vec3 corner = box->center() + vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
+                const vec3 sp = camera->worldToScreenPoint(can->transform().transformPoint(corner));
+                const glm::vec2 p(sp.x, sp.y);
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            const bool onScreen = hi.x > 0 && lo.x < size.x && hi.y > 0 && lo.y < size.y;
+            const bool under = lo.x < jump.max.x && jump.min.x < hi.x && lo.y < jump.max.y && jump.min.y < hi.y;
+            EXPECT_FALSE(onScreen && under) << can->gameObject().name() << " under the Jump button";
+        }
+    }
 }
 
 } // namespace
