@@ -12,6 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextLabel3D.h"
+#include "game/car/FuelTankItem.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/UI_Manager.h"
 #include "game/persistence/SaveCarParam.h"
@@ -131,6 +133,32 @@ TEST_F(CarControlsTest, UseOnTheOpenDriversDoorShutsItAndTheWindowOfTheShutDoorL
     ASSERT_TRUE(ui->interactWithItem->activeSelf());
     tap(ui->interactWithItem);
     EXPECT_EQ(gm->myCar, car);
+}
+
+// The label of a can pouring in the filler is in plain sight of the player who put it there: no
+// part of the car stands between the eye and the label.
+TEST_F(CarControlsTest, ThePourLabelOfACanInTheFillerIsNotHiddenByTheCar) {
+    InterectableObjects* filler = slot(content::kFuelFillerSlot);
+    ASSERT_NE(filler, nullptr);
+    CarDetail* can = nearestPart([](const CarDetail& d) { return d.detailType == DetailType::Fuel; });
+    pickUp(can);
+    ASSERT_TRUE(route({onCar({2.5f, 0, -3.6f}), onCar({-2.2f, 0, -3.6f})}));
+    offerTo(filler, onCar({-2.95f, 0, -1.86f}));
+    auto* label = can->gameObject().getComponent<FuelTankItem>()->currentVolumeText.get();
+    ASSERT_NE(label, nullptr);
+    // From where the player stands, looking at the can, and a step back and to either side.
+    for (vec3 stand : {vec3(-2.95f, 0, -1.86f), vec3(-2.4f, 0, -1.2f), vec3(-2.6f, 0, -2.6f), vec3(-3.6f, 0, -1.86f)}) {
+        ASSERT_TRUE(goTo(onCar(stand), 0.3f));
+        aimAt(label->transform().position());
+        e().stepFrames(10);
+        const vec3 from = eye(), to = label->transform().position();
+        engine::RaycastHit hit;
+        const bool blocked = engine::Physics::raycast(from, glm::normalize(to - from), hit, glm::distance(from, to),
+                                                      engine::Physics::kDefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore,
+                                                      can->detailRB.get());
+        EXPECT_FALSE(blocked) << "from " << stand.x << "," << stand.z << " the label is behind " << hit.collider->gameObject().name();
+        EXPECT_GT(to.y, can->transform().position().y + 0.1f) << "the label stands above the can";
+    }
 }
 
 // The start view: the jerry cans, the one by the crates and those on the verge past the car, are
