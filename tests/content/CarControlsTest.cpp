@@ -161,6 +161,28 @@ TEST_F(CarControlsTest, ThePourLabelOfACanInTheFillerIsNotHiddenByTheCar) {
     }
 }
 
+// A part carried up to the car and pushed at its side stays outside the body.
+TEST_F(CarControlsTest, APartCarriedAtTheCarStaysOutsideItsBody) {
+    for (DetailType type : {DetailType::Engine, DetailType::Wheel}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        CarDetail* part = nearestPart([type](const CarDetail& d) { return d.detailType == type; });
+        pickUp(part);
+        ASSERT_TRUE(route({onCar({2.6f, 0, -3.6f}), onCar({2.4f, 0, -0.4f})}));
+        aimAt(onCar({0.0f, 0.7f, -0.4f}));
+        e().stepFrames(60);
+        ASSERT_EQ(hands->HeldBody(), part->gameObject().getComponent<Grabbex::DraggableRigidbody>());
+        auto* box = dynamic_cast<engine::BoxCollider*>(part->detailCollider.get());
+        const vec3 centre = part->transform().transformPoint(box ? box->center() : vec3(0.0f));
+        std::string inside;
+        for (engine::Collider* c : engine::Physics::overlapSphere(centre, 0.12f, engine::Layers::mask(platform::VehicleController::kLayer),
+                                                                  engine::QueryTriggerInteraction::Ignore))
+            inside += c->gameObject().name() + " ";
+        EXPECT_EQ(inside, "") << "the carried part's middle is inside the car";
+        tapGrab();
+        e().stepFrames(60);
+    }
+}
+
 // The start view: the jerry cans, the one by the crates and those on the verge past the car, are
 // not hidden under the Jump button.
 TEST_F(CarControlsTest, TheJerrycansLieClearOfTheJumpButtonInTheStartView) {
