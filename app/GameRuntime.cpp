@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/storage/DiskSpace.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/flow/Notice.h"
 #include "game/flow/StoredSettings.h"
 #include "platform/ads/AdNetworkChoice.h"
 #include "platform/analytics/AnalyticsReporter.h"
@@ -57,7 +58,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::
                                                                             : engine::AudioBackend::OpenAL);
     // The menu's stored volume, mute, quality and resolution hold from the first frame on.
     StoredSettings::read().apply();
-    ads = platform::createAdNetwork(engine, platform::BuildSettings::current().communityLink);
+    ads = platform::createAdNetwork(engine, platform::BuildSettings::current().communityLink, Notice::showNoBrowser);
 
     content::registerGame(engine);
     content::buildFrameTimePanel(engine);

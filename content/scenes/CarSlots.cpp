@@ -69,6 +69,21 @@ void bodyColliders(GameObject* car, const OldCarShape& shape) {
     }
 }
 
+// The cabin's box ends where a trunk lid begins, so the lid's front edge is not hidden from the
+// aim behind the rear window's box.
+void trimCabin(GameObject* car, const std::vector<OldCarPanel>& panels) {
+    engine::Transform* cabin = car->transform().find("Cabin");
+    auto* b = cabin ? cabin->gameObject().getComponent<engine::BoxCollider>() : nullptr;
+    if (!b) return;
+    for (const OldCarPanel& p : panels) {
+        if (p.name != "Trunk") continue;
+        const vec3 at = cabin->localPosition(), size = b->size();
+        const float front = at.z + 0.5f * size.z, back = std::max(at.z - 0.5f * size.z, p.hinge.z);
+        cabin->setLocalPosition({at.x, at.y, 0.5f * (front + back)});
+        b->setSize({size.x, size.y, front - back});
+    }
+}
+
 std::shared_ptr<engine::CollisionMesh> hullOf(const engine::Mesh& mesh) {
     auto hull = std::make_shared<engine::CollisionMesh>();
     for (const engine::Vertex& v : mesh.vertices()) hull->vertices.push_back(v.position);
@@ -92,9 +107,18 @@ InterectableObjects* panelSlot(engine::Transform& hingeT, const OldCarPanel& p) 
     if (!partT) return nullptr;
     GameObject& part = partT->gameObject();
     hinge.setLayer(kCarLayer);
-    box(&hinge, p.boxCenter, p.boxSize, false);
+    // The hinge's box takes the aim and the knocks for the panel while it is on, so it covers
+    // all of the panel (a door's window frame too), or the aim would pass the panel by.
+    glm::vec3 lo = p.boxCenter - 0.5f * p.boxSize, hi = p.boxCenter + 0.5f * p.boxSize;
     auto* hull = part.addComponent<engine::MeshCollider>();
-    if (auto* r = part.getComponent<engine::MeshRenderer>(); r && r->mesh()) hull->setMesh(hullOf(*r->mesh()));
+    if (auto* r = part.getComponent<engine::MeshRenderer>(); r && r->mesh()) {
+        hull->setMesh(hullOf(*r->mesh()));
+        for (const engine::Vertex& v : r->mesh()->vertices()) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+    }
+    box(&hinge, 0.5f * (lo + hi), hi - lo, false);
     hull->setConvex(true);
     hull->setEnabled(false);
     auto* rb = part.addComponent<engine::Rigidbody>();
@@ -148,13 +172,24 @@ void fitCarSlots(GameObject* car, const CarModel& model) {
     engine::Engine::BuildScope scope(e);
     const std::vector<OldCarPanel>& panels = oldCarPanels(model.variant);
     bodyColliders(car, oldCarShape(model.variant));
+    trimCabin(car, panels);
 
-    for (const OldCarPanel& p : panels)
-        if (engine::Transform* hinge = car->transform().find(p.name + "Hinge")) panelSlot(*hinge, p);
+    float doorOutside = -0.95f; // the driver's door's outer face, car space
+    for (const OldCarPanel& p : panels) {
+        engine::Transform* hinge = car->transform().find(p.name + "Hinge");
+        InterectableObjects* slot = hinge ? panelSlot(*hinge, p) : nullptr;
+        if (!slot || p.name != "DoorFL") continue;
+        auto* b = hinge->gameObject().getComponent<engine::BoxCollider>();
+        doorOutside = std::min(doorOutside, p.hinge.x + b->center().x - 0.5f * b->size().x);
+    }
 
-    // The driver's seat, reached through the driver's window or the open door.
-    GameObject* seat = child(car, kSeatSlot, {-0.78f, 1.18f, 0.25f});
-    box(seat, vec3(0), {0.34f, 0.46f, 0.95f}, true);
+    // The driver's seat, reached through the driver's window of the shut door: its box stands
+    // out of the window just past the door, so the aim at the window meets it before the door.
+    // An open door swings away from it and is met itself.
+    constexpr float seatInside = -0.61f;
+    const float seatOutside = doorOutside - 0.02f;
+    GameObject* seat = child(car, kSeatSlot, {0.5f * (seatInside + seatOutside), 1.18f, 0.25f});
+    box(seat, vec3(0), {seatInside - seatOutside, 0.46f, 0.95f}, true);
     auto* seatSlot = seat->addComponent<InterectableObjects>();
     seatSlot->thisInteractibe = TypeInteract::seatCar;
     seatSlot->findObj = false;

@@ -123,7 +123,8 @@ void buildHandlingProps(engine::Engine& e) {
     box(loose(root, "Crate", crate5, vec3(3.0f, 0.25f, -6.9f), 12.0f, 6.0f), vec3(0), vec3(0.5f));
     box(loose(root, "Crate", crate4, vec3(3.9f, 0.2f, -7.6f), -25.0f, 4.0f), vec3(0), vec3(0.4f));
     box(loose(root, "Crate", crate4, vec3(3.05f, 0.7f, -6.95f), 40.0f, 4.0f), vec3(0), vec3(0.4f));
-    box(loose(root, "Jerrycan", jerrycan(), vec3(2.2f, kJerrycanSize.y * 0.5f, -7.3f), 70.0f, 3.0f), vec3(0), kJerrycanSize);
+    // In front of the crates, in plain view at the start and clear of the Jump button's corner.
+    box(loose(root, "Jerrycan", jerrycan(), vec3(3.4f, kJerrycanSize.y * 0.5f, -5.8f), 70.0f, 3.0f), vec3(0), kJerrycanSize);
     engine::GameObject* tyre = loose(root, "Tyre", content::tyre(), vec3(4.8f, kTyreWidth * 0.5f, -6.6f), 0.0f, 8.0f);
     auto hull = std::make_shared<engine::CollisionMesh>();
     const auto tyreShape = engine::Mesh::cylinder(kTyreRadius, kTyreWidth, 16);

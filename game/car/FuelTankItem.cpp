@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/NumberText.h"
 #include "engine/render/TextLabel3D.h"
 #include "game/car/InterectableObjects.h"
@@ -16,7 +17,15 @@ std::string FuelTankItem::VolumeText(float volume, float max) {
     return engine::numberToText(volume) + "/" + engine::numberToText(max) + "L";
 }
 
-void FuelTankItem::start() { ShowVolume(currentVolume); }
+void FuelTankItem::start() {
+    if (currentVolumeText) labelLift_ = glm::length(currentVolumeText->transform().localPosition());
+    ShowVolume(currentVolume);
+}
+
+void FuelTankItem::lateUpdate() {
+    // Upright above the can, so a can leaning into a filler does not bury its label in the car.
+    if (currentVolumeText) currentVolumeText->transform().setPosition(transform().position() + glm::vec3(0.0f, labelLift_, 0.0f));
+}
 
 void FuelTankItem::update() {
     // Pulled off mid-flow: the pouring stops at once, not at the next step.

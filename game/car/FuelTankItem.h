@@ -34,6 +34,7 @@ public:
 protected:
     void start() override;
     void update() override;
+    void lateUpdate() override;
 
 private:
     engine::Routine FuelZapravka();
@@ -47,4 +48,6 @@ private:
     engine::RoutineHandle flow_ = 0;
     // The volume the label was last written for.
     float shownFor_ = -1.0f;
+    // How far above the canister's middle the label stands, straight up however the can leans.
+    float labelLift_ = 0.0f;
 };

@@ -4,6 +4,7 @@
 #include "game/flow/ReadingTime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "platform/localization/Localization.h"
 
 #include <algorithm>
 
@@ -24,6 +25,12 @@ void Notice::Show(const std::string& line, float seconds) {
 
 void Notice::show(const std::string& line, float seconds) {
     if (instance) instance->Show(line, seconds);
+}
+
+void Notice::showNoBrowser(const std::string& link) {
+    std::string line = platform::Localization::term("NoBrowser");
+    if (!link.empty()) line += ": " + link;
+    show(line, 4.0f);
 }
 
 void Notice::update() {

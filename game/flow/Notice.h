@@ -23,6 +23,8 @@ public:
     void Show(const std::string& line, float seconds = 2.0f);
     // Through the newest notice, when the scene has one.
     static void show(const std::string& line, float seconds = 2.0f);
+    // That no browser could open the link, with the link for the player to type elsewhere.
+    static void showNoBrowser(const std::string& link);
     bool showing() const { return left_ > 0.0f; }
 
 protected:

@@ -344,11 +344,11 @@ void DraggableRigidbodyController::DrawHand(DraggableRigidbody& body) {
     if (!hand) return;
     engine::Transform& ht = hand->transform();
     float target = 0.66f * m_range;
-    // The hand stops short of the ground, walls and loose things ahead, so a carried body is
-    // never put down inside them (car bodies excepted: parts are carried into their slots).
+    // The hand stops short of the ground, walls, car bodies and loose things ahead, so a carried
+    // body is never put down inside them; the slots' triggers do not stop it, so parts still
+    // reach their places.
     if (engine::Transform* parent = ht.parent()) {
-        const engine::LayerMask mask =
-            engine::Physics::kDefaultRaycastLayers & ~engine::Layers::mask(platform::VehicleController::kLayer);
+        const engine::LayerMask mask = engine::Physics::kDefaultRaycastLayers;
         engine::RaycastHit hit;
         if (engine::Physics::raycast(parent->position(), parent->forward(), hit, target + _reach, mask,
                                      engine::QueryTriggerInteraction::Ignore, body.GetRigidbody()))

@@ -266,7 +266,10 @@ void SpawnItemsManager::SpawnForReward() {
     engine::GameObject* p = playerObject();
     if (!live(p)) return;
     const engine::Transform& pt = p->transform();
-    const glm::vec3 drop = pt.position() + pt.forward() * 2.0f + glm::vec3(0.0f, 1.4f, 0.0f);
+    // Far enough ahead that it lands inside the view of a player looking straight ahead; nearer,
+    // it falls below the bottom of the screen.
+    constexpr float kAhead = 4.0f;
+    const glm::vec3 drop = pt.position() + pt.forward() * kAhead + glm::vec3(0.0f, 1.4f, 0.0f);
     const glm::vec3 from = pt.position();
     // Only rows with copies take part: the empty share that leaves most roadside rolls bare
     // would otherwise let a watched video give nothing.

@@ -192,7 +192,8 @@ void HouseAdNetwork::closeFullScreen(AdKind k) {
 
 void HouseAdNetwork::adPressed(AdKind k) {
     clicked(k);
-    if (!options_.communityLink.empty()) engine::Application::openURL(options_.communityLink);
+    const std::string& link = options_.communityLink;
+    if (!link.empty() && !engine::Application::openURL(link) && options_.linkNotOpened) options_.linkNotOpened(link);
 }
 
 // --- the frame

@@ -56,6 +56,8 @@ struct HouseAdOptions {
     bool fill = true;
     // The ads' language ("en", "ru"); empty: the system language, as a real network does.
     std::string language;
+    // Told the link when no browser could open it, to say so on screen.
+    std::function<void(const std::string& link)> linkNotOpened;
 };
 
 class HouseAdNetwork : public AdNetwork, public engine::Subsystem {

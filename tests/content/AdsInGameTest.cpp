@@ -8,6 +8,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +20,7 @@
 #include "game/ads/AdMapController.h"
 #include "game/ads/AdsManager.h"
 #include "game/flow/GameModeManager.h"
+#include "game/flow/Notice.h"
 #include "game/flow/PauseMenu.h"
 #include "game/handling/DraggableRigidbody.h"
 #include "game/survival/EatManager.h"
@@ -32,6 +35,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -46,7 +50,8 @@ protected:
         engine::SettingsStore::resetShared();
         platform::SecurePrefs::resetShared();
         engine::Application::setScreenSize(2400, 1080);
-        std::ofstream(dir.file("build.toml")) << "analytics_key = \"analytics-test\"\nads_app_key = \"" << key << "\"\n";
+        std::ofstream(dir.file("build.toml")) << "analytics_key = \"analytics-test\"\nads_app_key = \"" << key
+                                              << "\"\ncommunity_link = \"https://community.example.org/roadside\"\n";
         app::RuntimeOptions o;
         o.dataDir = dir.path();
         o.buildSettingsPath = dir.file("build.toml");
@@ -127,7 +132,7 @@ TEST_F(AdsInGame, BannerDropAdVideoReviveVideoAndATimedInterstitial) {
     EXPECT_FALSE(PauseMenu::instance->isOpen()) << "a key meant for the ad reached the game";
     // What stands in front of the player before the reward, to find what the reward put there.
     engine::Transform& player = GameModeManager::instance->player->transform();
-    const glm::vec3 dropAt = player.position() + player.forward() * 2.0f + glm::vec3(0.0f, 1.4f, 0.0f);
+    const glm::vec3 dropAt = player.position() + player.forward() * 4.0f + glm::vec3(0.0f, 1.4f, 0.0f);
     auto bodiesNearDrop = [&] {
         std::vector<const Grabbex::DraggableRigidbody*> near;
         for (const Grabbex::DraggableRigidbody* b : e().findObjectsOfType<Grabbex::DraggableRigidbody>())
@@ -207,6 +212,66 @@ TEST_F(AdsInGame, TheBannerDrawsOverTheHudAndDimsUnderThePauseAndGameOverPanels)
     const engine::GameObject* hit = engine::raycastUi(e(), rectOf(&net->banner()->frame()->gameObject()).center());
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->name(), "Paused");
+}
+
+// The free item lands where the player sees it: in front, on the ground, inside the view of the
+// walking camera looking straight ahead.
+TEST_F(AdsInGame, TheFreeItemLandsInFrontOfThePlayerInView) {
+    start(kKey);
+    ASSERT_TRUE(e().stepUntil([&] { return dropAdButton()->activeSelf(); }, 5 * 60));
+    AdMapController::instance->adsTimerWindow->setActive(false);
+    auto active = [&] {
+        std::set<const Grabbex::DraggableRigidbody*> on;
+        for (const Grabbex::DraggableRigidbody* b : e().findObjectsOfType<Grabbex::DraggableRigidbody>())
+            if (b->gameObject().activeInHierarchy()) on.insert(b);
+        return on;
+    };
+    const auto before = active();
+    click(dropAdButton());
+    watchAndClose(platform::HouseAdNetwork::kRewardedVideoLength + 0.1);
+    e().step();
+    const Grabbex::DraggableRigidbody* item = nullptr;
+    for (const Grabbex::DraggableRigidbody* b : active())
+        if (!before.count(b)) item = b;
+    ASSERT_NE(item, nullptr) << "nothing dropped";
+    engine::Rigidbody* body = item->GetRigidbody();
+    ASSERT_TRUE(e().stepUntil([&] { return body->isSleeping() || glm::length(body->velocity()) < 0.02f; }, 10 * 60)) << "never came to rest";
+    e().stepFrames(5);
+
+    const engine::Transform& player = GameModeManager::instance->player->transform();
+    const glm::vec3 to = item->transform().position() - player.position();
+    EXPECT_GT(glm::dot(glm::normalize(glm::vec3(to.x, 0, to.z)), player.forward()), 0.9f) << "in front";
+    EXPECT_LT(glm::length(glm::vec2(to.x, to.z)), 5.0f) << "near";
+    const auto* camera = GameModeManager::instance->player_controller->getComponentInChildren<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 v = camera->worldToViewportPoint(item->transform().position());
+    EXPECT_GT(v.z, 0.0f);
+    EXPECT_TRUE(v.x > 0.1f && v.x < 0.9f && v.y > 0.1f && v.y < 0.9f) << "in view at " << v.x << ", " << v.y;
+}
+
+// The banner's Open leads to the community channel; without a browser it says so, as the menu's
+// Community button does.
+TEST_F(AdsInGame, TheBannersOpenSaysSoWhenNoBrowserOpens) {
+    start(kKey);
+    ASSERT_TRUE(e().stepUntil([&] { return net->banner() != nullptr; }, 5 * 60));
+    ASSERT_NE(Notice::instance, nullptr);
+    struct Case {
+        bool browser;
+        bool notice;
+    } cases[] = {{true, false}, {false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.browser);
+        engine::Application::setUrlOpener(c.browser ? +[](const std::string&) { return true; }
+                                                    : +[](const std::string&) { return false; });
+        seconds(5.0);
+        ASSERT_NE(net->banner(), nullptr);
+        click(&net->banner()->button()->gameObject());
+        EXPECT_EQ(Notice::instance->showing(), c.notice);
+        if (c.notice) {
+            EXPECT_EQ(Notice::instance->text->text, "No browser could be opened: https://community.example.org/roadside");
+        }
+    }
+    engine::Application::setUrlOpener(nullptr);
 }
 
 TEST_F(AdsInGame, AWrongKeyPlaysOnWithoutAds) {

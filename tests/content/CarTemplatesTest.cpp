@@ -53,7 +53,9 @@ protected:
     // Aims from a standing player's eye `away` metres out along `out` (car space) at the slot's
     // box: the first thing the grab aim meets there.
     engine::GameObject* aimedFrom(platform::VehicleController* c, InterectableObjects* s, vec3 out, float away = 2.0f) {
-        const vec3 target = boxCentre(s);
+        return aimedAt(c, boxCentre(s), out, away);
+    }
+    engine::GameObject* aimedAt(platform::VehicleController* c, vec3 target, vec3 out, float away = 2.0f) {
         vec3 eye = target + c->transform().transformDirection(glm::normalize(out)) * away;
         eye.y = content::kRoadTop + 1.65f;
         engine::RaycastHit hit;
@@ -83,10 +85,13 @@ TEST_F(CarTemplatesTest, EveryCarModelHasItsSlotsOnItsOwnBodyWithinTheAimsReach)
             EXPECT_EQ(s->dragObj->transform().parent(), &s->transform()) << "fitted";
             EXPECT_EQ(&s->interactCollider->gameObject(), &s->dragObj->gameObject());
         }
-        // Doors from the side, the hood from the front, the trunk from behind.
+        // Doors from the side (below the window), the hood from the front, the trunk from behind.
         const vec3 outOf[] = {{-1, 0, 0}, {1, 0, 0}, {0, 0.3f, 1}, {0, 0.3f, -1}};
-        for (std::size_t i = 0; i < 4; ++i)
-            EXPECT_EQ(aimedFrom(c, save->savedObjects[i], outOf[i]), &save->savedObjects[i]->gameObject()) << order[i];
+        const std::vector<content::OldCarPanel>& panels = content::oldCarPanels(model.variant);
+        for (std::size_t i = 0; i < 4; ++i) {
+            InterectableObjects* s = save->savedObjects[i];
+            EXPECT_EQ(aimedAt(c, s->transform().transformPoint(panels[i].boxCenter), outOf[i]), &s->gameObject()) << order[i];
+        }
 
         InterectableObjects* seat = slotOf(c, content::kSeatSlot);
         ASSERT_TRUE(seat);

@@ -8,6 +8,8 @@
 #include "content/scenes/CarParts.h"
 #include "content/scenes/CarSlots.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextLabel3D.h"
+#include "game/car/FuelTankItem.h"
 #include "game/player/StriderMovement.h"
 #include "platform/vehicle/WheelCollider.h"
 #include "tests/engine/render/PngImage.h"
@@ -101,7 +103,13 @@ TEST_F(CarWindowTest, AnEngineCarriedToTheOpenHoodThenTheCockpitWhileDriving) {
 
     // The missing wheel and a can of fuel, then in through the seat, start and drive.
     fitDirectly(content::makeCarPart(e(), "wheel_steel"), slot("WheelRR"));
-    fitDirectly(content::makeCarPart(e(), "fuel_can_20"), slot(content::kFuelFillerSlot));
+    engine::GameObject* can = content::makeCarPart(e(), "fuel_can_20");
+    fitDirectly(can, slot(content::kFuelFillerSlot));
+    // The can pouring, its label counting down over the rear wing.
+    standAt(onCar({-2.95f, 0.3f, -1.86f}));
+    aimAt(can->getComponent<FuelTankItem>()->currentVolumeText->transform().position());
+    e().stepFrames(20);
+    capture("car-pouring.png");
     hood->Interact();
     e().stepFrames(70);
     slot(content::kSeatSlot)->Interact();

@@ -5,7 +5,7 @@
 using glm::vec3;
 
 namespace {
-const vec3 kDrop(0, 1.4f, 2); // 2 m ahead of the player at the origin facing +z, 1.4 m up
+const vec3 kDrop(0, 1.4f, 4); // 4 m ahead of the player at the origin facing +z, 1.4 m up
 int roll130() { return engine::Random::range(0, 130); }
 } // namespace
 
