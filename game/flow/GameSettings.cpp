@@ -63,11 +63,8 @@ void GameSettings::StartNewGame() {
 
 void GameSettings::OpenTG() {
     const std::string& link = platform::BuildSettings::current().communityLink;
-    if (engine::Application::openURL(link)) return;
     // No browser: say so, with the address for the player to type elsewhere.
-    std::string line = platform::Localization::term("NoBrowser");
-    if (!link.empty()) line += ": " + link;
-    Notice::show(line, 4.0f);
+    if (!engine::Application::openURL(link)) Notice::showNoBrowser(link);
 }
 
 void GameSettings::LoadSettings() {
