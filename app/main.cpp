@@ -2,6 +2,7 @@
 #include "app/Guarded.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowedRunner.h"
+#include "engine/core/Log.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -19,12 +20,15 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "Start in this scene (0 loading, 1 menu, 2 game)")->check(CLI::Range(0, 2));
     cli.add_flag("--dump-state", options.dumpState,
                  "Print the final poses of the bodies and a checksum of every object's pose (headless)");
+    bool verbose = false;
+    cli.add_flag("--verbose", verbose, "Also log the debug lines (every frame's and every item's) to roadside.log");
     cli.add_option("--settings", options.buildSettingsPath, "Build settings file (default: next to the game)");
     cli.add_option("--width", windowed.width, "Window width")->check(CLI::Range(64, 8192));
     cli.add_option("--height", windowed.height, "Window height")->check(CLI::Range(64, 8192));
     auto* shot = cli.add_option("--screenshot-after", screenshot, "Capture frame N to the PNG file PATH, then exit")
                      ->type_name("N PATH");
     CLI11_PARSE(cli, argc, argv);
+    engine::Log::setDebugEnabled(verbose);
 
     return app::runGuarded([&] {
         if (!headless) {

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -22,6 +23,9 @@ struct LogState {
     // Shared so that a line can take the sinks out of the lock without copying them.
     std::map<int, std::shared_ptr<const Log::Sink>> sinks;
     int nextId = 1;
+    // Read without the lock, so that a debug line nobody takes costs two loads.
+    std::atomic<int> sinkCount{0};
+    std::atomic<bool> debugOn{false};
     bool toStderr = true;
     int fd = -1;
     // Only a regular file is rotated; a FIFO or a device (/dev/null) is written as it is.
@@ -140,6 +144,12 @@ private:
     std::size_t* depth_;
 };
 
+// Whether a debug line would reach anything: a sink, or standard error and the file.
+bool debugWanted() {
+    const LogState& s = state();
+    return s.debugOn.load(std::memory_order_relaxed) || s.sinkCount.load(std::memory_order_relaxed) > 0;
+}
+
 void writeParts(LogLevel level, std::initializer_list<std::string_view> parts) {
     ScratchDepth scratch;
     std::string& joined = (*scratch).joined;
@@ -150,8 +160,14 @@ void writeParts(LogLevel level, std::initializer_list<std::string_view> parts) {
 
 } // namespace
 
+void Log::debug(std::string_view text) {
+    if (debugWanted()) write(LogLevel::Debug, text);
+}
 void Log::info(std::string_view text) { write(LogLevel::Normal, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::debug(std::initializer_list<std::string_view> parts) {
+    if (debugWanted()) writeParts(LogLevel::Debug, parts);
+}
 void Log::info(std::initializer_list<std::string_view> parts) { writeParts(LogLevel::Normal, parts); }
 void Log::error(std::initializer_list<std::string_view> parts) { writeParts(LogLevel::Error, parts); }
 
@@ -163,14 +179,15 @@ void Log::write(LogLevel level, std::string_view text) {
     std::string failedPath, why;
     {
         std::lock_guard lock(s.mutex);
-        if (s.toStderr) {
+        const bool out = level != LogLevel::Debug || s.debugOn.load(std::memory_order_relaxed);
+        if (out && s.toStderr) {
             std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
                          static_cast<int>(text.size()), text.data());
         }
-        if (s.fd >= 0) {
+        if (out && s.fd >= 0) {
             // A regular file gets its lines in one write at the end of the frame (an error line
             // at once, with those before it); a pipe or a device gets each line as it comes.
-            s.pending += level == LogLevel::Error ? "E " : "  ";
+            s.pending += level == LogLevel::Error ? "E " : level == LogLevel::Debug ? "D " : "  ";
             s.pending += text;
             s.pending += '\n';
             if (!s.regular || level == LogLevel::Error || s.pending.size() >= kHoldBytes) flushPending(s);
@@ -195,6 +212,7 @@ int Log::addSink(Sink sink) {
     std::lock_guard lock(s.mutex);
     int id = s.nextId++;
     s.sinks.emplace(id, std::make_shared<const Sink>(std::move(sink)));
+    s.sinkCount.store(static_cast<int>(s.sinks.size()), std::memory_order_relaxed);
     return id;
 }
 
@@ -202,6 +220,7 @@ void Log::removeSink(int id) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.sinks.erase(id);
+    s.sinkCount.store(static_cast<int>(s.sinks.size()), std::memory_order_relaxed);
 }
 
 void Log::setStderrEnabled(bool enabled) {
@@ -209,6 +228,9 @@ void Log::setStderrEnabled(bool enabled) {
     std::lock_guard lock(s.mutex);
     s.toStderr = enabled;
 }
+
+void Log::setDebugEnabled(bool enabled) { state().debugOn.store(enabled, std::memory_order_relaxed); }
+bool Log::debugEnabled() { return state().debugOn.load(std::memory_order_relaxed); }
 
 void Log::openFile(const std::string& path, std::size_t maxBytes) {
     LogState& s = state();
@@ -254,10 +276,12 @@ int LogCapture::count(std::string_view text) const {
     return n;
 }
 
-int LogCapture::errorCount() const {
+int LogCapture::errorCount() const { return levelCount(LogLevel::Error); }
+
+int LogCapture::levelCount(LogLevel level) const {
     int n = 0;
     for (const auto& l : lines_)
-        if (l.level == LogLevel::Error) ++n;
+        if (l.level == level) ++n;
     return n;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The engine log: normal and error lines, plain UTF-8 passed through untouched.
+// The engine log: debug, normal and error lines, plain UTF-8 passed through untouched.
 // Lines go to every registered sink; standard error and a rotating file are the usual ones.
+// Debug lines (what the game says every frame or for every item) reach standard error and the
+// file only while debug lines are on; sinks get every line with its level.
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -9,7 +11,7 @@
 
 namespace engine {
 
-enum class LogLevel { Normal, Error };
+enum class LogLevel { Debug, Normal, Error };
 
 struct LogLine {
     LogLevel level;
@@ -20,10 +22,12 @@ class Log {
 public:
     using Sink = std::function<void(const LogLine&)>;
 
+    static void debug(std::string_view text);
     static void info(std::string_view text);
     static void error(std::string_view text);
     // A line of several pieces, joined without a heap allocation once the log has warmed up:
-    // Log::info({"Used - ", name}).
+    // Log::info({"Used - ", name}). A debug line nobody takes is not even joined.
+    static void debug(std::initializer_list<std::string_view> parts);
     static void info(std::initializer_list<std::string_view> parts);
     static void error(std::initializer_list<std::string_view> parts);
     static void write(LogLevel level, std::string_view text);
@@ -34,6 +38,9 @@ public:
 
     // Standard error is on by default; tests turn it off to keep their output short.
     static void setStderrEnabled(bool enabled);
+    // Debug lines to standard error and the file: off by default, on with the game's --verbose.
+    static void setDebugEnabled(bool enabled);
+    static bool debugEnabled();
 
     // Appends every line to path (created owner-only, never opened in a way that blocks); when
     // the file passes maxBytes it is renamed to path + ".1" (replacing an older one), so the log
@@ -49,7 +56,8 @@ public:
     static void flush();
 };
 
-// Collects every line written while it lives. Used by tests that read the log.
+// Collects every line written while it lives, debug lines included whether or not they are on.
+// Used by tests that read the log.
 class LogCapture {
 public:
     LogCapture();
@@ -61,6 +69,8 @@ public:
     bool contains(std::string_view text) const;
     int count(std::string_view text) const;
     int errorCount() const;
+    // Lines of that level.
+    int levelCount(LogLevel level) const;
     void clear() { lines_.clear(); }
 
 private:

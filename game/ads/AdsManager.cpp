@@ -86,7 +86,7 @@ bool AdsManager::CanShowInterstitional() const { return Ads::canShow(AdType::Int
 bool AdsManager::CanShowRewarded() const { return Ads::canShow(AdType::RewardedVideo); }
 
 void AdsManager::ShowInterstitional() {
-    engine::Log::info("Reklama inst");
+    engine::Log::debug("Reklama inst");
     if (Ads::isLoaded(AdType::Interstitial) && !Ads::isPrecache(AdType::Interstitial)) {
         Ads::show(AdType::Interstitial);
         return;

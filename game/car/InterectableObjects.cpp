@@ -87,7 +87,7 @@ void InterectableObjects::DoorInteract() {
 }
 
 engine::Routine InterectableObjects::interactCorutine() {
-    engine::Log::info("vizov");
+    engine::Log::debug("vizov");
     for (;;) {
         if (openTime >= 1.0f) {
             engine::Log::info(open ? "Open" : "Close");

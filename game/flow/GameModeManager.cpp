@@ -211,7 +211,7 @@ void GameModeManager::SkipLocation(float distTeleport, bool playerCheck) {
     for (SpawnCarPrefab& record : spawner->CarsToSpawn) {
         engine::GameObject* car = record.spawnedPrefab;
         if (!car || car->isDestroyed() || car == driven) continue;
-        engine::Log::info("Car");
+        engine::Log::debug("Car");
         if (!car->activeSelf()) continue;
         if (dist(*car) < 3.0f * radius) shiftX(car->transform(), distTeleport);
         else car->setActive(false);

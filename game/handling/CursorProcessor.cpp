@@ -22,7 +22,7 @@ void CursorProcessor::start() {
 }
 
 void CursorProcessor::onDisable() {
-    engine::Log::info("Otpiska");
+    engine::Log::debug("Otpiska");
     // Listening starts again only at a later first frame, not on re-enabling.
     if (_handleListener) DraggableRigidbodyController::OnHandleUpdated.removeListener(_handleListener);
     if (_holdListener) DraggableRigidbodyController::OnHold.removeListener(_holdListener);

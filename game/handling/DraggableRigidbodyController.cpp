@@ -112,8 +112,12 @@ void DraggableRigidbodyController::update() {
     if (m_useBuilinInput) GetInput();
     UI_Manager* ui = UI_Manager::instance;
 
+    if (!_grabPressed) _carryLogged = false;
     if (_grabPressed) {
-        engine::Log::info("GRABpRESS");
+        // A carry is logged once as it starts; its every later frame only in a verbose log.
+        if (_carryLogged) engine::Log::debug("GRABpRESS");
+        else engine::Log::info("GRABpRESS");
+        _carryLogged = true;
         DraggableRigidbody* body = HeldBody();
         if (!body || body->IsFixed()) return;
         DrawHand(*body);

@@ -86,6 +86,7 @@ private:
     bool _holding = false;
     HandleRef _handle;
     bool _grabPressed = false;
+    bool _carryLogged = false; // this carry's first frame has been logged
     HandleRef _targetHandle;
     float _delay = 0.0f;
     float _reach = 0.0f; // how far the held body reaches from its grab point

@@ -58,10 +58,10 @@ engine::Routine SaveCarParam::GetSaves() {
 
     const bool savedWorld = engine::SettingsStore::shared().hasKey(StoreKeys::PlayerPos);
     if (CarNameInPrefs == kFirstCar && !savedWorld) {
-        engine::Log::info("This FirstSpawn");
+        engine::Log::debug("This FirstSpawn");
         SetupFirstModel();
     } else {
-        engine::Log::info(CarNameInPrefs == kFirstCar ? "No FirstSpawn" : "First spawn other car");
+        engine::Log::debug(CarNameInPrefs == kFirstCar ? "No FirstSpawn" : "First spawn other car");
         GetSaveItems();
     }
 }
@@ -85,7 +85,7 @@ void SaveCarParam::GetSaveItems() {
         const std::string key = StoreKeys::carPart(CarNameInPrefs, static_cast<int>(n));
         if (store.hasKey(key)) {
             const std::string text = store.getString(key);
-            engine::Log::info(text);
+            engine::Log::debug(text);
             StringToSetTransform(*slot, text);
         } else {
             // Never saved, or out of reach at the last save: the part is missing from the car
@@ -107,14 +107,14 @@ void SaveCarParam::StringToSetTransform(InterectableObjects& item, const std::st
     if (!part) return;
     const float d = glm::distance(pos, part->transform().position());
     if (d <= kFittedTolerance) return; // where the car holds it: it stays fitted
-    engine::Log::info(engine::numberToText(d));
+    engine::Log::debug(engine::numberToText(d));
     takeOffQuietly(item);
     part->transform().setPosition(pos);
     part->transform().setEulerAngles(euler);
 }
 
 void SaveCarParam::SaveCarItems() {
-    engine::Log::info("SaveCarItem");
+    engine::Log::debug("SaveCarItem");
     engine::SettingsStore& store = engine::SettingsStore::shared();
     SpawnItemsManager* spawner = SpawnItemsManager::instance;
     GameModeManager* gm = GameModeManager::instance;

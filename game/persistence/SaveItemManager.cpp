@@ -149,7 +149,7 @@ void SaveItemManager::SaveItems() {
                 if (d >= spawner->radius) continue;
                 const std::string placement = TransformItemToString(copy->transform());
                 st.setString(key, placement);
-                engine::Log::info(key + "  " + placement + " dist-" + engine::numberToText(d));
+                engine::Log::debug({key, "  ", placement, " dist-", engine::numberToText(d)});
                 ++saved;
                 if (FuelTankItem* can = canisterOf(*copy))
                     st.setFloat(StoreKeys::itemFuel(static_cast<int>(r), static_cast<int>(p)),
@@ -183,7 +183,7 @@ void SaveItemManager::SaveCars() {
                 const std::string placement = TransformItemToString(car.transform());
                 st.setString(StoreKeys::car(static_cast<int>(k)), placement);
                 save->SaveCarItems();
-                engine::Log::info("Saved car " + save->CarNameInPrefs + " " + placement);
+                engine::Log::debug({"Saved car ", save->CarNameInPrefs, " ", placement});
             }
         }
     }
@@ -217,7 +217,7 @@ void SaveItemManager::GetSaveItems() {
                 const std::string key = StoreKeys::item(static_cast<int>(r), static_cast<int>(p));
                 if (st.hasKey(key)) {
                     const std::string text = st.getString(key);
-                    engine::Log::info("get " + text);
+                    engine::Log::debug({"get ", text});
                     // A malformed placement leaves the copy in its pool, inactive, rather
                     // than showing it at the pool's origin.
                     if (StringToSetTransform(copy->transform(), text)) {
@@ -228,7 +228,7 @@ void SaveItemManager::GetSaveItems() {
                 const std::string fuelKey = StoreKeys::itemFuel(static_cast<int>(r), static_cast<int>(p));
                 FuelTankItem* can = canisterOf(*copy);
                 if (can && st.hasKey(fuelKey)) {
-                    engine::Log::info("fuel");
+                    engine::Log::debug("fuel");
                     can->currentVolume = StoredValues::canisterVolume(fuelKey, can->maxVolume, can->currentVolume);
                 }
             }
@@ -254,7 +254,7 @@ engine::Routine SaveItemManager::GetSavedCars() {
             }
             record.spawnedPrefab = engine().instantiate(*t);
         }
-        engine::Log::info("Get " + record.prefabNameResources);
+        engine::Log::debug({"Get ", record.prefabNameResources});
         // The spawner parks every car model inactive at start-up: a restored car comes back
         // into play, unless its placement is malformed.
         if (StringToSetTransform(record.spawnedPrefab->transform(), st.getString(key)))

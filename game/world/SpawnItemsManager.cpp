@@ -67,7 +67,7 @@ glm::vec3 SpawnItemsManager::playerPosition() const {
 }
 
 void SpawnItemsManager::start() {
-    engine::Log::info({"start", std::to_string(itemToSpawn.size())});
+    engine::Log::debug({"start", std::to_string(itemToSpawn.size())});
     // The pools come first: a restored save addresses copies by (row, pool index).
     for (SpawnItemsPrefab& row : itemToSpawn) {
         if (!row.prefab) continue;
@@ -91,7 +91,7 @@ void SpawnItemsManager::start() {
             row.spawnedPrefab->setActive(false);
         }
     }
-    engine::Log::info({"Saved ", saved ? "True" : "False"});
+    engine::Log::debug({"Saved ", saved ? "True" : "False"});
     // The saved world comes back before the first search, which then runs around the restored
     // player; the saved cars follow at the end of this frame.
     if (saved && SaveItemManager::instance) SaveItemManager::instance->GetSaveItems();
@@ -117,7 +117,7 @@ void SpawnItemsManager::update() {
 #endif
 
 engine::Routine SpawnItemsManager::findObjects(bool startSpawnSaved) {
-    engine::Log::info("Poisk");
+    engine::Log::debug("Poisk");
     const glm::vec3 centre = playerPosition();
     engine::Physics::overlapSphere(centre, radius, found_, findItemLayer);
     for (engine::Collider* c : found_) {
@@ -131,7 +131,7 @@ engine::Routine SpawnItemsManager::findObjects(bool startSpawnSaved) {
         for (SpawnPoint& p : spawnPoints) {
             if (p.used || !p.position || glm::distance(p.position->position(), centre) >= 2.0f * radius) continue;
             const glm::vec3 at = p.position->position();
-            engine::Log::info({"Used - (", engine::numberToText(at.x), ", ", engine::numberToText(at.y), ", ",
+            engine::Log::debug({"Used - (", engine::numberToText(at.x), ", ", engine::numberToText(at.y), ", ",
                                engine::numberToText(at.z), ")"});
             p.used = true;
         }
@@ -169,13 +169,13 @@ bool SpawnItemsManager::placeFromRow(SpawnItemsPrefab& row, glm::vec3 pos, bool 
             place(*copy, pos, true);
             return true;
         }
-    engine::Log::info("all used");
+    engine::Log::debug("all used");
     const glm::vec3 from = playerPosition();
     for (engine::GameObject* copy : row.poolPrefabs) {
         if (!live(copy)) continue;
         const float d = glm::distance(copy->transform().position(), from);
         if (d <= radius) continue;
-        engine::Log::info({"find item, distanse -  ", engine::numberToText(d)});
+        engine::Log::debug({"find item, distanse -  ", engine::numberToText(d)});
         place(*copy, pos, refillRecycled);
         return true;
     }
@@ -183,14 +183,14 @@ bool SpawnItemsManager::placeFromRow(SpawnItemsPrefab& row, glm::vec3 pos, bool 
 }
 
 void SpawnItemsManager::SpawnItems(const std::vector<engine::Transform*>& positions) {
-    engine::Log::info({"First spawn ", std::to_string(positions.size()), " items"});
+    engine::Log::debug({"First spawn ", std::to_string(positions.size()), " items"});
     for (engine::Transform* at : positions) {
         if (!at) continue;
         const int s = weightSum();
         const int c = drawBand(s, 1.4f);
         const float sf = static_cast<float>(s);
         if (static_cast<float>(c) > sf * 1.15f) {
-            engine::Log::info("<color=red>ХМ ничего не выпало</color>");
+            engine::Log::debug("<color=red>ХМ ничего не выпало</color>");
         } else if (c > s) {
             // A body part from a car, only one that lies far away and unused.
             const glm::vec3 from = playerPosition();
@@ -207,7 +207,7 @@ void SpawnItemsManager::SpawnItems(const std::vector<engine::Transform*>& positi
                     }
                 }
             }
-            engine::Log::info("Деталь авто");
+            engine::Log::debug("Деталь авто");
         } else if (int row = pickRow(c); row >= 0) {
             placeFromRow(itemToSpawn[static_cast<std::size_t>(row)], at->position(), false);
         }
@@ -227,16 +227,16 @@ void SpawnItemsManager::SpawnCar() {
     for (SpawnPoint& p : spawnPoints) {
         if (!p.position) continue;
         if (p.used || glm::distance(p.position->position(), from) >= 2.0f * radius) {
-            if (p.used) engine::Log::info("<color=green>Find disable SpawnCar</color>");
+            if (p.used) engine::Log::debug("<color=green>Find disable SpawnCar</color>");
             continue;
         }
-        engine::Log::info("<color=green>Find SpawnCar</color>");
+        engine::Log::debug("<color=green>Find SpawnCar</color>");
         int a = 0;
         for (const SpawnCarPrefab& row : CarsToSpawn) a += row.chanse;
         int b = drawBand(a, 2.0f);
         p.used = true;
         if (b > a) {
-            engine::Log::info("<color=yellow>ХМ ничего не выпало</color>");
+            engine::Log::debug("<color=yellow>ХМ ничего не выпало</color>");
             continue;
         }
         for (SpawnCarPrefab& row : CarsToSpawn) {
@@ -246,11 +246,11 @@ void SpawnItemsManager::SpawnCar() {
             }
             const glm::vec3 at = p.position->position();
             if (!live(row.spawnedPrefab)) {
-                engine::Log::info({"<color=blue>", row.prefabNameResources, "</color>"});
+                engine::Log::debug({"<color=blue>", row.prefabNameResources, "</color>"});
                 if (const engine::Template* t = engine().assets().load("Cars/" + row.prefabNameResources))
                     row.spawnedPrefab = engine().instantiate(*t, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             } else {
-                engine::Log::info({"<color=blue> Уже был спавн", row.prefabNameResources, "</color>"});
+                engine::Log::debug({"<color=blue> Уже был спавн", row.prefabNameResources, "</color>"});
                 engine::GameObject& car = *row.spawnedPrefab;
                 if (!car.activeSelf() || glm::distance(car.transform().position(), from) > kCarKeepDistance) {
                     car.transform().setPosition(at);
@@ -279,7 +279,7 @@ void SpawnItemsManager::SpawnForReward() {
                (glm::distance(part->transform().position(), from) > radius && part->transform().parent() == nullptr);
     };
     for (int attempt = 1; attempt <= kRewardAttempts; ++attempt) {
-        engine::Log::info({"Droping count ", std::to_string(attempt)});
+        engine::Log::debug({"Droping count ", std::to_string(attempt)});
         const int d = drawBand(s, 1.3f);
         bool placed = false;
         if (d <= s) {
@@ -288,14 +288,14 @@ void SpawnItemsManager::SpawnForReward() {
         } else {
             const int n = static_cast<int>(otherItems.size());
             auto i = static_cast<std::size_t>(engine::Random::range(0, n));
-            engine::Log::info("Деталь авто 0");
+            engine::Log::debug("Деталь авто 0");
             if (n > 0) {
-                engine::Log::info("Деталь авто 1");
+                engine::Log::debug("Деталь авто 1");
                 if (live(otherItems[i])) {
-                    engine::Log::info("Деталь авто 2");
+                    engine::Log::debug("Деталь авто 2");
                     engine::GameObject* part = otherItems[i];
                     if (qualifies(part)) {
-                        engine::Log::info("Деталь авто 3");
+                        engine::Log::debug("Деталь авто 3");
                     } else {
                         i = static_cast<std::size_t>(engine::Random::range(0, n));
                         part = live(otherItems[i]) && qualifies(otherItems[i]) ? otherItems[i] : nullptr;
@@ -306,7 +306,7 @@ void SpawnItemsManager::SpawnForReward() {
                     }
                 }
             }
-            engine::Log::info("Деталь авто");
+            engine::Log::debug("Деталь авто");
         }
         if (placed) {
             engine::Log::info("Drop");
@@ -333,7 +333,7 @@ void SpawnItemsManager::GetAllCarsToSpawn() {
     CarsToSpawn.clear();
     int i = 0;
     for (const engine::Template* t : engine().assets().loadAll("Cars/")) {
-        engine::Log::info(t->name);
+        engine::Log::debug(t->name);
         SpawnCarPrefab row;
         row.prefabNameResources = t->name;
         // 100, 82, 64, 46, 28, 10; the seventh car on keeps the least weight instead of wrapping.

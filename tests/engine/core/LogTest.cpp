@@ -9,6 +9,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace engine;
 
@@ -179,4 +180,38 @@ TEST(Log, AFrameOfLinesGoesOutAtItsEndAndAnErrorAtOnce) {
     Log::closeFile();
     Log::setStderrEnabled(true);
     EXPECT_EQ(contents(), "  first\n  second\nE broken\n  last\n") << "closing writes what is held";
+}
+
+// Debug lines go to standard error and the file (marked "D ") only while they are on; a sink
+// hears them either way, with their level, so tests can read them without turning them on.
+TEST(Log, DebugLinesGoOutOnlyWhileOnAndSinksHearThemAlways) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("game.log");
+    ASSERT_FALSE(Log::debugEnabled()) << "off unless asked for";
+    Log::openFile(path);
+    auto lines = [](const char* phase) {
+        testing::internal::CaptureStderr();
+        Log::debug({"Used - (", "1.5", ") ", phase});
+        Log::debug("Poisk");
+        Log::info({"Saved items ", phase});
+        return testing::internal::GetCapturedStderr();
+    };
+    EXPECT_EQ(lines("alone"), "Saved items alone\n") << "with nobody to take it, a debug line is dropped";
+    LogCapture cap;
+    EXPECT_EQ(lines("heard"), "Saved items heard\n");
+    Log::setDebugEnabled(true);
+    EXPECT_EQ(lines("on"), "Used - (1.5) on\nPoisk\nSaved items on\n");
+    Log::setDebugEnabled(false);
+    Log::closeFile();
+    std::ifstream in(path);
+    std::stringstream file;
+    file << in.rdbuf();
+    EXPECT_EQ(file.str(), "  Saved items alone\n  Saved items heard\nD Used - (1.5) on\nD Poisk\n  Saved items on\n");
+    std::vector<std::pair<LogLevel, std::string>> heard;
+    for (const LogLine& l : cap.lines()) heard.emplace_back(l.level, l.text);
+    using P = std::pair<LogLevel, std::string>;
+    EXPECT_EQ(heard, (std::vector<P>{P{LogLevel::Debug, "Used - (1.5) heard"}, P{LogLevel::Debug, "Poisk"},
+                                     P{LogLevel::Normal, "Saved items heard"}, P{LogLevel::Debug, "Used - (1.5) on"},
+                                     P{LogLevel::Debug, "Poisk"}, P{LogLevel::Normal, "Saved items on"}}));
+    EXPECT_EQ(cap.levelCount(LogLevel::Debug), 4);
 }

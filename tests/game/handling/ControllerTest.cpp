@@ -135,6 +135,26 @@ TEST_F(ControllerTest, ACarriedBodyIsHeldOnePointNineEightAheadAndDroppedPastNin
     EXPECT_FALSE(crate->gameObject().getComponent<engine::Collider>()->isTrigger());
 }
 
+// A carry says so once as it starts; the line of every later frame of it is a debug line.
+TEST_F(ControllerTest, ACarryLogsOneLineAsItStartsAndItsLaterFramesOnlyAtTheDebugLevel) {
+    DraggableRigidbody* crate = aimedCrate();
+    engine::LogCapture log;
+    auto carried = [&](engine::LogLevel level) {
+        int n = 0;
+        for (const engine::LogLine& l : log.lines()) n += l.text == "GRABpRESS" && l.level == level;
+        return n;
+    };
+    for (int carry = 1; carry <= 2; ++carry) {
+        grab(); // the frame of the pick is the carry's first
+        ASSERT_EQ(controller->HeldBody(), crate) << carry;
+        seconds(1.0);
+        grab();
+        ASSERT_FALSE(controller->IsCarrying()) << carry;
+        EXPECT_EQ(carried(engine::LogLevel::Normal), carry);
+        EXPECT_EQ(carried(engine::LogLevel::Debug), 60 * carry) << "one a frame after the first";
+    }
+}
+
 TEST_F(ControllerTest, TheBreakTestWaitsHalfASecondAfterAGrab) {
     DraggableRigidbody* locked = aimedCrate();
     locked->GetRigidbody()->setKinematic(true); // fixed: the pull cannot move it
