@@ -30,7 +30,7 @@ using ui::at;
 constexpr float kKeySize = 150.0f;
 
 // A round control that holds a driving input while pressed.
-void pedal(engine::GameObject* panel, const char* name, glm::vec2 anchor, glm::vec2 pos, float size, const char* text,
+void pedal(engine::GameObject* panel, const char* name, glm::vec2 anchor, glm::vec2 pos, float size, const std::string& text,
            glm::vec4 color, std::function<void(bool)> hold) {
     engine::Button* b = ui::roundButton(panel, name, at(anchor, pos, {size, size}), text, color, size * 0.3f);
     b->gameObject().addComponent<PedalButton>()->onHold = std::move(hold);
@@ -49,9 +49,9 @@ void buildCarPanel(engine::GameObject* root, UI_Manager* m) {
     const glm::vec4 steer{0.25f, 0.24f, 0.22f, 0.85f};
     pedal(car, "SteerLeft", {0, 0}, {0, 0}, 200, "◀", steer, [](bool on) { VehicleInput::steerLeft = on; });
     pedal(car, "SteerRight", {0, 0}, {240, 0}, 200, "▶", steer, [](bool on) { VehicleInput::steerRight = on; });
-    pedal(car, "Brake", {1, 0}, {-270, 0}, 190, "STOP", {0.62f, 0.18f, 0.14f, 0.9f},
+    pedal(car, "Brake", {1, 0}, {-270, 0}, 190, platform::Localization::term("Brake"), {0.62f, 0.18f, 0.14f, 0.9f},
           [](bool on) { VehicleInput::brake = on; });
-    pedal(car, "Throttle", {1, 0}, {0, 0}, 230, "GO", {0.22f, 0.55f, 0.24f, 0.9f},
+    pedal(car, "Throttle", {1, 0}, {0, 0}, 230, platform::Localization::term("Throttle"), {0.22f, 0.55f, 0.24f, 0.9f},
           [](bool on) { VehicleInput::throttle = on; });
     // Exit below the menu button; the engine key above the throttle.
     keyButton(car, "ExitCar", {1, 1}, {0, -184}, "F", engine::KeyCode::F, {0.3f, 0.3f, 0.34f, 0.9f});

@@ -35,7 +35,23 @@ const HouseAdCopy& houseAdCopy(const std::string& language) {
         "Награда получена",
         "Закрыть сейчас — без награды",
         "В сообщество"};
-    return language == "ru" ? russian : english;
+    static const HouseAdCopy chinese{
+        "广告",
+        {{"Roadside 车手社区", "路上的技巧、找到的车和故事", "打开"},
+         {"Roadside 小贴士", "路边的油桶让你的油箱不空", "更多贴士"}},
+        "Roadside 小贴士",
+        {"油桶每次向油箱加十分之一升。把它放在加油口，直到倒空。",
+         "先耗尽的是水，然后是生命。在天色变暗之前喝水。",
+         "旧车上可以拆下车门、车轮和发动机。装到你的车上，继续上路。"},
+        "社区里有更多贴士",
+        "ROADSIDE",
+        {"路没有尽头，炎热也没有。", "找油桶，装零件，继续开。", "告诉社区你开得最远的一次。"},
+        "奖励倒计时 ",
+        "已获得奖励",
+        "现在关闭：没有奖励",
+        "加入社区"};
+    if (language == "ru") return russian;
+    return language == "zh" ? chinese : english;
 }
 
 } // namespace platform

@@ -83,10 +83,10 @@ protected:
     engine::Engine engine;
 };
 
-TEST_F(HouseAdLayout, EveryAdFitsPhoneAndTabletScreensInBothLanguages) {
+TEST_F(HouseAdLayout, EveryAdFitsPhoneAndTabletScreensInEveryLanguage) {
     for (Screen s : kScreens) {
         engine::Application::setScreenSize(s.w, s.h);
-        for (const char* language : {"en", "ru"}) {
+        for (const char* language : {"en", "ru", "zh"}) {
             SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " " + language);
             const platform::HouseAdCopy& copy = platform::houseAdCopy(language);
 
