@@ -54,8 +54,10 @@ GameRuntime::GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::
         ui->draw(list, w, h);
         uiDrawNs = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
     });
-    audio = std::make_unique<engine::AudioSystem>(engine, options.headless ? engine::AudioBackend::Null
-                                                                            : engine::AudioBackend::OpenAL);
+    const engine::AudioBackend sound = !options.recordAudioPath.empty() ? engine::AudioBackend::Record
+                                       : options.headless                ? engine::AudioBackend::Null
+                                                                         : engine::AudioBackend::OpenAL;
+    audio = std::make_unique<engine::AudioSystem>(engine, sound, options.recordAudioPath);
     // The menu's stored volume, mute, quality and resolution hold from the first frame on.
     StoredSettings::read().apply();
     ads = platform::createAdNetwork(engine, platform::BuildSettings::current().communityLink, Notice::showNoBrowser);

@@ -1,6 +1,6 @@
 #pragma once
 // Everything a run of the game needs, made in one place: input, virtual input, physics, the
-// renderer (GL or null), the UI event system and drawing, audio (OpenAL or null), the build
+// renderer (GL or null), the UI event system and drawing, audio (OpenAL, null, or recorded to a file), the build
 // settings with analytics, the ad network, and the game's scenes. Both the windowed game and
 // the headless runner (and the integration tests) start the game through it.
 #include "engine/audio/AudioSystem.h"
@@ -24,6 +24,8 @@ struct RuntimeOptions {
     std::string buildSettingsPath; // empty: the file next to the executable
     std::string dataDir;
     std::uint64_t seed = 1;
+    // Not empty: the sound is written to this WAV file instead of the speakers (headless too).
+    std::string recordAudioPath;
 };
 
 class GameRuntime {

@@ -51,6 +51,7 @@ RunSummary runHeadless(const RunOptions& options) {
     ro.dataDir = options.dataDir;
     ro.seed = options.seed;
     ro.buildSettingsPath = options.buildSettingsPath;
+    ro.recordAudioPath = options.recordAudioPath;
     GameRuntime runtime(ro, nullptr);
     engine::Engine& engine = runtime.engine;
     if (options.scene >= 0) engine.scenes().loadScene(options.scene);

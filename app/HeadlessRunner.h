@@ -19,6 +19,8 @@ struct RunOptions {
     int scene = -1;
     // Append the final state (see RunSummary::state) to the summary.
     bool dumpState = false;
+    // Not empty: record the sound to this WAV file.
+    std::string recordAudioPath;
 };
 
 struct RunSummary {

@@ -29,6 +29,7 @@ int runWindowed(const WindowedOptions& options) {
     ro.dataDir = options.dataDir;
     ro.seed = options.seed;
     ro.buildSettingsPath = options.buildSettingsPath;
+    ro.recordAudioPath = options.recordAudioPath;
     GameRuntime runtime(ro, std::move(device));
     engine::Engine& engine = runtime.engine;
     engine::Renderer& renderer = *runtime.renderer;

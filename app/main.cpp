@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     bool verbose = false;
     cli.add_flag("--verbose", verbose, "Also log the debug lines (every frame's and every item's) to roadside.log");
     cli.add_option("--settings", options.buildSettingsPath, "Build settings file (default: next to the game)");
+    cli.add_option("--record-audio", options.recordAudioPath,
+                   "Write the game's sound to this WAV file instead of the speakers (at the game's clock)");
     cli.add_option("--width", windowed.width, "Window width")->check(CLI::Range(64, 8192));
     cli.add_option("--height", windowed.height, "Window height")->check(CLI::Range(64, 8192));
     auto* shot = cli.add_option("--screenshot-after", screenshot, "Capture frame N to the PNG file PATH, then exit")
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
             windowed.dataDir = options.dataDir;
             windowed.scene = options.scene;
             windowed.buildSettingsPath = options.buildSettingsPath;
+            windowed.recordAudioPath = options.recordAudioPath;
             if (shot->count() > 0) {
                 if (screenshot.first < 1) {
                     std::fputs("roadside: --screenshot-after needs a frame number of 1 or more\n", stderr);

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipLibrary.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -253,6 +254,8 @@ PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
     auto* camera = rig.camera->addComponent<engine::Camera>();
     camera->nearClipPlane = 0.05f;
     camera->fieldOfView = 65.0f;
+    // The player hears from the eyes on foot; in a car the car's camera has the ears.
+    rig.camera->addComponent<engine::AudioListener>();
     rig.camera->transform().setLocalPosition(vec3(0.0f, kPlayerHeight * 0.5f, 0.0f));
     rig.cameraRotation = rig.camera->addComponent<StriderCameraRotation>();
     rig.cameraRotation->controller = rig.movement;

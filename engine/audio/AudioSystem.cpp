@@ -21,8 +21,16 @@ std::vector<AudioSource*>& enabledSources() {
     return list;
 }
 
-std::unique_ptr<AudioDevice> makeDevice(AudioBackend backend) {
+std::unique_ptr<AudioDevice> makeDevice(AudioBackend backend, const std::string& recordPath) {
     if (backend == AudioBackend::Null) return std::make_unique<NullAudioDevice>();
+    if (backend == AudioBackend::Record) {
+        if (std::unique_ptr<AudioDevice> device = openOpenALRecorder(recordPath)) {
+            Log::info("Audio: recording to " + recordPath);
+            return device;
+        }
+        Log::error("Audio: cannot record to " + recordPath + ", running silent");
+        return std::make_unique<NullAudioDevice>();
+    }
     std::string name;
     std::unique_ptr<AudioDevice> device = openOpenALDevice(name);
     if (!device) {
@@ -35,8 +43,8 @@ std::unique_ptr<AudioDevice> makeDevice(AudioBackend backend) {
 }
 } // namespace
 
-AudioSystem::AudioSystem(Engine& engine, AudioBackend backend)
-    : CurrentSubsystem(engine), engine_(engine), device_(makeDevice(backend)), seenUnscaledNs_(engine.time().unscaledNs) {
+AudioSystem::AudioSystem(Engine& engine, AudioBackend backend, const std::string& recordPath)
+    : CurrentSubsystem(engine), engine_(engine), device_(makeDevice(backend, recordPath)), seenUnscaledNs_(engine.time().unscaledNs) {
     device_->setMasterGain(g_masterVolume);
     device_->setPausedAll(g_paused);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -18,11 +19,14 @@ class AudioSource;
 enum class AudioBackend {
     OpenAL, // the sound card; without one, OpenAL Soft's loopback device, silent
     Null,   // no output at all, same clip timing (tests, headless runs)
+    Record, // OpenAL's mix written to a WAV file at the game's clock instead of a speaker
 };
 
 class AudioSystem : public CurrentSubsystem<AudioSystem> {
 public:
-    explicit AudioSystem(Engine& engine, AudioBackend backend = AudioBackend::OpenAL);
+    // recordPath: the WAV file of AudioBackend::Record. When it cannot be written the game runs
+    // silent with an error line.
+    explicit AudioSystem(Engine& engine, AudioBackend backend = AudioBackend::OpenAL, const std::string& recordPath = {});
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;

@@ -1,5 +1,6 @@
 #include "engine/audio/OpenALDevice.h"
 
+#include "engine/audio/WavWriter.h"
 #include "engine/core/Log.h"
 
 #include <AL/al.h>
@@ -17,7 +18,9 @@ constexpr ALCint kLoopbackRate = 44100;
 
 class OpenALDevice final : public AudioDevice {
 public:
-    OpenALDevice(ALCdevice* device, ALCcontext* context, bool loopback) : device_(device), context_(context), loopback_(loopback) {
+    // record: where a loopback device's mix goes (nowhere when null).
+    OpenALDevice(ALCdevice* device, ALCcontext* context, bool loopback, std::unique_ptr<WavWriter> record)
+        : device_(device), context_(context), loopback_(loopback), record_(std::move(record)) {
         if (loopback_) {
             render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device_, "alcRenderSamplesSOFT"));
             scratch_.resize(kChunk * 2);
@@ -130,12 +133,19 @@ public:
     }
 
     void advance(double seconds) override {
-        if (!loopback_ || !render_ || pausedAll_ || seconds <= 0.0) return;
+        if (!loopback_ || !render_ || seconds <= 0.0) return;
         clock_ += seconds;
         auto target = static_cast<std::int64_t>(std::llround(clock_ * kLoopbackRate));
+        if (pausedAll_) {
+            // Voices hold still; a recording keeps the game's timeline with silence.
+            if (record_) record_->writeSilence(target - rendered_);
+            rendered_ = target;
+            return;
+        }
         while (rendered_ < target) {
             auto n = static_cast<ALCsizei>(std::min<std::int64_t>(target - rendered_, kChunk));
             render_(device_, scratch_.data(), n);
+            if (record_) record_->write(scratch_.data(), n);
             rendered_ += n;
         }
     }
@@ -200,6 +210,7 @@ private:
     ALCdevice* device_;
     ALCcontext* context_;
     bool loopback_;
+    std::unique_ptr<WavWriter> record_;
     LPALCRENDERSAMPLESSOFT render_ = nullptr;
     LPALCDEVICEPAUSESOFT pauseDevice_ = nullptr;
     LPALCDEVICERESUMESOFT resumeDevice_ = nullptr;
@@ -219,6 +230,17 @@ ALCdevice* openLoopback() {
     return open ? open(nullptr) : nullptr;
 }
 
+// A context made current on the device; nullptr (and the device closed) when that fails.
+ALCcontext* makeContext(ALCdevice* device, bool loopback) {
+    const ALCint loopbackAttrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                    ALC_FREQUENCY, kLoopbackRate, 0};
+    ALCcontext* context = alcCreateContext(device, loopback ? loopbackAttrs : nullptr);
+    if (context && alcMakeContextCurrent(context)) return context;
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    return nullptr;
+}
+
 } // namespace
 
 std::unique_ptr<AudioDevice> openOpenALDevice(std::string& name) {
@@ -229,17 +251,21 @@ std::unique_ptr<AudioDevice> openOpenALDevice(std::string& name) {
         loopback = device != nullptr;
     }
     if (!device) return nullptr;
-    const ALCint loopbackAttrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                    ALC_FREQUENCY, kLoopbackRate, 0};
-    ALCcontext* context = alcCreateContext(device, loopback ? loopbackAttrs : nullptr);
-    if (!context || !alcMakeContextCurrent(context)) {
-        if (context) alcDestroyContext(context);
-        alcCloseDevice(device);
-        return nullptr;
-    }
+    ALCcontext* context = makeContext(device, loopback);
+    if (!context) return nullptr;
     const ALCchar* deviceName = alcGetString(device, ALC_DEVICE_SPECIFIER);
     name = loopback ? "loopback" : (deviceName ? deviceName : "default");
-    return std::make_unique<OpenALDevice>(device, context, loopback);
+    return std::make_unique<OpenALDevice>(device, context, loopback, nullptr);
+}
+
+std::unique_ptr<AudioDevice> openOpenALRecorder(const std::string& wavPath) {
+    auto record = std::make_unique<WavWriter>(wavPath, 2, kLoopbackRate);
+    if (!record->good()) return nullptr;
+    ALCdevice* device = openLoopback();
+    if (!device) return nullptr;
+    ALCcontext* context = makeContext(device, true);
+    if (!context) return nullptr;
+    return std::make_unique<OpenALDevice>(device, context, true, std::move(record));
 }
 
 } // namespace engine

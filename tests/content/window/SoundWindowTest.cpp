@@ -1,0 +1,258 @@
+// What the player hears, from a recording of the game's mix: the walk to the first car and the
+// work on it (a door opened and shut, the hood, an engine picked up and fitted, a can of fuel
+// poured in) and a drive away, on the real GL path with the sound written to a WAV file at the
+// game's clock. Each sound stands out where the game made it, the stretches between are quiet,
+// and the engine's hum rises in pitch with the revolutions. With ROADSIDE_SOUND_KEEP set to a
+// folder the recording is kept there (car-work.wav) and the figures are printed.
+#include "tests/content/CarSceneFixture.h"
+
+#include "content/scenes/CarParts.h"
+#include "content/scenes/CarSlots.h"
+#include "content/scenes/EngineSound.h"
+#include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
+#include "game/car/FuelTankItem.h"
+#include "game/player/StriderMovement.h"
+#include "tests/engine/audio/RecordedSound.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+
+namespace {
+
+using glm::vec3;
+using audio_test::RecordedSound;
+
+// Loudness (rms of the mono mix, full scale 1) that counts as a sound, and as quiet.
+constexpr double kHeard = 0.01;
+constexpr double kQuiet = 0.002;
+
+// Seconds of the recording: it starts with the runtime, at unscaled time 0.
+double now() { return engine::Time::unscaledTime(); }
+
+// When things first happened, seen by a per-frame step: a sound the game starts in a frame is
+// heard from that frame's time on.
+class Moments : public engine::Component {
+public:
+    // From now on, the time of the first frame in which happened() holds; -1 until then.
+    const double& watch(std::function<bool()> happened) { return watches_.emplace_back(Watch{std::move(happened), -1.0}).at; }
+
+protected:
+    void update() override {
+        for (Watch& w : watches_)
+            if (w.at < 0.0 && w.happened()) w.at = now();
+    }
+
+private:
+    struct Watch {
+        std::function<bool()> happened;
+        double at;
+    };
+    std::deque<Watch> watches_;
+};
+
+class SoundWindowTest : public testing_support::CarSceneFixture {
+protected:
+    // The runtime as the car fixture makes it, with the sound recorded to a file.
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        screen = {1280, 720};
+        engine::Log::setStderrEnabled(false);
+        engine::SettingsStore::resetShared();
+        platform::SecurePrefs::resetShared();
+        engine::Application::setScreenSize(screen.x, screen.y);
+        app::RuntimeOptions o;
+        o.dataDir = dir.path();
+        o.buildSettingsPath = dir.file("none.toml");
+        o.recordAudioPath = wavPath();
+        game = std::make_unique<app::GameRuntime>(o, makeDevice());
+        ASSERT_TRUE(game->renderer) << "no GL window";
+        ASSERT_FALSE(std::filesystem::is_empty(dir.path())) << "no recording";
+        e().scenes().loadScene(2);
+        e().stepFrames(20);
+        body = GameModeManager::instance->player;
+        view = &GameModeManager::instance->player_controller->transform();
+        hands = GameModeManager::instance->dragController;
+        car = SpawnItemsManager::instance->CarsToSpawn.front().spawnedPrefab->getComponent<platform::VehicleController>();
+        moments = e().createObject("Moments")->addComponent<Moments>();
+    }
+    Moments* moments = nullptr;
+    std::unique_ptr<engine::GraphicsDevice> makeDevice() override {
+        engine::WindowOptions options;
+        options.width = screen.x;
+        options.height = screen.y;
+        return engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
+    }
+    // Puts the player's feet at a point (a shortcut past the walk there).
+    void standAt(vec3 feet) {
+        auto* movement = body->getComponent<StriderMovement>();
+        movement->setEnabled(false);
+        body->transform().setPosition(feet);
+        movement->setEnabled(true);
+        e().stepFrames(5);
+    }
+    std::string wavPath() const { return dir.file("car-work.wav"); }
+    // Steps until the slot's swing has ended; the time it ended.
+    double swingEnds(InterectableObjects* s) {
+        e().stepUntil([&] { return s->OpenTime() >= 1.0f; }, 60 * 5);
+        return now();
+    }
+    // Ends the run, so that the recording is complete, and reads it.
+    RecordedSound finish() {
+        const double end = now();
+        game.reset();
+        RecordedSound wav(wavPath());
+        EXPECT_NEAR(wav.seconds(), end, 1.0 / RecordedSound::kRate) << "the recording keeps the game's clock";
+        if (const char* keep = std::getenv("ROADSIDE_SOUND_KEEP"))
+            std::filesystem::copy_file(wavPath(), std::filesystem::path(keep) / "car-work.wav",
+                                       std::filesystem::copy_options::overwrite_existing);
+        return wav;
+    }
+};
+
+// The hum's pitch at an engine speed, as the car's engine sound sets it.
+float humPitch(float rpm) {
+    const content::EngineSound sound;
+    const float t = std::clamp((rpm - 800.0f) / 5200.0f, 0.0f, 1.0f);
+    return sound.idlePitch + (sound.redlinePitch - sound.idlePitch) * t;
+}
+
+} // namespace
+
+TEST_F(SoundWindowTest, CarWorkAndTheEngineSoundWhenTheyHappenAndTheHumRisesWithTheRevs) {
+    InterectableObjects* door = slot("DoorFLHinge");
+    InterectableObjects* hood = slot("HoodHinge");
+    InterectableObjects* bay = slot(content::kEngineBaySlot);
+    InterectableObjects* filler = slot(content::kFuelFillerSlot);
+    ASSERT_TRUE(door && hood && bay && filler);
+    e().stepFrames(30);
+    const double quietStart = now();
+
+    // The driver's door opened, and after a rest shut again.
+    door->Interact();
+    const double doorOpens = now();
+    const double doorOpen = swingEnds(door);
+    e().stepFrames(90);
+    door->Interact();
+    const double doorCloses = now();
+    const double doorShut = swingEnds(door);
+    e().stepFrames(60);
+
+    // The hood up, an engine picked up from the ground with the grab button, carried to the bay.
+    hood->Interact();
+    const double hoodOpens = now();
+    swingEnds(hood);
+    standAt(onCar({1.6f, 0.3f, 4.3f}));
+    engine::GameObject* block = content::makeCarPart(e(), "engine_v6");
+    block->transform().setPosition(onCar({1.6f, 0.4f, 5.6f}));
+    block->transform().setRotation(car->transform().rotation());
+    e().stepFrames(90);
+    const double grabBefore = now();
+    const double& grabbed = moments->watch([&] { return hands->HeldBody() != nullptr; });
+    const double& fitted = moments->watch([&] { return bay->nowDetail != nullptr; });
+    pickUp(block->getComponent<CarDetail>());
+    e().stepFrames(90);
+    const double carrying = now();
+    offerTo(bay, onCar({1.2f, 0.3f, 3.5f}));
+    e().stepFrames(60);
+
+    // Two litres of fuel poured from a can at the filler: five pours a second for four seconds.
+    engine::GameObject* can = content::makeCarPart(e(), "fuel_can_20");
+    auto* fuel = can->getComponent<FuelTankItem>();
+    fuel->currentVolume = 2.0f;
+    const double& pourStarts = moments->watch([&] { return filler->nowDetail != nullptr; });
+    const double& pourEnds = moments->watch([&] { return !filler->nowDetail && fuel->currentVolume < 2.0f; });
+    can->transform().setPosition(filler->transform().position());
+    ASSERT_TRUE(e().stepUntil([&] { return pourEnds >= 0.0; }, 60 * 8)) << "still pouring";
+    e().stepFrames(90);
+    const double pourQuiet = now();
+    // The missing wheel, the hood shut.
+    standAt(onCar({-1.6f, 0.3f, 0.0f}));
+    engine::GameObject* wheel = content::makeCarPart(e(), "wheel_steel");
+    wheel->transform().setPosition(slot("WheelRR")->transform().position());
+    e().stepUntil([&] { return slot("WheelRR")->nowDetail != nullptr; }, 10);
+    hood->Interact();
+    swingEnds(hood);
+    e().stepFrames(90);
+
+    // In (the seat swings the door), the engine started, a rest at idle, then full throttle.
+    const double beforeSeat = now();
+    slot(content::kSeatSlot)->Interact();
+    ASSERT_EQ(GameModeManager::instance->myCar, car);
+    e().stepFrames(30);
+    const double& started = moments->watch([&] { return car->engineRunning(); });
+    tap(UI_Manager::instance->StaertEngin);
+    ASSERT_TRUE(car->engineRunning());
+    e().stepFrames(60);
+    const double idleFrom = now();
+    const float idleRpm = car->engineRPM();
+    e().stepFrames(24);
+    const double idleTo = now();
+    engine::GameObject* throttle = e().find("Throttle");
+    input().touchDown(3, centreOf(throttle));
+    // The revs climbing through the first gears; the stretch measured is the fastest steady one.
+    double highFrom = 0.0;
+    float highRpm = 0.0f;
+    for (int stretch = 0; stretch < 20 && highRpm < 4500.0f; ++stretch) {
+        const double t = now();
+        const float rpm = car->engineRPM();
+        e().stepFrames(24);
+        const float after = car->engineRPM();
+        if (std::min(rpm, after) > highRpm && std::abs(after - rpm) < 400.0f) {
+            highRpm = std::min(rpm, after);
+            highFrom = t;
+        }
+    }
+    input().touchUp(3, centreOf(throttle));
+    ASSERT_GT(highRpm, idleRpm + 2000.0f) << "the engine never revved up";
+    const double end = now();
+
+    RecordedSound wav = finish();
+    for (double t : {grabbed, fitted, pourStarts, pourEnds, started}) ASSERT_GE(t, 0.0) << "a moment never came";
+    const double frame = 1.0 / 60.0;
+    struct Stretch {
+        const char* what;
+        double t0, t1;
+        bool heard;
+    } const table[] = {
+        {"before any work", quietStart - 0.4, quietStart, false},
+        {"the door swinging open", doorOpens, doorOpens + 0.4, true},
+        {"the door standing open", doorOpen + 0.8, doorCloses, false},
+        {"the door swinging shut", doorCloses, doorCloses + 0.4, true},
+        {"the door shutting", doorShut - frame, doorShut + 0.25, true},
+        {"after the door", doorShut + 0.9, hoodOpens, false},
+        {"the hood swinging up", hoodOpens, hoodOpens + 0.4, true},
+        {"before the grab", grabBefore - 1.0, grabbed - frame, false},
+        {"the grab", grabbed - frame, grabbed + 0.2, true},
+        {"carrying", grabbed + 0.6, carrying, false},
+        {"the engine fitted", fitted - frame, fitted + 0.2, true},
+        {"the fuel pouring", pourStarts + 0.8, pourEnds - 0.1, true},
+        {"after the pouring", pourEnds + 0.8, pourQuiet, false},
+        {"before getting in", beforeSeat - 0.4, beforeSeat, false},
+        {"the hum at idle", idleFrom, idleTo, true},
+        {"the hum at speed", highFrom, highFrom + 0.4, true},
+    };
+    const bool print = std::getenv("ROADSIDE_SOUND_KEEP") != nullptr;
+    for (const Stretch& s : table) {
+        SCOPED_TRACE(s.what);
+        const double loudness = wav.peakRms(s.t0, s.t1);
+        if (print) std::printf("%-26s %7.3f-%7.3f s  peak rms %.4f\n", s.what, s.t0, s.t1, loudness);
+        if (s.heard) EXPECT_GT(loudness, kHeard);
+        else EXPECT_LT(loudness, kQuiet);
+    }
+    // The hum keeps on through the drive.
+    const double drive = wav.rms(started + 0.1, end);
+    if (print) std::printf("the hum through the drive  rms %.4f\n", drive);
+    EXPECT_GT(drive, kHeard);
+
+    // The hum repeats at its firing rate times the pitch the revolutions give it.
+    const double low = wav.pitch(idleFrom, idleTo, 8.0, 150.0), high = wav.pitch(highFrom, highFrom + 0.4, 8.0, 150.0);
+    if (print)
+        std::printf("hum %.0f rpm: %.2f Hz (pitch %.2f); %.0f rpm: %.2f Hz (pitch %.2f)\n", idleRpm, low, humPitch(idleRpm),
+                    highRpm, high, humPitch(highRpm));
+    ASSERT_GT(low, 0.0) << "no steady hum at idle";
+    ASSERT_GT(high, 0.0) << "no steady hum at speed";
+    EXPECT_NEAR(high / low, humPitch(highRpm) / humPitch(idleRpm), 0.1 * humPitch(highRpm) / humPitch(idleRpm));
+}
