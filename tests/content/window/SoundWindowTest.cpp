@@ -58,7 +58,8 @@ protected:
     // The runtime as the car fixture makes it, with the sound recorded to a file.
     void SetUp() override {
         if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        screen = {1280, 720};
+        // A small window: the picture does not matter here, and llvmpipe draws it fast.
+        screen = {480, 270};
         engine::Log::setStderrEnabled(false);
         engine::SettingsStore::resetShared();
         platform::SecurePrefs::resetShared();
