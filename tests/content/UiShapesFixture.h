@@ -210,6 +210,7 @@ inline const Names kPauseSettings = {"PauseSettingsCover", "PauseSettingsPanel/C
                                      "PauseSettingsPanel/PitchSmoothing"};
 inline const Names kGameOver = {"ReviveButton", "GameOverMenu"};
 inline const Names kDriving = {"SteerLeft", "SteerRight", "Brake", "Throttle", "ExitCar", "StartEngine", "BackToMenu"};
-inline const Names kAdOffers = {"DropAdButton"};
+// The free-item offer and the house banner (the whole banner opens it).
+inline const Names kAdOffers = {"DropAdButton", "Banner"};
 
 } // namespace ui_shapes
