@@ -150,6 +150,10 @@ protected:
         ASSERT_NE(c, nullptr);
         c->dropAdButton->setActive(shown);
         c->adsTimerWindow->setActive(shown);
+        showBanner(shown);
+    }
+    // The house banner alone, as the game shows it all along once the ad network has one.
+    void showBanner(bool shown) {
         if (shown && !banner) {
             const platform::HouseAdCopy& copy = platform::houseAdCopy(platform::Localization::language());
             banner = &platform::HouseBannerAd::create(e(), copy, 0, [] {})->gameObject();

@@ -3,6 +3,7 @@
 // ROADSIDE_UI_SHOTS set to a folder the pictures are kept there (menu-2400x1080.png, ...).
 #include "engine/render/Renderer.h"
 #include "engine/ui/Slider.h"
+#include "game/flow/FirstCarHint.h"
 #include "tests/content/UiShapesFixture.h"
 #include "tests/engine/render/PngImage.h"
 
@@ -63,6 +64,9 @@ TEST_P(UiShapesWindow, MenuAndHudShowEachControlWhereTheTreeHasIt) {
     EXPECT_NEAR(play.b, 56, 6);
 
     walking();
+    // What a new player sees first: the banner, and the hint about the first car.
+    showBanner(true);
+    UI_Manager::instance->textAchivments->text = FirstCarHint::Lacks(*e().find("1_j_car"));
     expectLaidOut("walking HUD", ui_shapes::kWalking);
     shot = capture("hud");
     // The menu button's dark grey at the top right, the eat prompt's green above Jump.
@@ -79,6 +83,7 @@ TEST_P(UiShapesWindow, MenuAndHudShowEachControlWhereTheTreeHasIt) {
     EXPECT_GT(health.r, health.g + 100) << health.g;
     glm::ivec3 water = shot.at(barPoint(EatManager::instance->dehydrationSlider.get()));
     EXPECT_GT(water.b, water.r + 100) << water.r;
+    showBanner(false); // the modal panels are checked alone
     controlsPanel(true);
     expectModal("walking HUD with the look settings", ui_shapes::kControlsPanel);
     shot = capture("controls");
@@ -95,6 +100,7 @@ TEST_P(UiShapesWindow, MenuAndHudShowEachControlWhereTheTreeHasIt) {
     EXPECT_LT(std::max({settingsPanel.r, settingsPanel.g, settingsPanel.b}), 90) << settingsPanel.r;
     paused(false);
 
+    showBanner(true);
     driving();
     e().stepFrames(40); // the found-car notice slides in
     expectLaidOut("driving HUD", ui_shapes::kDriving);

@@ -13,6 +13,7 @@
 #include "game/player/StriderMovement.h"
 #include "platform/vehicle/WheelCollider.h"
 #include "tests/engine/render/PngImage.h"
+#include "tests/support/ShotSize.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +40,7 @@ class CarWindowTest : public testing_support::CarSceneFixture {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        screen = {1280, 720};
+        screen = testing_support::shotSize({1280, 720});
         CarSceneFixture::SetUp();
         ASSERT_TRUE(game->renderer) << "no GL window";
     }

@@ -6,6 +6,7 @@
 #include "content/art/Palette.h"
 #include "engine/render/Renderer.h"
 #include "tests/engine/render/PngImage.h"
+#include "tests/support/ShotSize.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +20,7 @@ class HandlingWindow : public HandlingCourse {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        screen = {1280, 720};
+        screen = testing_support::shotSize({1280, 720});
         HandlingCourse::SetUp();
         ASSERT_TRUE(game->renderer) << "no GL window";
     }
