@@ -32,25 +32,23 @@ constexpr double kQuiet = 0.002;
 // Seconds of the recording: it starts with the runtime, at unscaled time 0.
 double now() { return engine::Time::unscaledTime(); }
 
-// When things first happened, seen by a per-frame step: a sound the game starts in a frame is
-// heard from that frame's time on.
+// When things first happened: the time of the first frame in which a condition held (-1 until
+// then). A sound the game starts in a frame is heard from that frame's time on.
+struct Watch {
+    std::function<bool()> happened;
+    double at;
+};
+
+// Sees the watches once a frame. They belong to the test, so they outlive the runtime.
 class Moments : public engine::Component {
 public:
-    // From now on, the time of the first frame in which happened() holds; -1 until then.
-    const double& watch(std::function<bool()> happened) { return watches_.emplace_back(Watch{std::move(happened), -1.0}).at; }
+    std::deque<Watch>* watches = nullptr;
 
 protected:
     void update() override {
-        for (Watch& w : watches_)
+        for (Watch& w : *watches)
             if (w.at < 0.0 && w.happened()) w.at = now();
     }
-
-private:
-    struct Watch {
-        std::function<bool()> happened;
-        double at;
-    };
-    std::deque<Watch> watches_;
 };
 
 class SoundWindowTest : public testing_support::CarSceneFixture {
@@ -77,9 +75,11 @@ protected:
         view = &GameModeManager::instance->player_controller->transform();
         hands = GameModeManager::instance->dragController;
         car = SpawnItemsManager::instance->CarsToSpawn.front().spawnedPrefab->getComponent<platform::VehicleController>();
-        moments = e().createObject("Moments")->addComponent<Moments>();
+        e().createObject("Moments")->addComponent<Moments>()->watches = &watches;
     }
-    Moments* moments = nullptr;
+    // From now on, the time of the first frame in which happened() holds.
+    const double& watch(std::function<bool()> happened) { return watches.emplace_back(Watch{std::move(happened), -1.0}).at; }
+    std::deque<Watch> watches;
     std::unique_ptr<engine::GraphicsDevice> makeDevice() override {
         engine::WindowOptions options;
         options.width = screen.x;
@@ -151,8 +151,8 @@ TEST_F(SoundWindowTest, CarWorkAndTheEngineSoundWhenTheyHappenAndTheHumRisesWith
     block->transform().setRotation(car->transform().rotation());
     e().stepFrames(90);
     const double grabBefore = now();
-    const double& grabbed = moments->watch([&] { return hands->HeldBody() != nullptr; });
-    const double& fitted = moments->watch([&] { return bay->nowDetail != nullptr; });
+    const double& grabbed = watch([&] { return hands->HeldBody() != nullptr; });
+    const double& fitted = watch([&] { return bay->nowDetail != nullptr; });
     pickUp(block->getComponent<CarDetail>());
     e().stepFrames(90);
     const double carrying = now();
@@ -163,8 +163,8 @@ TEST_F(SoundWindowTest, CarWorkAndTheEngineSoundWhenTheyHappenAndTheHumRisesWith
     engine::GameObject* can = content::makeCarPart(e(), "fuel_can_20");
     auto* fuel = can->getComponent<FuelTankItem>();
     fuel->currentVolume = 2.0f;
-    const double& pourStarts = moments->watch([&] { return filler->nowDetail != nullptr; });
-    const double& pourEnds = moments->watch([&] { return !filler->nowDetail && fuel->currentVolume < 2.0f; });
+    const double& pourStarts = watch([&] { return filler->nowDetail != nullptr; });
+    const double& pourEnds = watch([&] { return !filler->nowDetail && fuel->currentVolume < 2.0f; });
     can->transform().setPosition(filler->transform().position());
     ASSERT_TRUE(e().stepUntil([&] { return pourEnds >= 0.0; }, 60 * 8)) << "still pouring";
     e().stepFrames(90);
@@ -183,7 +183,7 @@ TEST_F(SoundWindowTest, CarWorkAndTheEngineSoundWhenTheyHappenAndTheHumRisesWith
     slot(content::kSeatSlot)->Interact();
     ASSERT_EQ(GameModeManager::instance->myCar, car);
     e().stepFrames(30);
-    const double& started = moments->watch([&] { return car->engineRunning(); });
+    const double& started = watch([&] { return car->engineRunning(); });
     tap(UI_Manager::instance->StaertEngin);
     ASSERT_TRUE(car->engineRunning());
     e().stepFrames(60);
