@@ -5,6 +5,7 @@
 
 #include "game/car/CarDetail.h"
 #include "game/car/InterectableObjects.h"
+#include "game/player/StriderMovement.h"
 #include "game/world/SpawnItemsManager.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -26,6 +27,14 @@ protected:
         return t ? t->gameObject().getComponent<InterectableObjects>() : nullptr;
     }
     InterectableObjects* slot(const char* name) const { return slotOf(car, name); }
+    // Puts the player's feet at a point (a shortcut past the walk there).
+    void standAt(glm::vec3 feet) {
+        auto* movement = body->getComponent<StriderMovement>();
+        movement->setEnabled(false);
+        body->transform().setPosition(feet);
+        movement->setEnabled(true);
+        e().stepFrames(5);
+    }
     // A point on the car, from the car's own space.
     glm::vec3 onCar(glm::vec3 local) const { return car->transform().transformPoint(local); }
     // The loose part nearest to the player that pred accepts: lying free, or a pooled copy in

@@ -32,6 +32,8 @@ protected:
     // The screen, and the renderer's device (null: the headless one).
     glm::ivec2 screen{1920, 1080};
     virtual std::unique_ptr<engine::GraphicsDevice> makeDevice() { return nullptr; }
+    // What a fixture adds to the runtime's options (the sound recorded to a file, say).
+    virtual void addOptions(app::RuntimeOptions&) {}
 
     testing_support::TempDir dir;
     std::unique_ptr<app::GameRuntime> game;
@@ -47,6 +49,7 @@ protected:
         app::RuntimeOptions o;
         o.dataDir = dir.path();
         o.buildSettingsPath = dir.file("none.toml");
+        addOptions(o);
         game = std::make_unique<app::GameRuntime>(o, makeDevice());
         e().scenes().loadScene(2);
         e().stepFrames(20);

@@ -60,14 +60,6 @@ protected:
             std::filesystem::copy_file(path, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
         return img;
     }
-    // Puts the player's feet at a point (a shortcut past the walk there).
-    void standAt(vec3 feet) {
-        auto* movement = body->getComponent<StriderMovement>();
-        movement->setEnabled(false);
-        body->transform().setPosition(feet);
-        movement->setEnabled(true);
-        e().stepFrames(5);
-    }
     // Drops a part into a slot's trigger.
     void fitDirectly(engine::GameObject* part, InterectableObjects* s) {
         part->transform().setPosition(s->transform().position());

@@ -58,25 +58,12 @@ protected:
         if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         // A small window: the picture does not matter here, and llvmpipe draws it fast.
         screen = {480, 270};
-        engine::Log::setStderrEnabled(false);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Application::setScreenSize(screen.x, screen.y);
-        app::RuntimeOptions o;
-        o.dataDir = dir.path();
-        o.buildSettingsPath = dir.file("none.toml");
-        o.recordAudioPath = wavPath();
-        game = std::make_unique<app::GameRuntime>(o, makeDevice());
+        CarSceneFixture::SetUp();
         ASSERT_TRUE(game->renderer) << "no GL window";
-        ASSERT_FALSE(std::filesystem::is_empty(dir.path())) << "no recording";
-        e().scenes().loadScene(2);
-        e().stepFrames(20);
-        body = GameModeManager::instance->player;
-        view = &GameModeManager::instance->player_controller->transform();
-        hands = GameModeManager::instance->dragController;
-        car = SpawnItemsManager::instance->CarsToSpawn.front().spawnedPrefab->getComponent<platform::VehicleController>();
+        ASSERT_TRUE(std::filesystem::exists(wavPath())) << "no recording";
         e().createObject("Moments")->addComponent<Moments>()->watches = &watches;
     }
+    void addOptions(app::RuntimeOptions& o) override { o.recordAudioPath = wavPath(); }
     // From now on, the time of the first frame in which happened() holds.
     const double& watch(std::function<bool()> happened) { return watches.emplace_back(Watch{std::move(happened), -1.0}).at; }
     std::deque<Watch> watches;
@@ -85,14 +72,6 @@ protected:
         options.width = screen.x;
         options.height = screen.y;
         return engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
-    }
-    // Puts the player's feet at a point (a shortcut past the walk there).
-    void standAt(vec3 feet) {
-        auto* movement = body->getComponent<StriderMovement>();
-        movement->setEnabled(false);
-        body->transform().setPosition(feet);
-        movement->setEnabled(true);
-        e().stepFrames(5);
     }
     std::string wavPath() const { return dir.file("car-work.wav"); }
     // Steps until the slot's swing has ended; the time it ended.
