@@ -4,6 +4,7 @@
 #include "content/player/PlayerTemplate.h"
 #include "engine/ui/Canvas.h"
 #include "content/scenes/AdOffers.h"
+#include "content/scenes/Ambience.h"
 #include "content/scenes/CarModels.h"
 #include "content/scenes/CarParts.h"
 #include "content/scenes/ControlIcons.h"
@@ -115,6 +116,7 @@ void buildGameScene(engine::Engine& e) {
     addStarterParts(*starter, world);
     addStarterFood(*starter);
     buildAdOffers(&hud.canvas->getComponent<engine::Canvas>()->safeArea()->gameObject());
+    buildAmbience(e);
 }
 
 } // namespace content

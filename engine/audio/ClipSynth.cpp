@@ -219,4 +219,37 @@ ClipRef ClipSynth::whoosh(float seconds, float amplitude, std::uint32_t seed) {
     return make("whoosh", s);
 }
 
+ClipRef ClipSynth::wind(float seconds, float amplitude, std::uint32_t seed) {
+    const std::size_t n = std::max<std::size_t>(frames(seconds), 1);
+    const float length = static_cast<float>(n) / kRate;
+    // The air itself: noise through a low pass (the rush) and two wide resonances (the whistle),
+    // generated past the loop's end and crossfaded into its start.
+    const std::size_t fade = std::min<std::size_t>(frames(0.5f), n);
+    Noise rng(seed);
+    Resonator body(330.0f, 140.0f), whistle(760.0f, 260.0f);
+    std::vector<float> rush(n + fade), air(n + fade);
+    float lp = 0.0f;
+    for (std::size_t i = 0; i < rush.size(); ++i) {
+        const float x = rng.next();
+        lp += 0.02f * (x - lp);
+        rush[i] = lp;
+        air[i] = body.process(x) + 0.5f * whistle.process(x);
+    }
+    for (std::size_t i = 0; i < fade; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(fade);
+        rush[i] = rush[n + i] * (1.0f - k) + rush[i] * k;
+        air[i] = air[n + i] * (1.0f - k) + air[i] * k;
+    }
+    // Gusts: whole cycles of the loop's length, so the swell wraps too; the whistle comes up only
+    // as a gust peaks.
+    std::vector<float> s(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float u = static_cast<float>(i) / kRate / length;
+        const float gust = 0.7f + 0.2f * std::sin(kTwoPi * u + 0.4f) + 0.1f * std::sin(kTwoPi * 3.0f * u + 2.1f);
+        s[i] = gust * (6.0f * rush[i] + 2.5f * gust * gust * air[i]);
+    }
+    normalise(s, amplitude);
+    return make("wind", s);
+}
+
 } // namespace engine

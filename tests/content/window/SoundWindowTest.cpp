@@ -1,6 +1,6 @@
-// What the player hears, from a recording of the game's mix: the walk to the first car and the
-// work on it (a door opened and shut, the hood, an engine picked up and fitted, a can of fuel
-// poured in) and a drive away, on the real GL path with the sound written to a WAV file at the
+// What the player hears, from a recording of the game's mix: the wind, the walk to the first car
+// and the work on it (a door opened and shut, the hood, an engine picked up and fitted, a can of
+// fuel poured in) and a drive away, on the real GL path with the sound written to a WAV file at the
 // game's clock. Each sound stands out where the game made it, the stretches between are quiet,
 // and the engine's hum rises in pitch with the revolutions. With ROADSIDE_SOUND_KEEP set to a
 // folder the recording is kept there (car-work.wav) and the figures are printed.
@@ -107,6 +107,11 @@ TEST_F(SoundWindowTest, CarWorkAndTheEngineSoundWhenTheyHappenAndTheHumRisesWith
     InterectableObjects* bay = slot(content::kEngineBaySlot);
     InterectableObjects* filler = slot(content::kFuelFillerSlot);
     ASSERT_TRUE(door && hood && bay && filler);
+    // The wind blows from the start; then it is stilled, so that each sound of the work stands
+    // out of silence.
+    e().stepFrames(30);
+    const double windTo = now();
+    e().find("Wind")->setActive(false);
     e().stepFrames(30);
     const double quietStart = now();
 
@@ -197,6 +202,7 @@ TEST_F(SoundWindowTest, CarWorkAndTheEngineSoundWhenTheyHappenAndTheHumRisesWith
         double t0, t1;
         bool heard;
     } const table[] = {
+        {"the wind", windTo - 0.4, windTo, true},
         {"before any work", quietStart - 0.4, quietStart, false},
         {"the door swinging open", doorOpens, doorOpens + 0.4, true},
         {"the door standing open", doorOpen + 0.8, doorCloses, false},
