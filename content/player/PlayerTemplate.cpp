@@ -7,6 +7,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipLibrary.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipSynth.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/player/DesktopControls.h"
+#include "game/player/Footsteps.h"
 #include "game/player/JoystickWithRunField.h"
 #include "game/player/RunField.h"
 #include "game/player/Settings.h"
@@ -234,6 +237,15 @@ PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
     rig.movement->gravity = 20.0f;
     rig.movement->walkSpeed = 3.2f;
     rig.movement->runSpeed = 6.5f;
+
+    // Steps in the sand, from the body: four footfalls taken in turn so no two in a row match.
+    auto* feetSound = rig.body->addComponent<engine::AudioSource>();
+    feetSound->playOnAwake = false;
+    auto* steps = rig.body->addComponent<Footsteps>();
+    static const std::vector<engine::ClipRef> footfalls = {
+        engine::ClipSynth::footstep(0.5f, 8), engine::ClipSynth::footstep(0.46f, 9),
+        engine::ClipSynth::footstep(0.5f, 10), engine::ClipSynth::footstep(0.44f, 11)};
+    steps->clips = footfalls;
 
     rig.jump = rig.body->addComponent<StriderJump>();
     rig.jump->jumpForce = 5.5f;

@@ -219,6 +219,25 @@ ClipRef ClipSynth::whoosh(float seconds, float amplitude, std::uint32_t seed) {
     return make("whoosh", s);
 }
 
+ClipRef ClipSynth::footstep(float amplitude, std::uint32_t seed) {
+    Noise rng(seed);
+    std::vector<float> s(frames(0.16f));
+    Resonator grit(2400.0f + 900.0f * rng.next(), 1800.0f);
+    float lp = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float x = rng.next();
+        lp += 0.06f * (x - lp);
+        // The heel lands, then the sand gives under the sole for a few tens of milliseconds.
+        const float thump = 4.0f * lp * std::exp(-t / 0.025f);
+        const float crunch = grit.process(x) * 6.0f * std::exp(-t / 0.04f) * (0.6f + 0.4f * std::abs(rng.next()));
+        s[i] = std::min(1.0f, t / 0.004f) * (thump + crunch);
+    }
+    fadeEnds(s, 0.004f);
+    normalise(s, amplitude);
+    return make("footstep", s);
+}
+
 ClipRef ClipSynth::wind(float seconds, float amplitude, std::uint32_t seed) {
     const std::size_t n = std::max<std::size_t>(frames(seconds), 1);
     const float length = static_cast<float>(n) / kRate;

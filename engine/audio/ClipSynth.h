@@ -25,6 +25,8 @@ public:
     static ClipRef creak(float seconds = 0.9f, float amplitude = 0.6f, std::uint32_t seed = 4);
     // Air rushing past something swung or thrown: band-limited noise that swells and dies away.
     static ClipRef whoosh(float seconds = 0.35f, float amplitude = 0.5f, std::uint32_t seed = 5);
+    // A footfall on sand: a soft low thump under a short gritty crunch.
+    static ClipRef footstep(float amplitude = 0.5f, std::uint32_t seed = 8);
     // Desert wind: a low rush and an airy whistle that rise and fall in gusts; it wraps without a
     // seam. Play it looping, quietly, under everything else.
     static ClipRef wind(float seconds = 8.0f, float amplitude = 0.5f, std::uint32_t seed = 6);

@@ -8,6 +8,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameModeManager.h"
+#include "game/player/Footsteps.h"
 #include "game/player/Joystick.h"
 #include "game/player/LadderArea.h"
 #include "game/player/RunField.h"
@@ -123,11 +124,16 @@ TEST_F(PlayerCourseTest, WalkJumpCrouchUnderThePipeAndClimbTheTowerWithTouchesOn
     auto* sit = body->getComponent<StriderSit>();
     auto* ladder = body->getComponent<StriderLadderMovement>();
     ASSERT_TRUE(movement && sit && ladder);
+    auto* feet = body->getComponent<Footsteps>();
+    ASSERT_NE(feet, nullptr);
     const vec3 start = position();
+    e().stepFrames(30);
+    EXPECT_EQ(feet->played(), 0) << "no steps standing still";
 
-    // 20 m down the road.
+    // 20 m down the road, a step a stride (counted once the body is up to walking pace).
     ASSERT_TRUE(walkUntil([&] { return position().x >= start.x + 20.0f; }));
     EXPECT_NEAR(position().z, start.z, 0.3f) << "straight ahead";
+    EXPECT_NEAR(static_cast<float>(feet->played()), (position().x - start.x) / feet->stride, 3.0f);
 
     // Jump.
     float ground = position().y, top = ground;
@@ -169,9 +175,15 @@ TEST_F(PlayerCourseTest, WalkJumpCrouchUnderThePipeAndClimbTheTowerWithTouchesOn
     vec3 back = -climbSide;
     turnTo(std::atan2(back.x, back.z) * 57.2957795f);
     bool climbed = false;
+    int stepsOnLadder = -1, stepsOffLadder = -1;
     ASSERT_TRUE(walkUntil([&] {
         climbed |= ladder->enabled();
+        if (ladder->enabled()) {
+            if (stepsOnLadder < 0) stepsOnLadder = feet->played();
+            stepsOffLadder = feet->played();
+        }
         return climbed && movement->enabled() && position().y > lt.position().y + 4.0f;
     }, 60 * 20)) << "up the ladder and back to walking on the deck";
     EXPECT_GT(position().y, lt.position().y + 4.0f);
+    EXPECT_EQ(stepsOffLadder, stepsOnLadder) << "no footsteps on the rungs";
 }

@@ -12,7 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "game/car/FuelTankItem.h"
-#include "game/player/StriderMovement.h"
+#include "game/player/Footsteps.h"
 #include "tests/engine/audio/RecordedSound.h"
 
 #include <cstdio>
@@ -107,11 +107,12 @@ TEST_F(SoundWindowTest, CarWorkAndTheEngineSoundWhenTheyHappenAndTheHumRisesWith
     InterectableObjects* bay = slot(content::kEngineBaySlot);
     InterectableObjects* filler = slot(content::kFuelFillerSlot);
     ASSERT_TRUE(door && hood && bay && filler);
-    // The wind blows from the start; then it is stilled, so that each sound of the work stands
-    // out of silence.
+    // The wind blows from the start; then it and the player's footsteps are stilled, so that each
+    // sound of the work stands out of silence.
     e().stepFrames(30);
     const double windTo = now();
     e().find("Wind")->setActive(false);
+    body->getComponent<Footsteps>()->setEnabled(false);
     e().stepFrames(30);
     const double quietStart = now();
 

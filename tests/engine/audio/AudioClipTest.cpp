@@ -148,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SynthCase{"clank", [] { return ClipSynth::clank(0.7f); }, 0.6, 0.7f, false},
                       SynthCase{"creak", [] { return ClipSynth::creak(0.9f, 0.6f); }, 0.9, 0.6f, false},
                       SynthCase{"whoosh", [] { return ClipSynth::whoosh(0.35f, 0.5f); }, 0.35, 0.5f, false},
+                      SynthCase{"footstep", [] { return ClipSynth::footstep(0.5f); }, 0.16, 0.5f, false},
                       SynthCase{"wind", [] { return ClipSynth::wind(8.0f, 0.5f); }, 8.0, 0.5f, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
