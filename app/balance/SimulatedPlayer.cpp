@@ -457,7 +457,6 @@ void Run::play() {
         r_.end = End::Broken;
         return;
     }
-    const int objects = countObjects(e_);
     snapshot();
     if (strategy_ != Strategy::Survey && !searchStart()) {
         r_.end = dead() ? End::Thirst : End::NoCar;
@@ -468,6 +467,8 @@ void Run::play() {
     // player, not driving.
     if (auto* body = car_->gameObject().getComponent<engine::Rigidbody>()) body->setKinematic(true);
     e_.stepFrames(2);
+    // Nothing is created or destroyed from here on: every run checks it.
+    const int objects = countObjects(e_);
     snapshot();
     drive();
     r_.km = driven_ / 1000.0;
