@@ -48,17 +48,33 @@ std::string ends(const std::vector<RunResult>& runs) {
 }
 
 std::string strategyTable(const std::vector<std::vector<RunResult>>& byStrategy) {
-    std::string t = "| strategy | km reached | ends | fuel found (l) | fuel burnt (l) | found / burnt | water found | water drunk | stops |\n"
-                    "|---|---:|---|---:|---:|---:|---:|---:|---:|\n";
+    std::string t = "| strategy | km reached | ends | fuel found (l) | fuel burnt (l) | found / burnt | water found | water drunk | stops | hours played |\n"
+                    "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const std::vector<RunResult>& runs : byStrategy)
-        t += fmt::format("| {} | {} | {} | {} | {} | {} | {} | {} | {} |\n", balance::strategyName(runs.front().strategy),
+        t += fmt::format("| {} | {} | {} | {} | {} | {} | {} | {} | {} | {} |\n", balance::strategyName(runs.front().strategy),
                          spread(runs, [](const RunResult& r) { return r.km; }, "{:.1f}"), ends(runs),
                          spread(runs, [](const RunResult& r) { return r.litresFound; }),
                          spread(runs, [](const RunResult& r) { return r.litresBurnt; }),
                          spread(runs, [](const RunResult& r) { return r.litresBurnt > 0 ? r.litresFound / r.litresBurnt : 0.0; }, "{:.2f}"),
                          spread(runs, [](const RunResult& r) { return r.waterFound; }),
                          spread(runs, [](const RunResult& r) { return r.waterDrunk; }),
-                         spread(runs, [](const RunResult& r) { return static_cast<double>(r.stops); }));
+                         spread(runs, [](const RunResult& r) { return static_cast<double>(r.stops); }),
+                         spread(runs, [](const RunResult& r) { return r.gameSeconds / 3600.0; }, "{:.1f}"));
+    return t;
+}
+
+std::string seedTable(const std::vector<std::vector<RunResult>>& byStrategy) {
+    std::string t = "| seed |", rule = "|---:|";
+    for (const std::vector<RunResult>& runs : byStrategy) {
+        t += fmt::format(" {} km | ends |", balance::strategyName(runs.front().strategy));
+        rule += "---:|---|";
+    }
+    t += "\n" + rule + "\n";
+    for (std::size_t i = 0; i < byStrategy.front().size(); ++i) {
+        t += fmt::format("| {} |", byStrategy.front()[i].seed);
+        for (const std::vector<RunResult>& runs : byStrategy) t += fmt::format(" {:.1f} | {} |", runs[i].km, balance::endName(runs[i].end));
+        t += "\n";
+    }
     return t;
 }
 
@@ -111,6 +127,7 @@ int main(int argc, char** argv) {
     for (Strategy s : {Strategy::Thorough, Strategy::Typical, Strategy::Careless})
         for (int seed = 1; seed <= seeds; ++seed) orders.push_back({s, static_cast<std::uint64_t>(seed), km});
     orders.push_back({Strategy::Survey, 1, surveys[0]});
+    if (std::getenv("BTRACE")) { auto r = balance::playRun(Strategy::Thorough, 1, 30); std::printf("%f %s\n", r.km, balance::endName(r.end)); return 0; }
     const std::vector<RunResult> results = balance::runInChildren(orders, jobs);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
@@ -148,14 +165,14 @@ int main(int argc, char** argv) {
         "when the tank is below a quarter and it carries a canister (at the filler's rate), and swaps in an engine with "
         "more torque or a bigger wheel when it finds one; the engine burns its own consumption at full load. A run ends "
         "at death of thirst, at a dry tank with no fuel found within 2 km on foot, or at {:.0f} km.\n\n"
-        "## Strategies\n\nMedian (range) over the seeds.\n\n{}\n![km reached](balance.png)\n\n"
+        "## Strategies\n\nMedian (range) over the seeds.\n\n{}\n![km reached](balance.png)\n\n{}\n"
         "## The start\n\nThe walk from the player's start to a drivable car (on along the verge until an engine and a "
         "wheel are in sight, then each carried to the car), and the nearest of each kind when the world begins.\n\n{}\n"
         "## The roadside\n\n{}\n"
         "## What the run costs\n\nOne run of the length given, no stops, on this machine:\n\n{}\n"
         "The strategy runs took {:.1f} s each at the median (at most {:.1f} s); the whole table, {} runs {} at a time, "
         "took {:.0f} s.\n",
-        seeds, km, strategyTable(byStrategy), startTable(byStrategy[0]), roadsideTable(survey[surveys[2]]), costs, median(runWall),
+        seeds, km, strategyTable(byStrategy), seedTable(byStrategy), startTable(byStrategy[0]), roadsideTable(survey[surveys[2]]), costs, median(runWall),
         *std::max_element(runWall.begin(), runWall.end()), results.size(), jobs, wall);
     std::fputs(md.c_str(), stdout);
     std::filesystem::create_directories(outDir);

@@ -19,10 +19,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -83,8 +85,8 @@ struct Food {
 
 class Run {
 public:
-    Run(engine::Engine& e, Strategy s, double maxKm, RunResult& out)
-        : e_(e), strategy_(s), maxMetres_(maxKm * 1000.0), r_(out) {}
+    Run(engine::Engine& e, Strategy s, std::uint64_t seed, double maxKm, RunResult& out)
+        : e_(e), strategy_(s), maxMetres_(maxKm * 1000.0), r_(out), pick_(static_cast<std::uint32_t>(seed)) {}
     void play();
 
 private:
@@ -119,7 +121,7 @@ private:
     int engineTorque_ = 0;
     float wheelRadius_ = 0.0f;
     double driven_ = 0.0;
-    int eligible_ = 0;
+    std::mt19937 pick_;
     std::map<const engine::GameObject*, bool> wasActive_;
     std::map<const engine::GameObject*, vec3> lastAt_;
     std::map<const SpawnItemPoint*, bool> wasUsed_;
@@ -218,9 +220,9 @@ void Run::afterFrame(float pathZ, bool carReady) {
 
 bool Run::wantsStop(float lateral) {
     if (strategy_ == Strategy::Careless || strategy_ == Strategy::Survey || lateral > kStopReach) return false;
-    const bool stop = strategy_ == Strategy::Thorough || eligible_ % 3 == 0;
-    ++eligible_;
-    return stop;
+    // One in three at random: the road repeats every few hundred metres, so a count would stop at
+    // the same point of every repeat.
+    return strategy_ == Strategy::Thorough || std::uniform_int_distribution<int>(0, 2)(pick_) == 0;
 }
 
 void Run::visit(SpawnItemPoint* point, const std::vector<engine::GameObject*>& there, float pathZ, bool carReady) {
@@ -281,7 +283,8 @@ void Run::consume() {
         return it != food_.end() && (*it).*of > 0.0f ? it : food_.end();
     };
     for (;;) {
-        auto it = water_ < 0.5f * maxWater_ ? best(&Food::water) : health_ < 0.5f * maxHealth_ && health_ > 0.0f ? best(&Food::eat) : food_.end();
+        auto it = water_ < 0.5f * maxWater_ ? best(&Food::water) : food_.end();
+        if (it == food_.end() && health_ < 0.5f * maxHealth_ && health_ > 0.0f) it = best(&Food::eat);
         if (it == food_.end()) break;
         water_ = std::min(maxWater_, water_ + it->water);
         health_ = std::min(maxHealth_, health_ + it->eat);
@@ -414,6 +417,7 @@ void Run::drive() {
         pass(step / kSpeed);
         burn(step);
         afterFrame(kLaneZ, true);
+        if (std::getenv("BTRACE") && static_cast<int>(driven_) % 1000 < 8) std::fprintf(stderr, "km %.1f t %.0f w %.1f h %.1f food %zu stops %d tank %.1f items %.0f wf %.0f\n", driven_/1000, r_.gameSeconds, water_, health_, food_.size(), r_.stops, car_->fuelLevel, r_.items, r_.waterFound);
         if (dead()) {
             r_.end = End::Thirst;
             return;
@@ -497,7 +501,7 @@ RunResult playRun(Strategy strategy, std::uint64_t seed, double maxKm) {
         ro.seed = seed;
         ro.dataDir = data.string();
         app::GameRuntime runtime(ro, nullptr);
-        Run(runtime.engine, strategy, maxKm, result).play();
+        Run(runtime.engine, strategy, seed, maxKm, result).play();
     }
     std::filesystem::remove_all(data);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

@@ -102,11 +102,8 @@ void registerFoodTemplates(engine::Engine& engine) {
 
 void addStarterFood(StarterLoot& loot) {
     // Ahead on the sand, in sight from where the player starts, on a clear line past the crates
-    // and the tyre and off the way to the kiosk: two bottles, a can and bread.
+    // and the tyre and off the way to the kiosk: a bottle of water for the search.
     loot.spots.push_back({"WaterBottle", {9.4f, kBottleHeight * 0.5f, -6.8f}, {0.0f, 0.0f, 0.0f}});
-    loot.spots.push_back({"WaterBottle", {9.65f, kBottleHeight * 0.5f, -6.95f}, {0.0f, 20.0f, 0.0f}});
-    loot.spots.push_back({"FoodCan", {9.2f, kCanHeight * 0.5f, -7.2f}, {0.0f, 0.0f, 0.0f}});
-    loot.spots.push_back({"Bread", {9.95f, kBreadSize.y * 0.5f, -7.25f}, {0.0f, 30.0f, 0.0f}});
 }
 
 } // namespace content

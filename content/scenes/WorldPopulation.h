@@ -26,7 +26,7 @@ struct ItemTables {
     std::vector<ItemTableRow> eat;     // food and drink, then the fuel canisters
     std::vector<ItemTableRow> engines;
     std::vector<ItemTableRow> wheels;
-    int emptyShare = 0; // weight of the roll that places nothing (a row with no copies)
+    int emptyShare = 0; // weight of the roll that places nothing (rows with no copies, 100 at most each)
 };
 const ItemTables& itemTables();
 
