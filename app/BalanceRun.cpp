@@ -127,7 +127,6 @@ int main(int argc, char** argv) {
     for (Strategy s : {Strategy::Thorough, Strategy::Typical, Strategy::Careless})
         for (int seed = 1; seed <= seeds; ++seed) orders.push_back({s, static_cast<std::uint64_t>(seed), km});
     orders.push_back({Strategy::Survey, 1, surveys[0]});
-    if (std::getenv("BTRACE")) { auto r = balance::playRun(Strategy::Thorough, 1, 30); std::printf("%f %s\n", r.km, balance::endName(r.end)); return 0; }
     const std::vector<RunResult> results = balance::runInChildren(orders, jobs);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 

@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -417,7 +416,6 @@ void Run::drive() {
         pass(step / kSpeed);
         burn(step);
         afterFrame(kLaneZ, true);
-        if (std::getenv("BTRACE") && static_cast<int>(driven_) % 1000 < 8) std::fprintf(stderr, "km %.1f t %.0f w %.1f h %.1f food %zu stops %d tank %.1f items %.0f wf %.0f\n", driven_/1000, r_.gameSeconds, water_, health_, food_.size(), r_.stops, car_->fuelLevel, r_.items, r_.waterFound);
         if (dead()) {
             r_.end = End::Thirst;
             return;

@@ -104,6 +104,8 @@ void addStarterFood(StarterLoot& loot) {
     // Ahead on the sand, in sight from where the player starts, on a clear line past the crates
     // and the tyre and off the way to the kiosk: a bottle of water for the search.
     loot.spots.push_back({"WaterBottle", {9.4f, kBottleHeight * 0.5f, -6.8f}, {0.0f, 0.0f, 0.0f}});
+    loot.spots.push_back({"WaterBottle", {9.65f, kBottleHeight * 0.5f, -6.95f}, {0.0f, 20.0f, 0.0f}});
+    loot.spots.push_back({"WaterBottle", {9.9f, kBottleHeight * 0.5f, -6.75f}, {0.0f, 50.0f, 0.0f}});
 }
 
 } // namespace content

@@ -78,7 +78,7 @@ void buildGameScene(engine::Engine& e) {
     // Thirst at a fifth of the default rate: a full water level lasts 500 s (over 8 minutes of
     // walking and driving) and health as long again, so a player who drives on to look for water
     // finds some before the end; a bottle (40) buys over 3 minutes. A new world starts full.
-    survival->dehydrationRate = 0.2f;
+    survival->dehydrationRate = 0.25f;
     survival->currentHealth = survival->maxHealth;
     survival->currentDehydration = survival->maxDehydration;
     if (engine::GameObject* sun = e.find("Sun")) {
