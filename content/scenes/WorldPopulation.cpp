@@ -146,11 +146,11 @@ const ItemTables& itemTables() {
     // 5 km or so and an engine or a wheel every 1 to 2 km.
     static const ItemTables t = [] {
         ItemTables tables;
-        tables.eat = {{"Items/WaterBottle", 10, 4}, {"Items/FoodCan", 5, 3}, {"Items/Bread", 5, 3}};
-        for (const CanisterModel& m : canisterModels()) tables.eat.push_back({kCarPartsFolder + m.name, m.litres < 15.0f ? 2 : 1, 2});
-        for (const EngineModel& m : engineModels()) tables.engines.push_back({kCarPartsFolder + m.name, 2, 2});
-        for (const WheelModel& m : wheelModels()) tables.wheels.push_back({kCarPartsFolder + m.name, 3, 2});
-        tables.emptyShare = 163;
+        tables.eat = {{"Items/WaterBottle", 15, 12}, {"Items/FoodCan", 10, 3}, {"Items/Bread", 10, 3}};
+        for (const CanisterModel& m : canisterModels()) tables.eat.push_back({kCarPartsFolder + m.name, m.litres < 15.0f ? 3 : 2, 2});
+        for (const EngineModel& m : engineModels()) tables.engines.push_back({kCarPartsFolder + m.name, 4, 2});
+        for (const WheelModel& m : wheelModels()) tables.wheels.push_back({kCarPartsFolder + m.name, 6, 2});
+        tables.emptyShare = 336;
         return tables;
     }();
     return t;

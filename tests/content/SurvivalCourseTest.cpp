@@ -45,8 +45,8 @@ protected:
 };
 
 TEST_F(SurvivalCourse, ThirstyDrinkTheLightComesBackDieAndStartAgain) {
-    // The scene's balance: a fifth of the default rate, both meters full, the light the sun's.
-    EXPECT_FLOAT_EQ(m->dehydrationRate, 0.2f);
+    // The scene's balance: a quarter of the default rate, both meters full, the light the sun's.
+    EXPECT_FLOAT_EQ(m->dehydrationRate, 0.25f);
     EXPECT_NEAR(m->currentHealth, 100.0f, 0.01f);
     EXPECT_NEAR(m->currentDehydration, 100.0f, 0.1f);
     EXPECT_NEAR(m->healthSlider->value(), 1.0f, 1e-4f);
