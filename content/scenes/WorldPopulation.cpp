@@ -42,9 +42,6 @@ constexpr float kStartClearTo = 40.0f;
 // A new world's start asks for a search: the points this near the start stand as if already
 // rolled, so the nearest loot is the starter placement, until the road first relocates.
 constexpr float kStartQuiet = 125.0f;
-// Item points along each verge, this far apart.
-constexpr float kPointSpacingMin = 250.0f;
-constexpr float kPointSpacingMax = 350.0f;
 constexpr float kCarsClearOfStart = 60.0f;
 constexpr int kWindBalls = 3;
 constexpr float kWindSideOffset = 40.0f;
@@ -73,7 +70,7 @@ bool besideProp(float x, float side) {
 
 void itemPoints(engine::Engine& e, TileRandom& rng, float startX) {
     for (float side : {-1.0f, 1.0f}) {
-        for (float x = kStretchStart + rng.range(0.0f, 20.0f); x < kStretchEnd; x += rng.range(kPointSpacingMin, kPointSpacingMax)) {
+        for (float x = kStretchStart + rng.range(0.0f, 20.0f); x < kStretchEnd; x += rng.range(kItemPointSpacingMin, kItemPointSpacingMax)) {
             if ((x > kStartClearFrom && x < kStartClearTo) || besideProp(x, side)) continue;
             engine::GameObject* o = e.createObject("SpawnItemPoint");
             o->transform().setPosition(vec3(x, 0.0f, side * kItemPointZ));

@@ -30,6 +30,11 @@ struct ItemTables {
 };
 const ItemTables& itemTables();
 
+// Item points stand along each verge this far apart (metres): few, so that a stop at each is
+// worth its time (docs/balance.md).
+constexpr float kItemPointSpacingMin = 250.0f;
+constexpr float kItemPointSpacingMax = 350.0f;
+
 // The layer of the item spawn points' colliders, the spawner's findItemLayer.
 constexpr int kItemPointLayer = 9;
 

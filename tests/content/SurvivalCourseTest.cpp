@@ -63,6 +63,9 @@ TEST_F(SurvivalCourse, ThirstyDrinkTheLightComesBackDieAndStartAgain) {
     engine::GameObject* bottle = nearest("WaterBottle");
     ASSERT_NE(bottle, nullptr) << "water near the start";
     EXPECT_TRUE(bottle->compareTag("Eat"));
+    // Along the shoulder past the jerrycan in front of the crates, which a straight line would
+    // shove into the bottles, then up to them.
+    ASSERT_TRUE(goTo(vec3(7.0f, 0.0f, -5.0f), 0.3f));
     ASSERT_TRUE(goTo(bottle->transform().position(), 2.3f)); // in reach of the aim (3 m from the eye)
     aimAt(bottle->transform().position());
     tapGrab();

@@ -56,14 +56,13 @@ TEST_F(WorldPopulationTest, PointsLineBothVergesAndCarLocationsAreSpacedOut) {
     ASSERT_EQ(sides.size(), 2u);
     for (auto& [side, xs] : sides) {
         std::sort(xs.begin(), xs.end());
-        ASSERT_GT(xs.size(), 10u);
+        ASSERT_GE(xs.size(), 2u);
         for (std::size_t i = 1; i < xs.size(); ++i) {
             const float gap = xs[i] - xs[i - 1];
-            // 25 to 40 m, except where a point was left out beside a prop, and across the start's
-            // clear stretch (x from -15 to 40).
-            const bool acrossStart = xs[i - 1] < 0.0f && xs[i] > 0.0f;
-            EXPECT_GE(gap, 25.0f) << side << " " << xs[i];
-            EXPECT_LE(gap, acrossStart ? 100.0f : 80.0f) << side << " " << xs[i];
+            // The content's spacing, or twice it where a point was left out beside a prop or in
+            // the start's clear stretch.
+            EXPECT_GE(gap, content::kItemPointSpacingMin) << side << " " << xs[i];
+            EXPECT_LE(gap, 2.0f * content::kItemPointSpacingMax) << side << " " << xs[i];
         }
     }
     std::vector<float> cars;
@@ -89,25 +88,34 @@ TEST_F(WorldPopulationTest, WalkingDownTheVergeBringsLootThatSettlesOnTheGround)
                 if (c->activeSelf()) out.push_back(c);
         return out;
     };
-    // What a new world starts with lies by the first car; the walk checks what the rolls bring.
-    const std::vector<engine::GameObject*> starter = active();
-    const std::size_t atStart = starter.size();
-    // Carried down the verge (past the start's clear stretch) in 5 m steps, short of the end
-    // marker. Most positions roll nothing, so a few items come over the 330 m searched.
-    for (float x = 0.0f; x < 280.0f; x += 5.0f) {
-        player->transform().setPosition({x, 1.0f, -5.0f});
-        game->engine.stepFrames(3);
+    auto walk = [&](float from, float to) {
+        for (float x = from; x < to; x += 5.0f) {
+            player->transform().setPosition({x, 1.0f, -5.0f});
+            game->engine.stepFrames(3);
+        }
+    };
+    // A new world's start is quiet until the road first relocates: once down the verge and past
+    // the end marker, which brings the player back by a repeat of the road and re-arms every point.
+    walk(0.0f, 310.0f);
+    // Then down the verge in 5 m steps, short of the end marker, and on past it for the next
+    // repeat. Most positions roll nothing, so a few items come over the laps; what each lap brings
+    // must settle on the ground at the verge.
+    int found = 0;
+    for (int lap = 0; lap < 4 && found < 2; ++lap) {
+        const std::vector<engine::GameObject*> before = active();
+        walk(0.0f, 280.0f);
+        game->engine.stepFrames(240); // four seconds to settle
+        for (engine::GameObject* c : active()) {
+            if (std::find(before.begin(), before.end(), c) != before.end()) continue;
+            ++found;
+            const glm::vec3 p = c->transform().position();
+            EXPECT_GT(p.y, -0.05f) << c->name() << " sank at " << p.x;
+            EXPECT_LT(p.y, 0.6f) << c->name() << " floats at " << p.x;
+            EXPECT_GT(std::abs(p.z), 5.5f) << c->name() << " on the verge, off the road";
+        }
+        walk(280.0f, 310.0f);
     }
-    game->engine.stepFrames(240); // four seconds to settle
-    const std::vector<engine::GameObject*> items = active();
-    EXPECT_GE(items.size(), atStart + 2);
-    for (engine::GameObject* c : items) {
-        if (std::find(starter.begin(), starter.end(), c) != starter.end()) continue;
-        const glm::vec3 p = c->transform().position();
-        EXPECT_GT(p.y, -0.05f) << c->name() << " sank at " << p.x;
-        EXPECT_LT(p.y, 0.6f) << c->name() << " floats at " << p.x;
-        EXPECT_GT(std::abs(p.z), 5.5f) << c->name() << " on the verge, off the road";
-    }
+    EXPECT_GE(found, 2);
 }
 
 } // namespace
