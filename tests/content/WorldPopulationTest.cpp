@@ -6,6 +6,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/car/CarDetail.h"
+#include "game/car/FuelTankItem.h"
 #include "game/flow/GameModeManager.h"
 #include "game/world/SpawnItemPoint.h"
 #include "game/world/SpawnItemsManager.h"
@@ -77,6 +79,37 @@ TEST_F(WorldPopulationTest, PointsLineBothVergesAndCarLocationsAreSpacedOut) {
     EXPECT_EQ(spawner->CarsToSpawn[0].prefabNameResources, spawner->firstNameCar);
     EXPECT_EQ(spawner->itemToSpawn.size(),
               spawner->itemToSpawnEat.size() + spawner->itemToSpawnEngines.size() + spawner->itemToSpawnWheels.size());
+}
+
+// The first car stands without an engine and a wheel: a new world asks for a walk to find them,
+// with water at hand for it, and the roadside near the start does not cut the walk short.
+TEST_F(WorldPopulationTest, ANewWorldStartsWithASearch) {
+    engine::GameObject* player = GameModeManager::instance->player;
+    const glm::vec3 start = player->transform().position();
+    auto nearest = [&](auto is) {
+        float best = 1e9f;
+        for (SpawnItemsPrefab& r : spawner->itemToSpawn)
+            for (engine::GameObject* c : r.poolPrefabs)
+                if (c->activeSelf() && is(*c))
+                    best = std::min(best, glm::distance(glm::vec2(c->transform().position().x, c->transform().position().z),
+                                                        glm::vec2(start.x, start.z)));
+        return best;
+    };
+    auto part = [](DetailType type) {
+        return [type](engine::GameObject& c) {
+            auto* d = c.getComponent<CarDetail>();
+            return d && d->detailType == type;
+        };
+    };
+    // Down the verge as far as the engine, the points on the way rolling as the player passes.
+    for (float x = start.x; x < start.x + 120.0f; x += 5.0f) {
+        player->transform().setPosition({x, 1.0f, start.z});
+        game->engine.stepFrames(3);
+    }
+    EXPECT_GE(nearest(part(DetailType::Engine)), 120.0f);
+    EXPECT_GE(nearest(part(DetailType::Wheel)), 60.0f);
+    EXPECT_GE(nearest([](engine::GameObject& c) { return c.getComponent<FuelTankItem>() != nullptr; }), 60.0f);
+    EXPECT_LE(nearest([](engine::GameObject& c) { return c.name() == "WaterBottle"; }), 30.0f);
 }
 
 TEST_F(WorldPopulationTest, WalkingDownTheVergeBringsLootThatSettlesOnTheGround) {
