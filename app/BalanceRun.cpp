@@ -6,6 +6,8 @@
 #include "app/balance/ChildRuns.h"
 #include "app/balance/StrategyChart.h"
 
+#include "content/scenes/WorldPopulation.h"
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
@@ -92,6 +94,77 @@ std::string startTable(const std::vector<RunResult>& runs) {
     return t;
 }
 
+// Each goal of the pacing with the figure this run measured for it.
+std::string goalTable(const std::vector<std::vector<RunResult>>& byStrategy, const RunResult& roadside, double wall) {
+    std::string t = "| goal | measured | met |\n|---|---|---|\n";
+    auto row = [&](const std::string& goal, const std::string& figure, bool met) {
+        t += fmt::format("| {} | {} | {} |\n", goal, figure, met ? "yes" : "no");
+    };
+    auto values = [](const std::vector<RunResult>& runs, auto of) {
+        std::vector<double> v;
+        for (const RunResult& r : runs) v.push_back(of(r));
+        return v;
+    };
+    const auto km = [](const RunResult& r) { return r.km; };
+    const std::vector<double> careless = values(byStrategy[0], km), typical = values(byStrategy[1], km),
+                              thorough = values(byStrategy[2], km);
+    const auto [cLo, cHi] = std::minmax_element(careless.begin(), careless.end());
+    bool carelessEnds = true;
+    for (const RunResult& r : byStrategy[0]) carelessEnds = carelessEnds && (r.end == End::Fuel || r.end == End::Thirst);
+    row("careless ends within its first tank (under 30 km) from fuel or thirst",
+        fmt::format("{:.1f} to {:.1f} km; {}", *cLo, *cHi, ends(byStrategy[0])), *cHi < 30.0 && carelessEnds);
+    const auto [tLo, tHi] = std::minmax_element(typical.begin(), typical.end());
+    row("typical reaches 40 to 150 km", fmt::format("{:.1f} to {:.1f} km", *tLo, *tHi), *tLo >= 40.0 && *tHi <= 150.0);
+    const double tMid = median(typical);
+    row("typical median 60 to 100 km", fmt::format("{:.1f} km", tMid), tMid >= 60.0 && tMid <= 100.0);
+    const int full = static_cast<int>(std::count_if(thorough.begin(), thorough.end(), [](double k) { return k >= 200.0 - 1e-6; }));
+    row("thorough reaches 200 km in at least 8 of 10 seeds", fmt::format("{} of {}", full, thorough.size()),
+        full * 10 >= 8 * static_cast<int>(thorough.size()));
+    double found = 0.0, burnt = 0.0;
+    for (const RunResult& r : byStrategy[1]) {
+        found += r.litresFound;
+        burnt += r.litresBurnt;
+    }
+    const double ratio = median(values(byStrategy[1], [](const RunResult& r) { return r.litresBurnt > 0 ? r.litresFound / r.litresBurnt : 0.0; }));
+    row("typical finds 1.0 to 1.6 times the fuel it burns",
+        fmt::format("median of the runs {:.2f}; all runs together {:.2f}", ratio, burnt > 0 ? found / burnt : 0.0), ratio >= 1.0 && ratio <= 1.6);
+    // The careless player drinks nothing: its clock at death is the walk a player who never drinks has.
+    const double minutes = median(values(byStrategy[0], [](const RunResult& r) { return r.gameSeconds / 60.0; }));
+    row("a player who never drinks dies within 17 minutes", fmt::format("{:.1f} minutes", minutes), minutes <= 17.0);
+    double engine = 1e9, wheel = 1e9, can = 1e9, water = 0.0;
+    for (const RunResult& r : byStrategy[0]) {
+        engine = std::min(engine, r.nearestEngine);
+        wheel = std::min(wheel, r.nearestWheel);
+        can = std::min(can, r.nearestCan);
+        water = std::max(water, r.nearestWater);
+    }
+    row("the nearest engine at least 120 m from the start", fmt::format("{:.0f} m", engine), engine >= 120.0);
+    row("the nearest wheel and canister at least 60 m", fmt::format("{:.0f} m and {:.0f} m", wheel, can), wheel >= 60.0 && can >= 60.0);
+    row("a bottle of water within 30 m", fmt::format("{:.0f} m", water), water <= 30.0);
+    const double walk = median(values(byStrategy[0], [](const RunResult& r) { return r.walkToCar; }));
+    row("walk to a drivable car, median 150 to 400 m", fmt::format("{:.0f} m", walk), walk >= 150.0 && walk <= 400.0);
+    row("car parts at the verge no more common than items",
+        fmt::format("{:.2f} against {:.2f} a km", roadside.carParts / roadside.km, roadside.items / roadside.km), roadside.carParts <= roadside.items);
+    row("the whole table under 2 minutes", fmt::format("{:.0f} s", wall), wall < 120.0);
+    return t;
+}
+
+// How the roll's bands share a position, from the content's tables.
+std::string bandNote() {
+    const content::ItemTables& t = content::itemTables();
+    int items = 0;
+    for (const auto* rows : {&t.eat, &t.engines, &t.wheels})
+        for (const content::ItemTableRow& r : *rows) items += r.chanse;
+    const int sum = items + t.emptyShare;
+    return fmt::format(
+        "Each drop spot draws over 1.4 times the weight sum S of the table: above 1.15 S it gives nothing, from S to "
+        "1.15 S a car part (a door, hood or lid of a car far away, if the two picks find one), below S the table. The "
+        "car-part band is thus a fixed {:.1f} % of every roll, which the content does not change; the content sets "
+        "what shares the table band. The empty share is rows without copies inside S ({} of S = {}), so the items' "
+        "weight ({}) is {:.1f} % of S and {:.1f} % of every roll, above the car-part band's {:.1f} %.\n",
+        100.0 * 0.15 / 1.4, t.emptyShare, sum, items, 100.0 * items / sum, 100.0 * items / sum / 1.4, 100.0 * 0.15 / 1.4);
+}
+
 std::string roadsideTable(const RunResult& r) {
     std::string t = fmt::format("| found ({:.0f} km, seed {}, no stops) | total | per km |\n|---|---:|---:|\n", r.km, r.seed);
     auto row = [&](const std::string& kind, double n) { t += fmt::format("| {} | {:.1f} | {:.2f} |\n", kind, n, n / r.km); };
@@ -164,14 +237,14 @@ int main(int argc, char** argv) {
         "when the tank is below a quarter and it carries a canister (at the filler's rate), and swaps in an engine with "
         "more torque or a bigger wheel when it finds one; the engine burns its own consumption at full load. A run ends "
         "at death of thirst, at a dry tank with no fuel found within 2 km on foot, or at {:.0f} km.\n\n"
-        "## Strategies\n\nMedian (range) over the seeds.\n\n{}\n![km reached](balance.png)\n\n{}\n"
+        "## Goals\n\n{}\n## Strategies\n\nMedian (range) over the seeds.\n\n{}\n![km reached](balance.png)\n\n{}\n"
         "## The start\n\nThe walk from the player's start to a drivable car (on along the verge until an engine and a "
         "wheel are in sight, then each carried to the car), and the nearest of each kind when the world begins.\n\n{}\n"
-        "## The roadside\n\n{}\n"
+        "## The roadside\n\n{}\n{}\n"
         "## What the run costs\n\nOne run of the length given, no stops, on this machine:\n\n{}\n"
         "The strategy runs took {:.1f} s each at the median (at most {:.1f} s); the whole table, {} runs {} at a time, "
         "took {:.0f} s.\n",
-        seeds, km, strategyTable(byStrategy), seedTable(byStrategy), startTable(byStrategy[0]), roadsideTable(survey[surveys[2]]), costs, median(runWall),
+        seeds, km, goalTable(byStrategy, survey[surveys[2]], wall), strategyTable(byStrategy), seedTable(byStrategy), startTable(byStrategy[0]), roadsideTable(survey[surveys[2]]), bandNote(), costs, median(runWall),
         *std::max_element(runWall.begin(), runWall.end()), results.size(), jobs, wall);
     std::fputs(md.c_str(), stdout);
     std::filesystem::create_directories(outDir);

@@ -22,7 +22,7 @@ double median(std::vector<double> v) {
 } // namespace
 
 bool writeStrategyChart(const std::vector<std::vector<RunResult>>& byStrategy, double maxKm, const std::string& path) {
-    const int w = 1600, rowH = 150, top = 120, left = 250, right = 80, bottom = 90;
+    const int w = 1600, rowH = 170, top = 120, left = 250, right = 80, bottom = 90;
     const int h = top + rowH * static_cast<int>(byStrategy.size()) + bottom;
     const float plotW = static_cast<float>(w - left - right);
     auto xOf = [&](double km) { return static_cast<float>(left) + static_cast<float>(std::clamp(km / maxKm, 0.0, 1.0)) * plotW; };
@@ -39,7 +39,6 @@ bool writeStrategyChart(const std::vector<std::vector<RunResult>>& byStrategy, d
         const std::string label = fmt::format("{:.0f}", km);
         font.draw(list, label, {x - font.measure(label, 24.0f).x * 0.5f, plotBottom - 36.0f}, 24.0f, ink);
     }
-    font.draw(list, "km", {static_cast<float>(w - right) + 12.0f, plotBottom - 36.0f}, 24.0f, ink);
     for (std::size_t s = 0; s < byStrategy.size(); ++s) {
         const std::vector<RunResult>& runs = byStrategy[s];
         if (runs.empty()) continue;
@@ -56,11 +55,12 @@ bool writeStrategyChart(const std::vector<std::vector<RunResult>>& byStrategy, d
         const auto [lo, hi] = std::minmax_element(km.begin(), km.end());
         list.rect({xOf(*lo) - 4.0f, cy - 16.0f}, {xOf(*hi) + 4.0f, cy + 16.0f}, range, 8.0f);
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            // Seeds that reached the same km stack upwards.
+            // Seeds that reached about the same km spread up and down, alternately.
             int same = 0;
-            for (std::size_t j = 0; j < i; ++j) same += std::abs(xOf(km[j]) - xOf(km[i])) < 10.0f ? 1 : 0;
-            const float x = xOf(km[i]), yy = cy + 14.0f * static_cast<float>(same);
-            list.rect({x - 6.0f, yy - 6.0f}, {x + 6.0f, yy + 6.0f}, dot, 6.0f);
+            for (std::size_t j = 0; j < i; ++j) same += std::abs(xOf(km[j]) - xOf(km[i])) < 12.0f ? 1 : 0;
+            const float step = static_cast<float>((same + 1) / 2) * (same % 2 ? 10.0f : -10.0f);
+            const float x = xOf(km[i]), yy = cy + step;
+            list.rect({x - 5.0f, yy - 5.0f}, {x + 5.0f, yy + 5.0f}, dot, 5.0f);
         }
         const float m = xOf(median(km));
         list.rect({m - 3.0f, cy - 26.0f}, {m + 3.0f, cy + 26.0f}, mid);
