@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -41,7 +40,7 @@ const char* strategyName(Strategy s) {
 
 const char* endName(End e) {
     switch (e) {
-    case End::Length: return "200 km";
+    case End::Length: return "full length";
     case End::Thirst: return "thirst";
     case End::Fuel: return "fuel";
     case End::NoCar: return "no car";
@@ -57,7 +56,6 @@ using glm::vec3;
 constexpr float kSpeed = 25.0f;       // m/s, 90 km/h
 constexpr float kDriveStep = 8.0f;    // metres a frame in the car: the spawner still rolls every 50 m
 constexpr float kWalkStep = 2.5f;     // metres a frame on foot, where it rolls every 20 m
-constexpr float kLaneZ = -1.8f;
 constexpr float kStopSeconds = 10.0f; // taking things at a stop, or fitting a part
 constexpr float kStopReach = 15.0f;   // points farther from the player's way are passed by
 constexpr float kSight = 50.0f;       // on foot the player sees what lies this near
@@ -114,6 +112,7 @@ private:
     SpawnItemsManager* spawner_ = nullptr;
     platform::VehicleController* car_ = nullptr;
     float walkSpeed_ = 0.0f;
+    float laneZ_ = 0.0f; // the lane the first car stands in
     float rate_ = 0.0f, maxWater_ = 0.0f, maxHealth_ = 0.0f, water_ = 0.0f, health_ = 0.0f;
     std::vector<Food> food_;
     std::vector<float> cans_; // litres in each canister the player carries
@@ -138,6 +137,7 @@ bool Run::findScene() {
     auto* legs = gm_->player->getComponent<StriderMovement>();
     if (!car_ || !legs) return false;
     walkSpeed_ = legs->WalkSpeed();
+    laneZ_ = car_->transform().position().z;
     rate_ = eat->dehydrationRate;
     maxWater_ = eat->maxDehydration;
     maxHealth_ = eat->maxHealth;
@@ -356,9 +356,9 @@ bool Run::searchStart() {
             for (engine::GameObject* c : row.poolPrefabs) {
                 auto* part = c->getComponent<CarDetail>();
                 if (!part || !c->activeSelf() || flat(c->transform().position(), at) > kSight) continue;
-                engine::GameObject*& slot = part->detailType == DetailType::Engine ? engineBlock : wheel;
                 if (part->detailType != DetailType::Engine && part->detailType != DetailType::Wheel) continue;
-                if (!slot || flat(c->transform().position(), at) < flat(slot->transform().position(), at)) slot = c;
+                engine::GameObject*& seen = part->detailType == DetailType::Engine ? engineBlock : wheel;
+                if (!seen || flat(c->transform().position(), at) < flat(seen->transform().position(), at)) seen = c;
             }
         if (engineBlock && wheel) break;
         if (scouted >= kWalkForFuel || dead()) return false;
@@ -390,11 +390,11 @@ bool Run::strandedFindsFuel() {
     double walked = 0.0;
     while (walked < kWalkForFuel && !dead()) {
         const vec3 p = car_->transform().position();
-        car_->transform().setPosition({p.x + 2.0f * kWalkStep, p.y, kLaneZ});
+        car_->transform().setPosition({p.x + 2.0f * kWalkStep, p.y, laneZ_});
         walked += 2.0 * kWalkStep;
         e_.step();
         pass(2.0 * kWalkStep / walkSpeed_);
-        afterFrame(kLaneZ, true);
+        afterFrame(laneZ_, true);
         if (cans_.empty()) continue;
         pass(walked / walkSpeed_);
         refuel();
@@ -410,12 +410,12 @@ void Run::drive() {
     while (driven_ < maxMetres_) {
         const vec3 p = car_->transform().position();
         const double step = std::min<double>(kDriveStep, maxMetres_ - driven_);
-        car_->transform().setPosition({p.x + static_cast<float>(step), p.y, kLaneZ});
+        car_->transform().setPosition({p.x + static_cast<float>(step), p.y, laneZ_});
         driven_ += step;
         e_.step();
         pass(step / kSpeed);
         burn(step);
-        afterFrame(kLaneZ, true);
+        afterFrame(laneZ_, true);
         if (dead()) {
             r_.end = End::Thirst;
             return;
