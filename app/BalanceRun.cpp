@@ -1,24 +1,16 @@
-// The balance run: 20 km along the road of the real game scene, headless with a fixed seed, the
-// player in the first car and the road relocating as in play. Counts what the roadside gives per
-// kilometre (items by kind, car parts, fuel litres, cars), prints the table, writes it as a
-// Markdown table and a PNG bar chart, and checks that no object is created or destroyed after
-// start-up.
-#include "app/GameRuntime.h"
+// The balance run: simulated players in the real game scene, headless, 10 seeds for each of three
+// strategies (careless, typical, thorough), each run to death of thirst, a dry tank with no fuel
+// within 2 km on foot, or 200 km. Also the walk to a drivable car at the start, what the roadside
+// gives per km, and what the run costs for 20, 80 and 320 km. Every run is a child process of its
+// own, several at a time. Writes docs/balance.md and the chart docs/balance.png.
+#include "app/balance/ChildRuns.h"
+#include "app/balance/StrategyChart.h"
 
-#include "content/scenes/CarParts.h"
-
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/DrawList2D.h"
-#include "engine/render/Font.h"
-#include "engine/render/ScreenCapture.h"
-#include "game/car/FuelTankItem.h"
-#include "game/flow/GameModeManager.h"
-#include "game/world/SpawnItemsManager.h"
-#include "platform/vehicle/VehicleController.h"
+#include "content/scenes/WorldPopulation.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fmt/format.h>
@@ -29,245 +21,237 @@
 
 namespace {
 
-constexpr float kSpeed = 25.0f; // m/s, 90 km/h
-constexpr float kLaneZ = -1.8f;
+using balance::End;
+using balance::RunResult;
+using balance::Strategy;
 
-int countObjects(const engine::GameObject& o) {
-    int n = 1;
-    for (const engine::Transform* c : o.transform().children()) n += countObjects(c->gameObject());
-    return n;
-}
-int countObjects(const engine::Engine& e) {
-    int n = 0;
-    for (const engine::GameObject* r : e.rootObjects()) n += countObjects(*r);
-    return n;
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-struct Row {
-    std::string kind;
-    double count = 0.0;
-    std::string unit;
-};
+// "62 (41 to 118)"
+template <class F>
+std::string spread(const std::vector<RunResult>& runs, F of, const char* format = "{:.0f}") {
+    std::vector<double> v;
+    for (const RunResult& r : runs) v.push_back(of(r));
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return fmt::format(fmt::runtime(std::string(format) + " (" + format + " to " + format + ")"), median(v), *lo, *hi);
+}
 
-// A small CPU painter for the chart: plain quads and the UI font's coverage atlas.
-class Canvas {
-public:
-    Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w * h * 4), 255) {}
-    void draw(const engine::DrawList2D& list) {
-        engine::Font& font = engine::Font::ui();
-        const auto& atlas = font.atlasPixels();
-        const int as = font.atlasSize();
-        for (const engine::Quad2D& q : list.quads()) {
-            const int x0 = static_cast<int>(q.min.x), x1 = static_cast<int>(q.max.x);
-            const int y0 = static_cast<int>(q.min.y), y1 = static_cast<int>(q.max.y);
-            for (int y = std::max(0, y0); y < std::min(h_, y1); ++y)
-                for (int x = std::max(0, x0); x < std::min(w_, x1); ++x) {
-                    float a = q.color.a;
-                    if (q.texture == engine::Font::kAtlasTexture) {
-                        const float u = q.uv0.x + (q.uv1.x - q.uv0.x) * ((static_cast<float>(x - x0) + 0.5f) / static_cast<float>(x1 - x0));
-                        const float v = q.uv0.y + (q.uv1.y - q.uv0.y) * ((static_cast<float>(y - y0) + 0.5f) / static_cast<float>(y1 - y0));
-                        const int ax = std::clamp(static_cast<int>(u * static_cast<float>(as)), 0, as - 1);
-                        const int ay = std::clamp(static_cast<int>(v * static_cast<float>(as)), 0, as - 1);
-                        a *= static_cast<float>(atlas[static_cast<std::size_t>(ay * as + ax)]) / 255.0f;
-                    }
-                    // Origin at the bottom left, as the UI draws.
-                    std::uint8_t* p = &px_[static_cast<std::size_t>(((h_ - 1 - y) * w_ + x) * 4)];
-                    for (int c = 0; c < 3; ++c)
-                        p[c] = static_cast<std::uint8_t>(static_cast<float>(p[c]) * (1.0f - a) + 255.0f * q.color[c] * a);
-                }
-        }
+std::string ends(const std::vector<RunResult>& runs) {
+    std::map<std::string, int> n;
+    for (const RunResult& r : runs) ++n[balance::endName(r.end)];
+    std::string out;
+    for (const auto& [cause, count] : n) out += fmt::format("{}{} {}", out.empty() ? "" : ", ", cause, count);
+    return out;
+}
+
+std::string strategyTable(const std::vector<std::vector<RunResult>>& byStrategy) {
+    std::string t = "| strategy | km reached | ends | fuel found (l) | fuel burnt (l) | found / burnt | water found | water drunk | stops | hours played |\n"
+                    "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|\n";
+    for (const std::vector<RunResult>& runs : byStrategy)
+        t += fmt::format("| {} | {} | {} | {} | {} | {} | {} | {} | {} | {} |\n", balance::strategyName(runs.front().strategy),
+                         spread(runs, [](const RunResult& r) { return r.km; }, "{:.1f}"), ends(runs),
+                         spread(runs, [](const RunResult& r) { return r.litresFound; }),
+                         spread(runs, [](const RunResult& r) { return r.litresBurnt; }),
+                         spread(runs, [](const RunResult& r) { return r.litresBurnt > 0 ? r.litresFound / r.litresBurnt : 0.0; }, "{:.2f}"),
+                         spread(runs, [](const RunResult& r) { return r.waterFound; }),
+                         spread(runs, [](const RunResult& r) { return r.waterDrunk; }),
+                         spread(runs, [](const RunResult& r) { return static_cast<double>(r.stops); }),
+                         spread(runs, [](const RunResult& r) { return r.gameSeconds / 3600.0; }, "{:.1f}"));
+    return t;
+}
+
+std::string seedTable(const std::vector<std::vector<RunResult>>& byStrategy) {
+    std::string t = "| seed |", rule = "|---:|";
+    for (const std::vector<RunResult>& runs : byStrategy) {
+        t += fmt::format(" {} km | ends |", balance::strategyName(runs.front().strategy));
+        rule += "---:|---|";
     }
-    bool save(const std::string& path) { return engine::ScreenCapture::writePng(path, w_, h_, px_); }
-
-private:
-    int w_, h_;
-    std::vector<std::uint8_t> px_;
-};
-
-bool writeChart(const std::vector<Row>& rows, double km, const std::string& path) {
-    const int w = 1600, rowH = 52, top = 110, left = 330, right = 330;
-    const int h = top + rowH * static_cast<int>(rows.size()) + 40;
-    // Counts share one scale; litres have their own.
-    double max = 0.0, maxLitres = 0.0;
-    for (const Row& r : rows) (r.unit == "l" ? maxLitres : max) = std::max(r.unit == "l" ? maxLitres : max, r.count / km);
-    engine::Font& font = engine::Font::ui();
-    engine::DrawList2D list;
-    const glm::vec4 ink(0.15f, 0.15f, 0.18f, 1.0f);
-    font.draw(list, fmt::format("Found along the road, per km ({:.0f} km, seed 1)", km), {40.0f, static_cast<float>(h - 60)}, 36.0f, ink);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const float y = static_cast<float>(h - top - rowH * static_cast<int>(i + 1));
-        const double v = rows[i].count / km;
-        const bool fuel = rows[i].unit == "l";
-        const double scale = fuel ? maxLitres : max;
-        const float len = scale > 0.0 ? static_cast<float>(v / scale) * static_cast<float>(w - left - right) : 0.0f;
-        const glm::vec4 bar = fuel ? glm::vec4(0.85f, 0.45f, 0.15f, 1.0f) : glm::vec4(0.22f, 0.5f, 0.75f, 1.0f);
-        list.rect({static_cast<float>(left), y + 8.0f}, {static_cast<float>(left) + std::max(2.0f, len), y + rowH - 8.0f}, bar);
-        font.draw(list, rows[i].kind, {40.0f, y + 16.0f}, 26.0f, ink);
-        font.draw(list, fmt::format("{:.2f}{}", v, fuel ? " litres (own scale)" : ""), {static_cast<float>(left) + len + 12.0f, y + 16.0f}, 26.0f, ink);
+    t += "\n" + rule + "\n";
+    for (std::size_t i = 0; i < byStrategy.front().size(); ++i) {
+        t += fmt::format("| {} |", byStrategy.front()[i].seed);
+        for (const std::vector<RunResult>& runs : byStrategy) t += fmt::format(" {:.1f} | {} |", runs[i].km, balance::endName(runs[i].end));
+        t += "\n";
     }
-    Canvas canvas(w, h);
-    canvas.draw(list);
-    return canvas.save(path);
+    return t;
+}
+
+std::string startTable(const std::vector<RunResult>& runs) {
+    std::string t = "| seed | walk to a drivable car (m) | nearest engine (m) | nearest wheel (m) | nearest canister (m) | nearest water (m) |\n"
+                    "|---:|---:|---:|---:|---:|---:|\n";
+    auto m = [](double d) { return d > 1e8 ? std::string("none") : fmt::format("{:.0f}", d); };
+    std::vector<double> walks;
+    for (const RunResult& r : runs) {
+        t += fmt::format("| {} | {:.0f} | {} | {} | {} | {} |\n", r.seed, r.walkToCar, m(r.nearestEngine), m(r.nearestWheel), m(r.nearestCan),
+                         m(r.nearestWater));
+        walks.push_back(r.walkToCar);
+    }
+    t += fmt::format("\nMedian walk to a drivable car: {:.0f} m.\n", median(walks));
+    return t;
+}
+
+// Each goal of the pacing with the figure this run measured for it.
+std::string goalTable(const std::vector<std::vector<RunResult>>& byStrategy, const RunResult& roadside, double wall) {
+    std::string t = "| goal | measured | met |\n|---|---|---|\n";
+    auto row = [&](const std::string& goal, const std::string& figure, bool met) {
+        t += fmt::format("| {} | {} | {} |\n", goal, figure, met ? "yes" : "no");
+    };
+    auto values = [](const std::vector<RunResult>& runs, auto of) {
+        std::vector<double> v;
+        for (const RunResult& r : runs) v.push_back(of(r));
+        return v;
+    };
+    const auto km = [](const RunResult& r) { return r.km; };
+    const std::vector<double> careless = values(byStrategy[0], km), typical = values(byStrategy[1], km),
+                              thorough = values(byStrategy[2], km);
+    const auto [cLo, cHi] = std::minmax_element(careless.begin(), careless.end());
+    bool carelessEnds = true;
+    for (const RunResult& r : byStrategy[0]) carelessEnds = carelessEnds && (r.end == End::Fuel || r.end == End::Thirst);
+    row("careless ends within its first tank (under 30 km) from fuel or thirst",
+        fmt::format("{:.1f} to {:.1f} km; {}", *cLo, *cHi, ends(byStrategy[0])), *cHi < 30.0 && carelessEnds);
+    const auto [tLo, tHi] = std::minmax_element(typical.begin(), typical.end());
+    row("typical reaches 40 to 150 km", fmt::format("{:.1f} to {:.1f} km", *tLo, *tHi), *tLo >= 40.0 && *tHi <= 150.0);
+    const double tMid = median(typical);
+    row("typical median 60 to 100 km", fmt::format("{:.1f} km", tMid), tMid >= 60.0 && tMid <= 100.0);
+    const int full = static_cast<int>(std::count_if(thorough.begin(), thorough.end(), [](double k) { return k >= 200.0 - 1e-6; }));
+    row("thorough reaches 200 km in at least 8 of 10 seeds", fmt::format("{} of {}", full, thorough.size()),
+        full * 10 >= 8 * static_cast<int>(thorough.size()));
+    double found = 0.0, burnt = 0.0;
+    for (const RunResult& r : byStrategy[1]) {
+        found += r.litresFound;
+        burnt += r.litresBurnt;
+    }
+    const double ratio = median(values(byStrategy[1], [](const RunResult& r) { return r.litresBurnt > 0 ? r.litresFound / r.litresBurnt : 0.0; }));
+    row("typical finds 1.0 to 1.6 times the fuel it burns",
+        fmt::format("median of the runs {:.2f}; all runs together {:.2f}", ratio, burnt > 0 ? found / burnt : 0.0), ratio >= 1.0 && ratio <= 1.6);
+    // The careless player drinks nothing: its clock at death is the walk a player who never drinks has.
+    const double minutes = median(values(byStrategy[0], [](const RunResult& r) { return r.gameSeconds / 60.0; }));
+    row("a player who never drinks dies within 17 minutes", fmt::format("{:.1f} minutes", minutes), minutes <= 17.0);
+    double engine = 1e9, wheel = 1e9, can = 1e9, water = 0.0;
+    for (const RunResult& r : byStrategy[0]) {
+        engine = std::min(engine, r.nearestEngine);
+        wheel = std::min(wheel, r.nearestWheel);
+        can = std::min(can, r.nearestCan);
+        water = std::max(water, r.nearestWater);
+    }
+    row("the nearest engine at least 120 m from the start", fmt::format("{:.0f} m", engine), engine >= 120.0);
+    row("the nearest wheel and canister at least 60 m", fmt::format("{:.0f} m and {:.0f} m", wheel, can), wheel >= 60.0 && can >= 60.0);
+    row("a bottle of water within 30 m", fmt::format("{:.0f} m", water), water <= 30.0);
+    const double walk = median(values(byStrategy[0], [](const RunResult& r) { return r.walkToCar; }));
+    row("walk to a drivable car, median 150 to 400 m", fmt::format("{:.0f} m", walk), walk >= 150.0 && walk <= 400.0);
+    row("car parts at the verge no more common than items",
+        fmt::format("{:.2f} against {:.2f} a km", roadside.carParts / roadside.km, roadside.items / roadside.km), roadside.carParts <= roadside.items);
+    row("the whole table under 2 minutes", fmt::format("{:.0f} s", wall), wall < 120.0);
+    return t;
+}
+
+// How the roll's bands share a position, from the content's tables.
+std::string bandNote() {
+    const content::ItemTables& t = content::itemTables();
+    int items = 0;
+    for (const auto* rows : {&t.eat, &t.engines, &t.wheels})
+        for (const content::ItemTableRow& r : *rows) items += r.chanse;
+    const int sum = items + t.emptyShare;
+    return fmt::format(
+        "Each drop spot draws over 1.4 times the weight sum S of the table: above 1.15 S it gives nothing, from S to "
+        "1.15 S a car part (a door, hood or lid of a car far away, if the two picks find one), below S the table. The "
+        "car-part band is thus a fixed {:.1f} % of every roll, which the content does not change; the content sets "
+        "what shares the table band. The empty share is rows without copies inside S ({} of S = {}), so the items' "
+        "weight ({}) is {:.1f} % of S and {:.1f} % of every roll, above the car-part band's {:.1f} %.\n",
+        100.0 * 0.15 / 1.4, t.emptyShare, sum, items, 100.0 * items / sum, 100.0 * items / sum / 1.4, 100.0 * 0.15 / 1.4);
+}
+
+std::string roadsideTable(const RunResult& r) {
+    std::string t = fmt::format("| found ({:.0f} km, seed {}, no stops) | total | per km |\n|---|---:|---:|\n", r.km, r.seed);
+    auto row = [&](const std::string& kind, double n) { t += fmt::format("| {} | {:.1f} | {:.2f} |\n", kind, n, n / r.km); };
+    for (int i = 0; i < r.kinds; ++i) row(r.kindName[i], r.kindCount[i]);
+    row("items, all kinds", r.items);
+    row("car parts", r.carParts);
+    row("fuel (litres)", r.roadsideLitres);
+    row("cars", r.cars);
+    t += fmt::format("\nLoot ad drops that gave nothing: {} of {}.\n", r.emptyRewardDrops, balance::kRewardDrops);
+    return t;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Roadside balance run"};
-    double km = 20.0;
-    std::uint64_t seed = 1;
+    int seeds = 10;
+    double km = 200.0;
+    int jobs = balance::usableCores();
     std::string outDir = "docs";
-    cli.add_option("--km", km, "Kilometres to drive")->check(CLI::PositiveNumber);
-    cli.add_option("--seed", seed, "Random seed");
+    cli.add_option("--seeds", seeds, "Seeds for each strategy")->check(CLI::PositiveNumber);
+    cli.add_option("--km", km, "Length of a run")->check(CLI::PositiveNumber);
+    cli.add_option("--jobs", jobs, "Runs at a time")->check(CLI::PositiveNumber);
     cli.add_option("--out", outDir, "Folder for balance.md and balance.png");
     CLI11_PARSE(cli, argc, argv);
 
-    engine::Log::setStderrEnabled(false);
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / fmt::format("roadside-balance-{}", seed);
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    app::RuntimeOptions ro;
-    ro.headless = true;
-    ro.seed = seed;
-    ro.dataDir = data.string();
-    app::GameRuntime runtime(ro, nullptr);
-    engine::Engine& e = runtime.engine;
-    e.scenes().loadScene(2);
-    e.stepFrames(10);
+    const auto began = std::chrono::steady_clock::now();
+    const Strategy strategies[] = {Strategy::Careless, Strategy::Typical, Strategy::Thorough};
+    const double surveys[] = {20.0, 80.0, 320.0};
+    std::vector<balance::RunOrder> orders;
+    // The longest first, so the last child to start is a short one.
+    for (double s : {surveys[2], surveys[1]}) orders.push_back({Strategy::Survey, 1, s});
+    for (Strategy s : {Strategy::Thorough, Strategy::Typical, Strategy::Careless})
+        for (int seed = 1; seed <= seeds; ++seed) orders.push_back({s, static_cast<std::uint64_t>(seed), km});
+    orders.push_back({Strategy::Survey, 1, surveys[0]});
+    const std::vector<RunResult> results = balance::runInChildren(orders, jobs);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
-    GameModeManager* gm = GameModeManager::instance;
-    SpawnItemsManager* spawner = SpawnItemsManager::instance;
-    if (!gm || !spawner || spawner->CarsToSpawn.empty() || !spawner->CarsToSpawn[0].spawnedPrefab) {
-        std::fprintf(stderr, "the game scene has no spawner or first car\n");
-        return 1;
-    }
-    auto* car = spawner->CarsToSpawn[0].spawnedPrefab->getComponent<platform::VehicleController>();
-    gm->SeatCar(car);
-    // The car is carried down the lane at a steady speed: the run measures the roadside, not driving.
-    engine::Rigidbody* body = car->gameObject().getComponent<engine::Rigidbody>();
-    if (body) body->setKinematic(true);
-    e.stepFrames(2);
-    const int objects = countObjects(e);
-
-    std::map<const engine::GameObject*, bool> wasActive;
-    std::map<const engine::GameObject*, glm::vec3> lastAt;
-    auto snapshot = [&] {
-        for (SpawnItemsPrefab& r : spawner->itemToSpawn)
-            for (engine::GameObject* c : r.poolPrefabs) {
-                wasActive[c] = c->activeSelf();
-                lastAt[c] = c->transform().position();
-            }
-        for (engine::GameObject* p : spawner->otherItems) wasActive[p] = p->activeSelf();
-    };
-    snapshot();
-    std::map<std::string, double> found;
-    double litres = 0.0, parts = 0.0, cars = 0.0, carsAhead = 0.0, items = 0.0;
-    std::vector<glm::vec3> carAt;
-    for (SpawnCarPrefab& r : spawner->CarsToSpawn)
-        carAt.push_back(r.spawnedPrefab && r.spawnedPrefab->activeSelf() ? r.spawnedPrefab->transform().position() : glm::vec3(1e9f));
-
-    const double metres = km * 1000.0;
-    double driven = 0.0;
-    int frame = 0;
-    while (driven < metres) {
-        glm::vec3 p = car->transform().position();
-        const float dx = kSpeed / 60.0f;
-        car->transform().setPosition({p.x + dx, p.y, kLaneZ});
-        driven += dx;
-        e.step();
-        ++frame;
-        for (std::size_t i = 0; i < spawner->itemToSpawn.size(); ++i)
-            for (engine::GameObject* c : spawner->itemToSpawn[i].poolPrefabs) {
-                const bool now = c->activeSelf();
-                const glm::vec3 at = c->transform().position();
-                // Placed from the pool, or recycled from far behind (a jump that is not the
-                // relocation's shift).
-                const float jump = glm::distance(at, lastAt[c]);
-                if (now && (!wasActive[c] || (jump > 5.0f && std::abs(jump - gm->distEndlees) > 1.0f))) {
-                    ++found[c->name()];
-                    ++items;
-                    if (FuelTankItem* can = c->getComponent<FuelTankItem>()) litres += can->currentVolume;
-                }
-                wasActive[c] = now;
-                lastAt[c] = at;
-            }
-        for (engine::GameObject* part : spawner->otherItems) {
-            const bool now = part->activeSelf();
-            if (now && !wasActive[part]) ++parts;
-            wasActive[part] = now;
-        }
-        for (std::size_t i = 0; i < spawner->CarsToSpawn.size(); ++i) {
-            engine::GameObject* c = spawner->CarsToSpawn[i].spawnedPrefab;
-            if (!c || !c->activeSelf() || i == 0) continue;
-            // A placement moves a car by more than a relocation's shift in one frame, or brings it back.
-            const glm::vec3 at = c->transform().position();
-            const float jump = glm::distance(at, carAt[i]);
-            if (carAt[i].x > 1e8f || (jump > 1.0f && std::abs(jump - gm->distEndlees) > 1.0f)) {
-                ++cars;
-                if (at.x > car->transform().position().x) ++carsAhead;
-            }
-            carAt[i] = at;
-        }
-        for (std::size_t i = 0; i < spawner->CarsToSpawn.size(); ++i) {
-            engine::GameObject* c = spawner->CarsToSpawn[i].spawnedPrefab;
-            if (c && !c->activeSelf()) carAt[i] = glm::vec3(1e9f);
-        }
-        if (frame % 600 == 0 && countObjects(e) != objects) {
-            std::fprintf(stderr, "object count changed during play: %d, was %d\n", countObjects(e), objects);
+    std::vector<std::vector<RunResult>> byStrategy(std::size(strategies));
+    std::map<double, RunResult> survey;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const RunResult& r = results[i];
+        if (r.end == End::Broken) {
+            std::fprintf(stderr, "the %s run with seed %llu broke\n", balance::strategyName(r.strategy), static_cast<unsigned long long>(r.seed));
             return 2;
         }
+        if (r.strategy == Strategy::Survey) survey[orders[i].km] = r;
+        else
+            for (std::size_t s = 0; s < std::size(strategies); ++s)
+                if (r.strategy == strategies[s]) byStrategy[s].push_back(r);
     }
-    if (countObjects(e) != objects) {
-        std::fprintf(stderr, "object count changed during play: %d, was %d\n", countObjects(e), objects);
-        return 2;
-    }
+    for (std::vector<RunResult>& runs : byStrategy)
+        std::sort(runs.begin(), runs.end(), [](const RunResult& a, const RunResult& b) { return a.seed < b.seed; });
 
-    // The loot ad draws from the same tables: how often its attempts all come to nothing. Each
-    // drop starts from empty pools, as the player's first drop in a fresh stretch would.
-    constexpr int kRewardDrops = 1000;
-    int emptyDrops = 0;
-    for (int i = 0; i < kRewardDrops; ++i) {
-        for (SpawnItemsPrefab& r : spawner->itemToSpawn)
-            for (engine::GameObject* c : r.poolPrefabs) c->setActive(false);
-        std::vector<std::pair<bool, glm::vec3>> partsBefore;
-        for (engine::GameObject* p : spawner->otherItems) partsBefore.emplace_back(p->activeSelf(), p->transform().position());
-        spawner->SpawnForReward();
-        bool placed = false;
-        for (SpawnItemsPrefab& r : spawner->itemToSpawn)
-            for (engine::GameObject* c : r.poolPrefabs) placed = placed || c->activeSelf();
-        // Or a car part brought to the player.
-        for (std::size_t k = 0; k < spawner->otherItems.size(); ++k) {
-            engine::GameObject* p = spawner->otherItems[k];
-            placed = placed || p->activeSelf() != partsBefore[k].first || p->transform().position() != partsBefore[k].second;
-        }
-        emptyDrops += placed ? 0 : 1;
-    }
+    std::string costs = "| km, no stops | seconds | seconds per km |\n|---:|---:|---:|\n";
+    for (double s : surveys) costs += fmt::format("| {:.0f} | {:.1f} | {:.3f} |\n", s, survey[s].wallSeconds, survey[s].wallSeconds / s);
+    std::vector<double> runWall;
+    for (const auto& runs : byStrategy)
+        for (const RunResult& r : runs) runWall.push_back(r.wallSeconds);
 
-    std::vector<Row> rows;
-    for (SpawnItemsPrefab& r : spawner->itemToSpawn)
-        if (r.prefab) rows.push_back({r.prefab->name, found[r.prefab->name], ""});
-    rows.push_back({"items, all kinds", items, ""});
-    rows.push_back({"car parts", parts, ""});
-    rows.push_back({"fuel", litres, "l"});
-    rows.push_back({"cars", cars, ""});
-    rows.push_back({"cars ahead of the player", carsAhead, ""});
-
-    std::string table = fmt::format("| found ({:.0f} km, seed {}) | total | per km |\n|---|---:|---:|\n", km, seed);
-    for (const Row& r : rows)
-        table += fmt::format("| {}{} | {:.1f} | {:.2f} |\n", r.kind, r.unit.empty() ? "" : " (litres)", r.count, r.count / km);
-    table += fmt::format("\nObjects in the scene: {} after start-up and {} after the run.\n", objects, countObjects(e));
-    // What the engines burn over a km at this speed with the pedal down, for the fuel row.
-    table += "\nFuel burnt per km at 90 km/h, full throttle:";
-    for (const content::EngineModel& m : content::engineModels())
-        table += fmt::format(" {} {:.2f} l", m.name, m.fuelRashod / 10.0f * 1000.0f / kSpeed);
-    table += ".\n";
-    table += fmt::format("\nLoot ad drops that gave nothing: {} of {}.\n", emptyDrops, kRewardDrops);
-    std::fputs(table.c_str(), stdout);
+    std::string md = fmt::format(
+        "# Balance run\n\n"
+        "Made by `balance_run` (`build/ci/app/balance_run --out docs`): simulated players in the game scene, headless, "
+        "{} seeds a strategy. Each searches the start on foot for an engine and a wheel (the first car stands without "
+        "an engine and its right rear wheel, with 55 % of its fuel), fits them, and drives the first car down the lane "
+        "at 90 km/h, the road relocating as in play. The careless player stops for nothing; the typical one at one loot "
+        "point in three within 15 m of the lane (drawn with the seed: the road repeats every 300 m, so a count would "
+        "stop at the same point of every repeat); the thorough one at every such point; the typical and thorough ones "
+        "also take the loose food and cans within 30 m of the start, which the careless one leaves. A stop costs the walk to the point and back at "
+        "walking speed plus 10 s. The player drinks or eats when a meter is below half and it has something, refuels "
+        "when the tank is below a quarter and it carries a canister (at the filler's rate), and swaps in an engine with "
+        "more torque or a bigger wheel when it finds one; the engine burns its own consumption at full load. A run ends "
+        "at death of thirst, at a dry tank with no fuel found within 2 km on foot, or at {:.0f} km.\n\n"
+        "## Goals\n\n{}\n## Strategies\n\nMedian (range) over the seeds.\n\n{}\n![km reached](balance.png)\n\n{}\n"
+        "## The start\n\nThe walk from the player's start to a drivable car (on along the verge until an engine and a "
+        "wheel are in sight, then each carried to the car), and the nearest of each kind when the world begins. The "
+        "points near the start stay quiet until the road first relocates, so every seed finds the starter "
+        "placement.\n\n{}\n"
+        "## The roadside\n\n{}\n{}\n"
+        "## What the run costs\n\nOne run of the length given, no stops, on this machine:\n\n{}\n"
+        "The strategy runs took {:.1f} s each at the median (at most {:.1f} s); the whole table, {} runs {} at a time, "
+        "took {:.0f} s.\n",
+        seeds, km, goalTable(byStrategy, survey[surveys[2]], wall), strategyTable(byStrategy), seedTable(byStrategy), startTable(byStrategy[0]), roadsideTable(survey[surveys[2]]), bandNote(), costs, median(runWall),
+        *std::max_element(runWall.begin(), runWall.end()), results.size(), jobs, wall);
+    std::fputs(md.c_str(), stdout);
     std::filesystem::create_directories(outDir);
-    std::ofstream(std::filesystem::path(outDir) / "balance.md") << "# Balance run\n\nMade by `balance_run` "
-        "(build/release/app/balance_run --out docs): the first car carried down the lane at 90 km/h through the game "
-        "scene, the road relocating as in play.\n\n" << table << "\n![per km](balance.png)\n";
-    if (!writeChart(rows, km, (std::filesystem::path(outDir) / "balance.png").string())) return 3;
-    std::filesystem::remove_all(data);
+    std::ofstream(std::filesystem::path(outDir) / "balance.md") << md;
+    if (!balance::writeStrategyChart(byStrategy, km, (std::filesystem::path(outDir) / "balance.png").string())) return 3;
     return 0;
 }

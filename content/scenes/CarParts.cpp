@@ -159,13 +159,12 @@ void addStarterParts(StarterLoot& loot, const World& world) {
         const char* part;
         float dx, dz, yaw; // from the player's start: along the road, across it (+ towards the road)
     };
-    // On the verge just past the first car, clear of the walk from the start and of the crates.
+    // Down the verge, well past the first car, so a new world starts with a search: a can and a
+    // wheel some 60 m on, the engine twice as far.
     static const Spot spots[] = {
-        {"fuel_can_20", 23.0f, 0.3f, 20.0f},    {"fuel_can_10", 24.2f, -0.9f, 75.0f},
-        {"engine_i4", 26.0f, -0.2f, 10.0f},     {"wheel_steel", 28.0f, 0.1f, 0.0f},
-        {"engine_v6", 30.0f, -1.1f, 100.0f},    {"wheel_offroad", 31.5f, 0.2f, 40.0f},
-        {"engine_v8", 33.5f, -0.6f, 170.0f},    {"wheel_steel", 35.0f, -1.4f, 80.0f},
-        {"fuel_can_20", 36.5f, 0.1f, 140.0f},
+        {"fuel_can_20", 62.0f, 0.2f, 20.0f},
+        {"wheel_steel", 66.0f, -0.6f, 0.0f},
+        {"engine_i4", 124.0f, -0.3f, 10.0f},
     };
     for (const Spot& s : spots) {
         const bool wheel = std::string(s.part).rfind("wheel", 0) == 0;

@@ -107,6 +107,13 @@ void addStarterFood(StarterLoot& loot) {
     loot.spots.push_back({"WaterBottle", {9.65f, kBottleHeight * 0.5f, -6.95f}, {0.0f, 20.0f, 0.0f}});
     loot.spots.push_back({"FoodCan", {9.2f, kCanHeight * 0.5f, -7.2f}, {0.0f, 0.0f, 0.0f}});
     loot.spots.push_back({"Bread", {9.95f, kBreadSize.y * 0.5f, -7.25f}, {0.0f, 30.0f, 0.0f}});
+    // Across the road, a stock for the search and the first stretch: the road gives water only
+    // every kilometre or so.
+    for (int i = 0; i < 3; ++i)
+        loot.spots.push_back({"WaterBottle", {6.0f + 0.3f * static_cast<float>(i), kBottleHeight * 0.5f, 6.3f + 0.15f * static_cast<float>(i % 2)},
+                              {0.0f, 25.0f * static_cast<float>(i), 0.0f}});
+    loot.spots.push_back({"Bread", {6.2f, kBreadSize.y * 0.5f, 6.9f}, {0.0f, 10.0f, 0.0f}});
+    loot.spots.push_back({"Bread", {6.8f, kBreadSize.y * 0.5f, 6.95f}, {0.0f, 60.0f, 0.0f}});
 }
 
 } // namespace content

@@ -76,10 +76,11 @@ void buildGameScene(engine::Engine& e) {
     gm->endEndlees = world.endMarker;
     gm->distEndlees = world.shift;
 
-    // Thirst at a fifth of the default rate: a full water level lasts 500 s (over 8 minutes of
-    // walking and driving) and health as long again, so a player who drives on to look for water
-    // finds some before the end; a bottle (40) buys over 3 minutes. A new world starts full.
-    survival->dehydrationRate = 0.2f;
+    // Thirst at a quarter of the default rate: a full water level lasts 400 s (over 6 minutes of
+    // walking and driving) and health as long again, so a player who never drinks dies in about
+    // 13 minutes; a bottle (40) buys 160 s. Water is what makes the player stop along the road
+    // (docs/balance.md). A new world starts full.
+    survival->dehydrationRate = 0.25f;
     survival->currentHealth = survival->maxHealth;
     survival->currentDehydration = survival->maxDehydration;
     if (engine::GameObject* sun = e.find("Sun")) {

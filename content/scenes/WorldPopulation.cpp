@@ -19,6 +19,7 @@
 #include "game/world/UnderTerrainTrigger.h"
 #include "game/world/WindBall.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/vec4.hpp>
 
@@ -38,6 +39,9 @@ constexpr float kCarSpotY = 0.3f;
 // The first stretch past the start is kept for the starter parts, the food and the first car.
 constexpr float kStartClearFrom = -15.0f;
 constexpr float kStartClearTo = 40.0f;
+// A new world's start asks for a search: the points this near the start stand as if already
+// rolled, so the nearest loot is the starter placement, until the road first relocates.
+constexpr float kStartQuiet = 125.0f;
 constexpr float kCarsClearOfStart = 60.0f;
 constexpr int kWindBalls = 3;
 constexpr float kWindSideOffset = 40.0f;
@@ -64,9 +68,9 @@ bool besideProp(float x, float side) {
     return std::abs(u) < 2.0f;                                     // the km posts
 }
 
-void itemPoints(engine::Engine& e, TileRandom& rng) {
+void itemPoints(engine::Engine& e, TileRandom& rng, float startX) {
     for (float side : {-1.0f, 1.0f}) {
-        for (float x = kStretchStart + rng.range(0.0f, 20.0f); x < kStretchEnd; x += rng.range(25.0f, 40.0f)) {
+        for (float x = kStretchStart + rng.range(0.0f, 20.0f); x < kStretchEnd; x += rng.range(kItemPointSpacingMin, kItemPointSpacingMax)) {
             if ((x > kStartClearFrom && x < kStartClearTo) || besideProp(x, side)) continue;
             engine::GameObject* o = e.createObject("SpawnItemPoint");
             o->transform().setPosition(vec3(x, 0.0f, side * kItemPointZ));
@@ -82,7 +86,9 @@ void itemPoints(engine::Engine& e, TileRandom& rng) {
                 m->transform().setPosition(vec3(x + rng.range(-2.0f, 2.0f), 0.35f, side * (kItemPointZ + rng.range(-0.8f, 0.8f))));
                 m->addComponent<RandomDrop>();
             }
-            o->addComponent<SpawnItemPoint>()->CallMyMethod();
+            auto* point = o->addComponent<SpawnItemPoint>();
+            point->CallMyMethod();
+            point->usedSpawn = std::abs(x - startX) < kStartQuiet;
         }
     }
 }
@@ -132,16 +138,16 @@ void underTerrain(engine::Engine& e) {
 } // namespace
 
 const ItemTables& itemTables() {
-    // About 155 positions roll per km of road. Most of them give nothing: the empty share has the
-    // top weight, so water turns up every few hundred metres, food a little less often, and the
-    // canisters, engines and wheels, at the least weight a row can have, one a km or so each.
+    // About 60 positions roll per km of road. Most of them give nothing: the empty share has the
+    // top weight, so water turns up about every 700 m, food a little less often, a canister every
+    // 5 km or so and an engine or a wheel every 1 to 2 km.
     static const ItemTables t = [] {
         ItemTables tables;
-        tables.eat = {{"Items/WaterBottle", 4, 4}, {"Items/FoodCan", 2, 3}, {"Items/Bread", 2, 3}};
-        for (const CanisterModel& m : canisterModels()) tables.eat.push_back({kCarPartsFolder + m.name, 1, 2});
-        for (const EngineModel& m : engineModels()) tables.engines.push_back({kCarPartsFolder + m.name, 1, 2});
-        for (const WheelModel& m : wheelModels()) tables.wheels.push_back({kCarPartsFolder + m.name, 1, 2});
-        tables.emptyShare = 100;
+        tables.eat = {{"Items/WaterBottle", 15, 12}, {"Items/FoodCan", 10, 3}, {"Items/Bread", 10, 3}};
+        for (const CanisterModel& m : canisterModels()) tables.eat.push_back({kCarPartsFolder + m.name, m.litres < 15.0f ? 3 : 2, 2});
+        for (const EngineModel& m : engineModels()) tables.engines.push_back({kCarPartsFolder + m.name, 4, 2});
+        for (const WheelModel& m : wheelModels()) tables.wheels.push_back({kCarPartsFolder + m.name, 6, 2});
+        tables.emptyShare = 336;
         return tables;
     }();
     return t;
@@ -154,14 +160,16 @@ void populateWorld(engine::Engine& e, SpawnItemsManager& spawner, engine::Transf
     spawner.itemToSpawnEat = tableRows(e, tables.eat);
     spawner.itemToSpawnEngines = tableRows(e, tables.engines);
     spawner.itemToSpawnWheels = tableRows(e, tables.wheels);
-    // The empty share is a row without copies: drawn, it places nothing. It comes last in the
-    // combined order, so it shifts no item's identity in a save.
-    SpawnItemsPrefab nothing;
-    nothing.chanse = static_cast<std::uint8_t>(tables.emptyShare);
-    spawner.itemToSpawnWheels.push_back(nothing);
+    // The empty share is made of rows without copies: drawn, they place nothing. They come last
+    // in the combined order, so they shift no item's identity in a save. A row weighs at most 100.
+    for (int left = tables.emptyShare; left > 0; left -= 100) {
+        SpawnItemsPrefab nothing;
+        nothing.chanse = static_cast<std::uint8_t>(std::min(left, 100));
+        spawner.itemToSpawnWheels.push_back(nothing);
+    }
 
     TileRandom rng(0x5eed'0a11u);
-    itemPoints(e, rng);
+    itemPoints(e, rng, player.position().x);
     carSpots(e, rng);
     windBalls(e, player, rng);
     underTerrain(e);

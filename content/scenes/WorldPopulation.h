@@ -26,9 +26,14 @@ struct ItemTables {
     std::vector<ItemTableRow> eat;     // food and drink, then the fuel canisters
     std::vector<ItemTableRow> engines;
     std::vector<ItemTableRow> wheels;
-    int emptyShare = 0; // weight of the roll that places nothing (a row with no copies)
+    int emptyShare = 0; // weight of the roll that places nothing (rows with no copies, 100 at most each)
 };
 const ItemTables& itemTables();
+
+// Item points stand along each verge this far apart (metres): few, so that a stop at each is
+// worth its time (docs/balance.md).
+constexpr float kItemPointSpacingMin = 250.0f;
+constexpr float kItemPointSpacingMax = 350.0f;
 
 // The layer of the item spawn points' colliders, the spawner's findItemLayer.
 constexpr int kItemPointLayer = 9;

@@ -8,11 +8,6 @@
 #include "game/car/InterectableObjects.h"
 #include "platform/vehicle/VehicleController.h"
 
-namespace {
-constexpr float kStep = 0.1f; // litres a step
-constexpr double kStepSeconds = 0.2;
-} // namespace
-
 std::string FuelTankItem::VolumeText(float volume, float max) {
     return engine::numberToText(volume) + "/" + engine::numberToText(max) + "L";
 }
@@ -55,16 +50,16 @@ engine::Routine FuelTankItem::FuelZapravka() {
             Release();
             co_return;
         }
-        co_await engine::WaitSeconds(kStepSeconds);
+        co_await engine::WaitSeconds(kPourStepSeconds);
     }
 }
 
 bool FuelTankItem::Pour() {
     platform::VehicleController& tank = *car;
-    if (tank.fuelLevel >= tank.fuelCapacity - kStep || currentVolume <= 0.0f) return false;
-    if (currentVolume - kStep >= 0.0f) {
-        tank.fuelLevel += kStep;
-        currentVolume -= kStep;
+    if (tank.fuelLevel >= tank.fuelCapacity - kPourStep || currentVolume <= 0.0f) return false;
+    if (currentVolume - kPourStep >= 0.0f) {
+        tank.fuelLevel += kPourStep;
+        currentVolume -= kPourStep;
     } else {
         // Less than a step left: all of it goes in.
         tank.fuelLevel += currentVolume;

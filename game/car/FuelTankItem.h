@@ -18,6 +18,9 @@ class InterectableObjects;
 
 class FuelTankItem : public engine::Component {
 public:
+    static constexpr float kPourStep = 0.1f; // litres a step
+    static constexpr double kPourStepSeconds = 0.2;
+
     float maxVolume = 20.0f;     // litres, 3 to 20
     float currentVolume = 20.0f; // litres, 0 to maxVolume
     engine::Weak<engine::TextLabel3D> currentVolumeText;

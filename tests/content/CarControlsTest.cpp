@@ -166,6 +166,11 @@ TEST_F(CarControlsTest, APartCarriedAtTheCarStaysOutsideItsBody) {
     for (DetailType type : {DetailType::Engine, DetailType::Wheel}) {
         SCOPED_TRACE(static_cast<int>(type));
         CarDetail* part = nearestPart([type](const CarDetail& d) { return d.detailType == type; });
+        ASSERT_NE(part, nullptr);
+        // A new world's parts lie far down the road; this one is laid on the verge by the car.
+        const vec3 lay = onCar({3.0f, 0.0f, -5.0f});
+        part->transform().setPosition({lay.x, part->transform().position().y, lay.z});
+        e().stepFrames(30);
         pickUp(part);
         ASSERT_TRUE(route({onCar({2.6f, 0, -3.6f}), onCar({2.4f, 0, -0.4f})}));
         aimAt(onCar({0.0f, 0.7f, -0.4f}));

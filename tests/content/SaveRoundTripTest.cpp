@@ -304,13 +304,13 @@ TEST_F(SaveRoundTripTest, TheStarterLootIsKeptByTheSaveNotMadeAfresh) {
         return out;
     };
     const std::vector<engine::GameObject*> bottles = starterWater();
-    ASSERT_EQ(bottles.size(), 2u) << "a new world starts with two bottles by the start";
+    ASSERT_EQ(bottles.size(), 5u) << "a new world starts with five bottles: two by the start, three across the road";
     const vec3 kept = bottles[1]->transform().position();
     bottles[0]->setActive(false); // drunk
     backToMenu();
     ASSERT_TRUE(continueGame());
     e().stepFrames(2);
     const std::vector<engine::GameObject*> after = starterWater();
-    ASSERT_EQ(after.size(), 1u) << "the drunk bottle stays drunk";
+    ASSERT_EQ(after.size(), 4u) << "the drunk bottle stays drunk";
     EXPECT_LT(glm::distance(after[0]->transform().position(), kept), 0.05f);
 }

@@ -45,8 +45,8 @@ protected:
 };
 
 TEST_F(SurvivalCourse, ThirstyDrinkTheLightComesBackDieAndStartAgain) {
-    // The scene's balance: a fifth of the default rate, both meters full, the light the sun's.
-    EXPECT_FLOAT_EQ(m->dehydrationRate, 0.2f);
+    // The scene's balance: a quarter of the default rate, both meters full, the light the sun's.
+    EXPECT_FLOAT_EQ(m->dehydrationRate, 0.25f);
     EXPECT_NEAR(m->currentHealth, 100.0f, 0.01f);
     EXPECT_NEAR(m->currentDehydration, 100.0f, 0.1f);
     EXPECT_NEAR(m->healthSlider->value(), 1.0f, 1e-4f);
@@ -63,6 +63,9 @@ TEST_F(SurvivalCourse, ThirstyDrinkTheLightComesBackDieAndStartAgain) {
     engine::GameObject* bottle = nearest("WaterBottle");
     ASSERT_NE(bottle, nullptr) << "water near the start";
     EXPECT_TRUE(bottle->compareTag("Eat"));
+    // Along the shoulder past the jerrycan in front of the crates, which a straight line would
+    // shove into the bottles, then up to them.
+    ASSERT_TRUE(goTo(vec3(7.0f, 0.0f, -5.0f), 0.3f));
     ASSERT_TRUE(goTo(bottle->transform().position(), 2.3f)); // in reach of the aim (3 m from the eye)
     aimAt(bottle->transform().position());
     tapGrab();

@@ -6,6 +6,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/car/CarDetail.h"
+#include "game/car/FuelTankItem.h"
 #include "game/flow/GameModeManager.h"
 #include "game/world/SpawnItemPoint.h"
 #include "game/world/SpawnItemsManager.h"
@@ -56,14 +58,13 @@ TEST_F(WorldPopulationTest, PointsLineBothVergesAndCarLocationsAreSpacedOut) {
     ASSERT_EQ(sides.size(), 2u);
     for (auto& [side, xs] : sides) {
         std::sort(xs.begin(), xs.end());
-        ASSERT_GT(xs.size(), 10u);
+        ASSERT_GE(xs.size(), 2u);
         for (std::size_t i = 1; i < xs.size(); ++i) {
             const float gap = xs[i] - xs[i - 1];
-            // 25 to 40 m, except where a point was left out beside a prop, and across the start's
-            // clear stretch (x from -15 to 40).
-            const bool acrossStart = xs[i - 1] < 0.0f && xs[i] > 0.0f;
-            EXPECT_GE(gap, 25.0f) << side << " " << xs[i];
-            EXPECT_LE(gap, acrossStart ? 100.0f : 80.0f) << side << " " << xs[i];
+            // The content's spacing, or twice it where a point was left out beside a prop or in
+            // the start's clear stretch.
+            EXPECT_GE(gap, content::kItemPointSpacingMin) << side << " " << xs[i];
+            EXPECT_LE(gap, 2.0f * content::kItemPointSpacingMax) << side << " " << xs[i];
         }
     }
     std::vector<float> cars;
@@ -80,6 +81,37 @@ TEST_F(WorldPopulationTest, PointsLineBothVergesAndCarLocationsAreSpacedOut) {
               spawner->itemToSpawnEat.size() + spawner->itemToSpawnEngines.size() + spawner->itemToSpawnWheels.size());
 }
 
+// The first car stands without an engine and a wheel: a new world asks for a walk to find them,
+// with water at hand for it, and the roadside near the start does not cut the walk short.
+TEST_F(WorldPopulationTest, ANewWorldStartsWithASearch) {
+    engine::GameObject* player = GameModeManager::instance->player;
+    const glm::vec3 start = player->transform().position();
+    auto nearest = [&](auto is) {
+        float best = 1e9f;
+        for (SpawnItemsPrefab& r : spawner->itemToSpawn)
+            for (engine::GameObject* c : r.poolPrefabs)
+                if (c->activeSelf() && is(*c))
+                    best = std::min(best, glm::distance(glm::vec2(c->transform().position().x, c->transform().position().z),
+                                                        glm::vec2(start.x, start.z)));
+        return best;
+    };
+    auto part = [](DetailType type) {
+        return [type](engine::GameObject& c) {
+            auto* d = c.getComponent<CarDetail>();
+            return d && d->detailType == type;
+        };
+    };
+    // Down the verge as far as the engine, the points on the way rolling as the player passes.
+    for (float x = start.x; x < start.x + 120.0f; x += 5.0f) {
+        player->transform().setPosition({x, 1.0f, start.z});
+        game->engine.stepFrames(3);
+    }
+    EXPECT_GE(nearest(part(DetailType::Engine)), 120.0f);
+    EXPECT_GE(nearest(part(DetailType::Wheel)), 60.0f);
+    EXPECT_GE(nearest([](engine::GameObject& c) { return c.getComponent<FuelTankItem>() != nullptr; }), 60.0f);
+    EXPECT_LE(nearest([](engine::GameObject& c) { return c.name() == "WaterBottle"; }), 30.0f);
+}
+
 TEST_F(WorldPopulationTest, WalkingDownTheVergeBringsLootThatSettlesOnTheGround) {
     engine::GameObject* player = GameModeManager::instance->player;
     auto active = [&] {
@@ -89,25 +121,34 @@ TEST_F(WorldPopulationTest, WalkingDownTheVergeBringsLootThatSettlesOnTheGround)
                 if (c->activeSelf()) out.push_back(c);
         return out;
     };
-    // What a new world starts with lies by the first car; the walk checks what the rolls bring.
-    const std::vector<engine::GameObject*> starter = active();
-    const std::size_t atStart = starter.size();
-    // Carried down the verge (past the start's clear stretch) in 5 m steps, short of the end
-    // marker. Most positions roll nothing, so a few items come over the 330 m searched.
-    for (float x = 0.0f; x < 280.0f; x += 5.0f) {
-        player->transform().setPosition({x, 1.0f, -5.0f});
-        game->engine.stepFrames(3);
+    auto walk = [&](float from, float to) {
+        for (float x = from; x < to; x += 5.0f) {
+            player->transform().setPosition({x, 1.0f, -5.0f});
+            game->engine.stepFrames(3);
+        }
+    };
+    // A new world's start is quiet until the road first relocates: once down the verge and past
+    // the end marker, which brings the player back by a repeat of the road and re-arms every point.
+    walk(0.0f, 310.0f);
+    // Then down the verge in 5 m steps, short of the end marker, and on past it for the next
+    // repeat. Most positions roll nothing, so a few items come over the laps; what each lap brings
+    // must settle on the ground at the verge.
+    int found = 0;
+    for (int lap = 0; lap < 4 && found < 2; ++lap) {
+        const std::vector<engine::GameObject*> before = active();
+        walk(0.0f, 280.0f);
+        game->engine.stepFrames(240); // four seconds to settle
+        for (engine::GameObject* c : active()) {
+            if (std::find(before.begin(), before.end(), c) != before.end()) continue;
+            ++found;
+            const glm::vec3 p = c->transform().position();
+            EXPECT_GT(p.y, -0.05f) << c->name() << " sank at " << p.x;
+            EXPECT_LT(p.y, 0.6f) << c->name() << " floats at " << p.x;
+            EXPECT_GT(std::abs(p.z), 5.5f) << c->name() << " on the verge, off the road";
+        }
+        walk(280.0f, 310.0f);
     }
-    game->engine.stepFrames(240); // four seconds to settle
-    const std::vector<engine::GameObject*> items = active();
-    EXPECT_GE(items.size(), atStart + 2);
-    for (engine::GameObject* c : items) {
-        if (std::find(starter.begin(), starter.end(), c) != starter.end()) continue;
-        const glm::vec3 p = c->transform().position();
-        EXPECT_GT(p.y, -0.05f) << c->name() << " sank at " << p.x;
-        EXPECT_LT(p.y, 0.6f) << c->name() << " floats at " << p.x;
-        EXPECT_GT(std::abs(p.z), 5.5f) << c->name() << " on the verge, off the road";
-    }
+    EXPECT_GE(found, 2);
 }
 
 } // namespace
