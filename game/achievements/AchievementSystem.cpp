@@ -9,6 +9,10 @@
 #include "platform/hud_kit/Odometer.h"
 #include "platform/secure_prefs/SecurePrefs.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 AchievementSystem* AchievementSystem::instance = nullptr;
 
 void AchievementSystem::awake() {
@@ -56,6 +60,14 @@ void AchievementSystem::ClearAllSaves() {
     else if (GameModeManager::instance && GameModeManager::instance->odometr)
         kept = GameModeManager::instance->odometr->rawValue;
 
+    // The player's settings are not part of the world: they come through a new game as they were.
+    std::vector<std::pair<const char*, float>> floats;
+    std::vector<std::pair<const char*, std::int32_t>> ints;
+    for (const char* key : StoreKeys::kFloatSettings)
+        if (store.hasKey(key)) floats.emplace_back(key, store.getFloat(key));
+    for (const char* key : StoreKeys::kIntSettings)
+        if (store.hasKey(key)) ints.emplace_back(key, store.getInt(key));
+
     std::vector<std::string> keys;
     for (const Achievement& a : Achievemnts) {
         std::string key = StoreKeys::achievement(a.nameAchievement);
@@ -70,6 +82,8 @@ void AchievementSystem::ClearAllSaves() {
     secure.save();
     store.deleteAll();
     store.setFloat(StoreKeys::Odometr, kept);
+    for (const auto& [key, value] : floats) store.setFloat(key, value);
+    for (const auto& [key, value] : ints) store.setInt(key, value);
     store.save();
 
     if (AnalyticsManager::instance) AnalyticsManager::instance->ReportEvent("StartedNewGame");

@@ -19,6 +19,10 @@ inline constexpr const char* Resolution100Toggle = "resolution100Toggle";
 inline constexpr const char* Resolution75Toggle = "resolution75Toggle";
 inline constexpr const char* Resolution50Toggle = "resolution50Toggle";
 inline constexpr const char* SensitivitySetting = "SensitivitySetting";
+// The player's settings, which a new game keeps: the decimal ones and the whole-number ones.
+inline constexpr const char* kFloatSettings[] = {SoundVolume, SensitivitySetting};
+inline constexpr const char* kIntSettings[] = {QualityLevel, MuteToggle, Resolution100Toggle, Resolution75Toggle,
+                                               Resolution50Toggle};
 
 // "itemID_" r "_index_" p: placement text of a pooled item copy.
 inline std::string item(int row, int poolIndex) {

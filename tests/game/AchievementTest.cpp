@@ -59,7 +59,7 @@ TEST_F(AchievementTest, MarkerOnACarCompletesItsAchievement) {
     EXPECT_TRUE(system->Achievemnts[2].isCompleted);
 }
 
-TEST_F(AchievementTest, NewGameFromTheMenuKeepsListedAchievementsAndTheStoredOdometerOnly) {
+TEST_F(AchievementTest, NewGameFromTheMenuKeepsListedAchievementsTheStoredOdometerAndTheSettingsOnly) {
     platform::AnalyticsReporter::activate("key", dir.file("outbox.db"));
     e.createObject("analytics")->addComponent<AnalyticsManager>();
     loadScene(1);
@@ -67,8 +67,15 @@ TEST_F(AchievementTest, NewGameFromTheMenuKeepsListedAchievementsAndTheStoredOdo
     system->CompleteAchievement("Niva");
     secure().setBool("Achievement_Unlisted", true);
     secure().save();
-    for (const char* k : {"PlayerPos", "soundVolume", "ExitFirstCar", "Car0", "itemID_0_index_1"}) store().setString(k, "x");
+    for (const char* k : {"PlayerPos", "ExitFirstCar", "FirstCarHint", "Car0", "itemID_0_index_1"}) store().setString(k, "x");
     store().setFloat("odometr", 12.5f);
+    store().setFloat("soundVolume", 0.3f);
+    store().setFloat("SensitivitySetting", 0.8f);
+    store().setInt("qualityLevel", 0);
+    store().setInt("muteToggle", 1);
+    store().setInt("resolution100Toggle", 0);
+    store().setInt("resolution75Toggle", 1);
+    store().setInt("resolution50Toggle", 0);
     store().save();
 
     system->ClearAllSaves();
@@ -80,8 +87,14 @@ TEST_F(AchievementTest, NewGameFromTheMenuKeepsListedAchievementsAndTheStoredOdo
     EXPECT_TRUE(secure().hasKey("Achievement_Niva"));
     EXPECT_FALSE(secure().hasKey("Achievement_Unlisted")) << "only listed achievements are kept";
     EXPECT_FLOAT_EQ(store().getFloat("odometr"), 12.5f);
-    for (const char* k : {"PlayerPos", "soundVolume", "ExitFirstCar", "Car0", "itemID_0_index_1"})
+    for (const char* k : {"PlayerPos", "ExitFirstCar", "FirstCarHint", "Car0", "itemID_0_index_1"})
         EXPECT_FALSE(store().hasKey(k)) << k;
+    // The player's volume, mute, quality, resolution and sensitivity come through as they were.
+    EXPECT_FLOAT_EQ(store().getFloat("soundVolume", -1.0f), 0.3f);
+    EXPECT_FLOAT_EQ(store().getFloat("SensitivitySetting", -1.0f), 0.8f);
+    const std::pair<const char*, int> ints[] = {{"qualityLevel", 0}, {"muteToggle", 1}, {"resolution100Toggle", 0},
+                                                {"resolution75Toggle", 1}, {"resolution50Toggle", 0}};
+    for (const auto& [key, value] : ints) EXPECT_EQ(store().getInt(key, -1), value) << key;
     auto rows = platform::AnalyticsReporter::instance()->pending();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].name, "StartedNewGame");
