@@ -32,3 +32,26 @@ TEST(JsonUtilityArrays, TextThatIsNotSuchAnObjectGivesNothing) {
     for (const char* text : {"", "[1,2]", R"({"Items":3})", R"({"Other":[1]})", R"({"Items":[{"name":1}]})", "{\"Items\":["})
         EXPECT_TRUE(JsonUtilityArrays::FromJson<Spot>(text).empty()) << text;
 }
+
+TEST(JsonUtilityArrays, WholeNumbersOutOfRangeOrWithAFractionGiveNothing) {
+    struct Case {
+        const char* text;
+        bool reads;
+    } const cases[] = {
+        {R"({"Items":[0,-2147483648,2147483647]})", true},
+        {R"({"Items":[2.0,-3e2]})", true},  // whole values written as decimals
+        {R"({"Items":[1.5]})", false},
+        {R"({"Items":[2147483648]})", false},
+        {R"({"Items":[-2147483649]})", false},
+        {R"({"Items":[-2e10]})", false},
+        {R"({"Items":[18446744073709551615]})", false},
+        {R"({"Items":[1e400]})", false},
+        {R"({"Items":[1,"2"]})", false},
+        {R"({"Items":[true]})", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(!JsonUtilityArrays::FromJson<int>(c.text).empty(), c.reads) << c.text;
+    EXPECT_EQ(JsonUtilityArrays::FromJson<int>(R"({"Items":[2.0,-3e2]})"), (std::vector<int>{2, -300}));
+    EXPECT_EQ(JsonUtilityArrays::FromJson<std::uint8_t>(R"({"Items":[255]})"), (std::vector<std::uint8_t>{255}));
+    EXPECT_TRUE(JsonUtilityArrays::FromJson<std::uint8_t>(R"({"Items":[256]})").empty());
+    EXPECT_TRUE(JsonUtilityArrays::FromJson<std::uint8_t>(R"({"Items":[-1]})").empty());
+}
