@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/Textures.h"
 
 #include <epoxy/gl.h>
@@ -259,16 +260,15 @@ unsigned GlDevice::imageTexture(int id) {
     if (auto it = images_.find(id); it != images_.end()) return it->second;
     const TextureImage* image = Textures::find(id);
     if (!image) return 0;
-    // Premultiplied, so that filtering never bleeds the colour of transparent pixels into edges.
-    std::vector<std::uint8_t> px(image->rgba);
-    for (std::size_t i = 0; i + 3 < px.size(); i += 4)
-        for (std::size_t c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((px[i + c] * px[i + 3] + 127) / 255);
     unsigned tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Every level from here, so the driver generates none.
+    const std::vector<TextureImage> levels = premultipliedMipChain(*image);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, levels[i].width, levels[i].height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, levels[i].rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -41,7 +41,7 @@ private:
     void drawBatches(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>& instances, bool instanced);
     void ensureShadowMap(int size);
     void drawSky();
-    // The GL texture of a Textures id, uploaded (premultiplied, with mipmaps) on first use.
+    // The GL texture of a Textures id, uploaded on first use with its mip levels made on the CPU.
     unsigned imageTexture(int id);
     // Binds where the frame is now: the 3D target, or the window once the overlay began.
     void bindFrame() const;

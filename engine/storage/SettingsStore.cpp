@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -57,7 +58,7 @@ void SettingsStore::resetShared() { sharedSlot().reset(); }
 bool SettingsStore::load(sqlite3* db) {
     SqliteStatement rows(db, "SELECT key, type, value FROM settings");
     if (!rows.ok()) return false;
-    std::unordered_map<std::string, Value> loaded;
+    std::unordered_map<std::string, Entry> loaded;
     int skipped = 0;
     std::string firstSkipped;
     int rc;
@@ -68,16 +69,16 @@ bool SettingsStore::load(sqlite3* db) {
         if (type == kInt && valueType == SQLITE_INTEGER) {
             // Beyond 32 bits it is no value we wrote: it reads as the nearest end, out of any range.
             const int64_t v = rows.columnInt(2);
-            loaded[key] = static_cast<int32_t>(
+            loaded[key].value = static_cast<int32_t>(
                 std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
         } else if (type == kFloat && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
             const double v = rows.columnDouble(2);
             // Beyond the float range it reads as an infinity, which no checked read accepts.
             constexpr float kInf = std::numeric_limits<float>::infinity();
             const bool fits = std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
-            loaded[key] = fits ? static_cast<float>(v) : (v < 0 ? -kInf : kInf);
+            loaded[key].value = fits ? static_cast<float>(v) : (v < 0 ? -kInf : kInf);
         } else if (type == kString && valueType == SQLITE_TEXT) {
-            loaded[key] = std::string(rows.columnText(2));
+            loaded[key].value = std::string(rows.columnText(2));
         } else {
             // Not a row we wrote: skipped, and every other setting is kept.
             if (skipped++ == 0) firstSkipped = key;
@@ -88,51 +89,64 @@ bool SettingsStore::load(sqlite3* db) {
         Log::error("SettingsStore: skipped " + std::to_string(skipped) + (skipped == 1 ? " row" : " rows") +
                    " of an unknown type or value (the first under \"" + firstSkipped + "\")");
     values_ = std::move(loaded);
-    reported_.clear();
+    dirty_.clear();
     return true;
 }
 
-void SettingsStore::set(const std::string& key, Value v) {
-    values_[key] = std::move(v);
-    dirty_.insert(key);
-    reported_.erase(key);
+void SettingsStore::markDirty(Slot& slot) {
+    slot.second.reported = false;
+    if (slot.second.dirty) return;
+    slot.second.dirty = true;
+    dirty_.push_back(&slot); // unordered_map nodes stay where they are until erased
+}
+
+template <class T>
+void SettingsStore::set(const std::string& key, const T& v) {
+    Slot& slot = *values_.try_emplace(key).first;
+    // A string set again over a string reuses its storage.
+    if (T* held = std::get_if<T>(&slot.second.value)) *held = v;
+    else slot.second.value = v;
+    markDirty(slot);
 }
 
 void SettingsStore::setInt(const std::string& key, int32_t v) { set(key, v); }
 void SettingsStore::setFloat(const std::string& key, float v) { set(key, v); }
 void SettingsStore::setString(const std::string& key, const std::string& v) { set(key, v); }
 
-bool SettingsStore::hasKey(const std::string& key) const { return values_.contains(key); }
+const SettingsStore::Entry* SettingsStore::find(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || std::holds_alternative<std::monostate>(it->second.value)) return nullptr;
+    return &it->second;
+}
+
+bool SettingsStore::hasKey(const std::string& key) const { return find(key) != nullptr; }
 
 int32_t SettingsStore::getInt(const std::string& key, int32_t def) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    const auto* v = std::get_if<int32_t>(&it->second);
+    const Entry* e = find(key);
+    const auto* v = e ? std::get_if<int32_t>(&e->value) : nullptr;
     return v ? *v : def;
 }
 
 float SettingsStore::getFloat(const std::string& key, float def) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    const auto* v = std::get_if<float>(&it->second);
+    const Entry* e = find(key);
+    const auto* v = e ? std::get_if<float>(&e->value) : nullptr;
     return v ? *v : def;
 }
 
 std::string SettingsStore::getString(const std::string& key, const std::string& def) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    const auto* v = std::get_if<std::string>(&it->second);
+    const Entry* e = find(key);
+    const auto* v = e ? std::get_if<std::string>(&e->value) : nullptr;
     return v ? *v : def;
 }
 
 template <class T>
 T SettingsStore::checked(const std::string& key, T def, T min, T max) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    const T* v = std::get_if<T>(&it->second);
+    const Entry* e = find(key);
+    if (!e) return def;
+    const T* v = std::get_if<T>(&e->value);
     // Comparisons are false for NaN, so a NaN fails the range as well.
     if (v && *v >= min && *v <= max) return *v;
-    if (reported_.insert(key).second)
+    if (!std::exchange(e->reported, true))
         Log::error("SettingsStore: \"" + key + "\" holds " + (v ? describe(*v) : std::string("a value of another type")) +
                    ", outside " + describe(min) + " to " + describe(max) + "; using " + describe(def));
     return def;
@@ -147,31 +161,34 @@ float SettingsStore::getFloat(const std::string& key, float def, float min, floa
 }
 
 void SettingsStore::deleteKey(const std::string& key) {
-    if (values_.erase(key) > 0) dirty_.insert(key);
-    reported_.erase(key);
+    auto it = values_.find(key);
+    if (it == values_.end() || std::holds_alternative<std::monostate>(it->second.value)) return;
+    it->second.value = std::monostate{};
+    markDirty(*it);
 }
 
 void SettingsStore::deleteAll() {
     values_.clear();
     dirty_.clear();
-    reported_.clear();
     wipePending_ = true;
 }
 
-bool SettingsStore::write(sqlite3* db) const {
+bool SettingsStore::write() const {
     if (wipePending_) {
-        SqliteStatement wipe(db, "DELETE FROM settings");
-        if (wipe.step() != SQLITE_DONE) return false;
+        SqliteStatement* wipe = file_->kept("DELETE FROM settings");
+        const int rc = wipe ? wipe->step() : SQLITE_MISUSE;
+        if (wipe) wipe->reset();
+        if (rc != SQLITE_DONE) return false;
     }
-    SqliteStatement upsert(db, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)");
-    SqliteStatement remove(db, "DELETE FROM settings WHERE key = ?1");
-    if (!upsert.ok() || !remove.ok()) return false;
-    for (const std::string& key : dirty_) {
-        auto it = values_.find(key);
-        SqliteStatement& stmt = it == values_.end() ? remove : upsert;
-        stmt.bind(1, key);
-        if (it != values_.end()) {
-            const Value& v = it->second;
+    SqliteStatement* upsert = file_->kept("INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)");
+    SqliteStatement* remove = file_->kept("DELETE FROM settings WHERE key = ?1");
+    if (!upsert || !remove) return false;
+    for (const Slot* slot : dirty_) {
+        const Value& v = slot->second.value;
+        const bool deleted = std::holds_alternative<std::monostate>(v);
+        SqliteStatement& stmt = deleted ? *remove : *upsert;
+        stmt.bind(1, slot->first);
+        if (!deleted) {
             if (const auto* i = std::get_if<int32_t>(&v)) {
                 stmt.bind(2, int64_t{kInt});
                 stmt.bind(3, int64_t{*i});
@@ -191,7 +208,11 @@ bool SettingsStore::write(sqlite3* db) const {
 }
 
 bool SettingsStore::save() {
-    if (!file_->transaction([this](sqlite3* db) { return write(db); })) return false;
+    if (!file_->transaction([this](sqlite3*) { return write(); })) return false;
+    for (Slot* slot : dirty_) {
+        slot->second.dirty = false;
+        if (std::holds_alternative<std::monostate>(slot->second.value)) values_.erase(values_.find(slot->first));
+    }
     dirty_.clear();
     wipePending_ = false;
     return true;

@@ -9,8 +9,9 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -54,20 +55,33 @@ public:
     bool save();
 
 private:
-    using Value = std::variant<int32_t, float, std::string>;
+    // monostate: deleted, until the next save takes the row away.
+    using Value = std::variant<std::monostate, int32_t, float, std::string>;
+    struct Entry {
+        Value value;
+        bool dirty = false;            // changed or deleted since the last save
+        mutable bool reported = false; // a checked read has reported its stored value
+    };
 
-    void set(const std::string& key, Value v);
+    using Slot = std::pair<const std::string, Entry>;
+
+    template <class T>
+    void set(const std::string& key, const T& v);
+    void markDirty(Slot& slot);
+    // The entry holding a value under key, or nullptr (absent or deleted).
+    const Entry* find(const std::string& key) const;
     bool load(sqlite3* db);
-    bool write(sqlite3* db) const;
+    // The pending changes, through statements the file keeps.
+    bool write() const;
     template <class T>
     T checked(const std::string& key, T def, T min, T max) const;
 
-    std::unordered_map<std::string, Value> values_;
-    // Keys changed or deleted since the last save; deleteAll is a wipe before them.
-    std::unordered_set<std::string> dirty_;
+    // Each key written once per save: a key set again keeps its entry and string storage.
+    std::unordered_map<std::string, Entry> values_;
+    // The dirty entries in the order they changed (entries stay in place until erased).
+    std::vector<Slot*> dirty_;
+    // deleteAll is a wipe before the dirty entries.
     bool wipePending_ = false;
-    // Keys whose stored value a checked read has already reported.
-    mutable std::unordered_set<std::string> reported_;
     std::unique_ptr<SqliteFile> file_;
 };
 

@@ -144,6 +144,7 @@ SqliteFile::SqliteFile(std::string path, std::string owner, std::span<const std:
 SqliteFile::~SqliteFile() { closeDb(); }
 
 void SqliteFile::closeDb() {
+    kept_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -426,6 +427,15 @@ std::string SqliteFile::moveAsideAndStartEmpty() {
     return aside;
 }
 
+SqliteStatement* SqliteFile::kept(std::string_view sql) {
+    if (!db_) return nullptr;
+    for (auto& [text, stmt] : kept_)
+        if (text == sql) return stmt.get();
+    auto stmt = std::make_unique<SqliteStatement>(db_, sql);
+    if (!stmt->ok()) return nullptr;
+    return kept_.emplace_back(sql, std::move(stmt)).second.get();
+}
+
 bool SqliteFile::transaction(const Writer& write) {
     if (readOnly_) return false;
     if (!db_) {
@@ -433,13 +443,18 @@ bool SqliteFile::transaction(const Writer& write) {
         if (options_.logFailedWrites) Log::error(owner_ + ": save to " + path_ + " failed (the file is not open)");
         return false;
     }
+    // One kept statement run on its own: true when it is done.
+    const auto run = [this](std::string_view sql) {
+        SqliteStatement* stmt = kept(sql);
+        if (!stmt) return false;
+        const int rc = stmt->step();
+        stmt->reset();
+        return rc == SQLITE_DONE;
+    };
     std::string why;
     for (int attempt = 0;; ++attempt) {
-        why.clear();
-        if (exec(db_, "BEGIN IMMEDIATE", why)) {
-            if (write(db_) && exec(db_, "COMMIT", why)) return true;
-            if (why.empty()) why = sqlite3_errmsg(db_);
-        }
+        if (run("BEGIN IMMEDIATE") && write(db_) && run("COMMIT")) return true;
+        why = sqlite3_errmsg(db_);
         lastCode_ = sqlite3_extended_errcode(db_);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         if (attempt > 0 || !roomMade(lastCode_)) break;

@@ -14,13 +14,18 @@
 //   changed and kept for that version; nothing is saved to it.
 // - A write that fails on a full disk asks DiskSpace for room and is tried once more.
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
 namespace engine {
+
+class SqliteStatement;
 
 class SqliteFile {
 public:
@@ -57,6 +62,10 @@ public:
     // Runs write inside one transaction: all of it reaches the file or none of it does.
     // On failure the transaction is rolled back and one error line is logged.
     bool transaction(const Writer& write);
+    // The statement for sql, prepared the first time it is asked for and kept until the file
+    // closes, so that a save prepares nothing; nullptr when the file is not open or sql does
+    // not prepare. sql must be a constant that outlives the file. The caller resets it after use.
+    SqliteStatement* kept(std::string_view sql);
     // Runs use on the open file outside any transaction; false when it is not open or use
     // returned false.
     bool use(const Loader& use) const;
@@ -96,6 +105,8 @@ private:
     Loader load_;
     Options options_;
     sqlite3* db_ = nullptr;
+    // Statements of kept(), finalized before db_ closes.
+    std::vector<std::pair<std::string_view, std::unique_ptr<SqliteStatement>>> kept_;
     bool readOnly_ = false;
     int lastCode_ = 0; // SQLite's result code of the last failed step of an open or a save
 };

@@ -126,7 +126,7 @@ void SaveCarParam::SaveCarItems() {
         const bool near = spawner && player &&
                           glm::distance(part->transform().position(), player->transform().position()) < spawner->radius;
         if (near && part->activeSelf()) store.setString(key, SaveItemManager::TransformItemToString(part->transform()));
-        else if (store.hasKey(key)) store.deleteKey(key);
+        else store.deleteKey(key);
     }
     if (car) store.setFloat(StoreKeys::carFuel(CarNameInPrefs), car->fuelLevel);
 }

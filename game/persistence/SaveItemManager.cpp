@@ -67,9 +67,16 @@ FuelTankItem* canisterOf(engine::GameObject& item) {
     return item.getComponent<FuelTankItem>();
 }
 
-std::string join(glm::vec3 v) {
-    return engine::numberToText(v.x) + "|" + engine::numberToText(v.y) + "|" + engine::numberToText(v.z);
+// Writes x|y|z at out (room for 3 numbers and 2 separators); returns the end.
+char* writeJoined(glm::vec3 v, char* out) {
+    out = engine::writeNumberText(v.x, out);
+    *out++ = '|';
+    out = engine::writeNumberText(v.y, out);
+    *out++ = '|';
+    return engine::writeNumberText(v.z, out);
 }
+
+constexpr std::size_t kJoinedMax = 3 * engine::kNumberTextMax + 2;
 
 } // namespace
 
@@ -79,7 +86,10 @@ void SaveItemManager::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-std::string SaveItemManager::Vec3ToString(glm::vec3 pos) { return join(pos); }
+std::string SaveItemManager::Vec3ToString(glm::vec3 pos) {
+    char buf[kJoinedMax];
+    return std::string(buf, writeJoined(pos, buf));
+}
 
 glm::vec3 SaveItemManager::StringToVec3(const std::string& pos) {
     // A piece that is not a number gives the zero vector as well: only a damaged store holds one.
@@ -87,7 +97,12 @@ glm::vec3 SaveItemManager::StringToVec3(const std::string& pos) {
 }
 
 std::string SaveItemManager::TransformItemToString(const engine::Transform& item) {
-    return join(item.position()) + "#" + join(item.eulerAngles());
+    // Written straight into one buffer: the world save makes one of these per item and part.
+    char buf[2 * kJoinedMax + 1];
+    char* end = writeJoined(item.position(), buf);
+    *end++ = '#';
+    end = writeJoined(item.eulerAngles(), end);
+    return std::string(buf, end);
 }
 
 bool SaveItemManager::DecodePlacement(const std::string& save, glm::vec3& pos, glm::vec3& euler) {
@@ -142,14 +157,19 @@ void SaveItemManager::SaveItems() {
             const std::vector<engine::GameObject*>& pool = spawner->itemToSpawn[r].poolPrefabs;
             for (std::size_t p = 0; p < pool.size(); ++p) {
                 const std::string key = StoreKeys::item(static_cast<int>(r), static_cast<int>(p));
-                if (st.hasKey(key)) st.deleteKey(key);
                 engine::GameObject* copy = pool[p];
-                if (!copy || copy->isDestroyed() || !copy->activeSelf()) continue;
-                const float d = glm::distance(copy->transform().position(), from);
-                if (d >= spawner->radius) continue;
+                const bool live = copy && !copy->isDestroyed() && copy->activeSelf();
+                const float d = live ? glm::distance(copy->transform().position(), from) : 0.0f;
+                // A copy that is not saved again loses its key; one that is saved is written
+                // once, over its old value.
+                if (!live || d >= spawner->radius) {
+                    st.deleteKey(key);
+                    continue;
+                }
                 const std::string placement = TransformItemToString(copy->transform());
                 st.setString(key, placement);
-                engine::Log::debug({key, "  ", placement, " dist-", engine::numberToText(d)});
+                char dist[engine::kNumberTextMax];
+                engine::Log::debug({key, "  ", placement, " dist-", {dist, engine::writeNumberText(d, dist)}});
                 ++saved;
                 if (FuelTankItem* can = canisterOf(*copy))
                     st.setFloat(StoreKeys::itemFuel(static_cast<int>(r), static_cast<int>(p)),
@@ -166,10 +186,8 @@ void SaveItemManager::SaveCars() {
     engine::SettingsStore& st = store();
     SpawnItemsManager* spawner = SpawnItemsManager::instance;
     if (spawner) {
-        for (std::size_t k = 0; k < spawner->CarsToSpawn.size(); ++k) {
-            const std::string key = StoreKeys::car(static_cast<int>(k));
-            if (st.hasKey(key)) st.deleteKey(key);
-        }
+        // Which records' cars are saved again; every other "Car" key goes.
+        std::vector<bool> carSaved(spawner->CarsToSpawn.size(), false);
         engine::GameObject* player = playerObject();
         const glm::vec3 from = player ? player->transform().position() : glm::vec3(0.0f);
         for (const engine::Weak<SaveCarParam>& entry : CarsForSave) {
@@ -180,12 +198,15 @@ void SaveItemManager::SaveCars() {
             if (glm::distance(car.transform().position(), from) >= 2.0f * spawner->radius) continue;
             for (std::size_t k = 0; k < spawner->CarsToSpawn.size(); ++k) {
                 if (spawner->CarsToSpawn[k].spawnedPrefab != &car) continue;
+                carSaved[k] = true;
                 const std::string placement = TransformItemToString(car.transform());
                 st.setString(StoreKeys::car(static_cast<int>(k)), placement);
                 save->SaveCarItems();
                 engine::Log::debug({"Saved car ", save->CarNameInPrefs, " ", placement});
             }
         }
+        for (std::size_t k = 0; k < carSaved.size(); ++k)
+            if (!carSaved[k]) st.deleteKey(StoreKeys::car(static_cast<int>(k)));
     }
     // The one write of the whole world save: the deletions and every new value together.
     st.save();

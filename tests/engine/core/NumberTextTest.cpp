@@ -1,6 +1,9 @@
 #include "engine/core/NumberText.h"
 
 #include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -51,4 +54,32 @@ TEST(NumberText, RoundsToOneDecimalTiesToEven) {
     EXPECT_FLOAT_EQ(roundOneDecimal(7.35f), 7.3f);
     EXPECT_FLOAT_EQ(roundOneDecimal(0.05f), 0.1f); // 0.05f is slightly above 0.05
     EXPECT_FLOAT_EQ(roundOneDecimal(-1.25f), -1.2f);
+}
+
+TEST(NumberText, EveryFloatReadsAsPrintfWritesIt) {
+    // Plain and scientific notation, the edges between them, and values whose eighth digit is
+    // a 5: the text must be "%.7G" of the value, digit for digit (under the C locale).
+    const float edges[] = {1e-4f,        9.9999994e-5f, 1.0000001e-4f, 9999999.0f, 9999999.5f, 10000000.0f,
+                           1234567.5f,   1234568.5f,    0.5f,          0.125f,     2.5e-4f,    999999.94f,
+                           359.99997f,   1e-45f,        3.4028235e38f, 8388608.5f, 16777215.0f};
+    char expected[32];
+    for (float v : edges)
+        for (float s : {v, -v}) {
+            std::snprintf(expected, sizeof expected, "%.7G", static_cast<double>(s));
+            EXPECT_EQ(numberToText(s), expected) << s;
+        }
+    // A sweep through every binade, both signs.
+    for (std::uint64_t bits = 0; bits < 0x7f800000u; bits += 4099) {
+        for (std::uint32_t sign : {0u, 0x80000000u}) {
+            const auto b = static_cast<std::uint32_t>(bits) | sign;
+            float v;
+            std::memcpy(&v, &b, sizeof v);
+            std::snprintf(expected, sizeof expected, "%.7G", static_cast<double>(v));
+            const std::string text = numberToText(v);
+            if (v == 0.0f) EXPECT_EQ(text, "0");
+            else if (text != expected) ADD_FAILURE() << std::hex << b << ": " << text << " against " << expected;
+        }
+    }
+    char buf[kNumberTextMax];
+    EXPECT_EQ(std::string(buf, writeNumberText(-1.234567e-38f, buf)), "-1.234567E-38");
 }

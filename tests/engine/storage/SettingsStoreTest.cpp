@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 using engine::SettingsStore;
 
@@ -149,6 +152,69 @@ TEST_F(SettingsStoreTest, DeleteKeyAndDeleteAllReachTheDiskOnSave) {
     EXPECT_EQ(store->getInt("d"), 4);
 }
 
+// Rows in the file under key, read past the store.
+int rowsUnder(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM settings WHERE key = ?1", -1, &q, nullptr);
+    sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    const int n = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : -1;
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return n;
+}
+
+TEST_F(SettingsStoreTest, AKeyWrittenSeveralTimesBetweenSavesKeepsItsLastValueOnDisk) {
+    // Each case's steps run between two saves on a key that holds "old" on disk; the world save
+    // writes each key once, but other callers may still set, delete and set again.
+    enum Op { SetText, SetInt, Delete };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Op, int>> steps;
+        bool present;
+        const char* text; // the last text, or nullptr for the integer 7
+    } cases[] = {
+        {"set once", {{SetText, 1}}, true, "v1"},
+        {"set twice", {{SetText, 1}, {SetText, 2}}, true, "v2"},
+        {"deleted then set", {{Delete, 0}, {SetText, 3}}, true, "v3"},
+        {"set then deleted", {{SetText, 4}, {Delete, 0}}, false, nullptr},
+        {"deleted, set, deleted", {{Delete, 0}, {SetText, 5}, {Delete, 0}}, false, nullptr},
+        {"a longer text over a shorter one", {{SetText, 123456789}}, true, "v123456789"},
+        {"another type, then text again", {{SetInt, 7}, {SetText, 6}}, true, "v6"},
+        {"text, then another type", {{SetText, 8}, {SetInt, 7}}, true, nullptr},
+    };
+    int fileNumber = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.file("case" + std::to_string(++fileNumber) + ".db");
+        {
+            auto store = std::make_unique<SettingsStore>(file);
+            store->setString("k", "old");
+            store->setString("other", "kept");
+            ASSERT_TRUE(store->save());
+            for (int round = 0; round < 2; ++round) { // the second round runs on the kept statements
+                for (const auto& [op, n] : c.steps) {
+                    if (op == SetText) store->setString("k", "v" + std::to_string(n));
+                    else if (op == SetInt) store->setInt("k", n);
+                    else store->deleteKey("k");
+                }
+                EXPECT_EQ(store->hasKey("k"), c.present);
+                ASSERT_TRUE(store->save());
+                EXPECT_EQ(store->hasKey("k"), c.present) << "after the save";
+            }
+        }
+        EXPECT_EQ(rowsUnder(file, "k"), c.present ? 1 : 0);
+        auto store = std::make_unique<SettingsStore>(file);
+        EXPECT_EQ(store->hasKey("k"), c.present);
+        if (c.present) {
+            if (c.text) EXPECT_EQ(store->getString("k"), c.text);
+            else EXPECT_EQ(store->getInt("k"), 7);
+        }
+        EXPECT_EQ(store->getString("other"), "kept");
+    }
+}
+
 TEST_F(SettingsStoreTest, AFailedSaveReportsFalseAndKeepsTheChangesForTheNextSave) {
     auto store = open();
     store->setInt("a", 1);
@@ -161,19 +227,33 @@ TEST_F(SettingsStoreTest, AFailedSaveReportsFalseAndKeepsTheChangesForTheNextSav
     store->setInt("a", 2);
     store->deleteAll();
     store->setInt("b", 3);
+    store->setInt("c", 4);
     {
         engine::LogCapture log;
         EXPECT_FALSE(store->save());
+        EXPECT_EQ(log.errorCount(), 1);
+    }
+    // Changes made after the failed save join the pending ones.
+    store->deleteKey("c");
+    store->setInt("b", 30);
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(store->save()) << "still locked";
         EXPECT_EQ(log.errorCount(), 1);
     }
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
     EXPECT_TRUE(store->save());
+    // The store goes on saving after the failures.
+    store->setInt("d", 5);
+    EXPECT_TRUE(store->save());
     store.reset();
     store = open();
     EXPECT_FALSE(store->hasKey("a"));
-    EXPECT_EQ(store->getInt("b"), 3);
+    EXPECT_FALSE(store->hasKey("c"));
+    EXPECT_EQ(store->getInt("b"), 30);
+    EXPECT_EQ(store->getInt("d"), 5);
 }
 
 TEST_F(SettingsStoreTest, AStoreThatCannotOpenItsFileSaysSoOnSave) {

@@ -106,6 +106,40 @@ TEST_F(WorldSaveTest, CarsWithinTwiceTheRadiusAreSavedWithTheirPartsAndFuel) {
     EXPECT_TRUE(log.contains("Saved car 2_v_car " + placement));
 }
 
+TEST_F(WorldSaveTest, ASecondSaveWritesOverEachKeyAndTakesAwayWhatIsNoLongerNear) {
+    std::vector<engine::GameObject*>& items = poolRow("water", 3);
+    SaveCarParam* first = savedCar("2_v_car", 20.0f);
+    SaveCarParam* second = savedCar("3_n_car", -20.0f);
+    startUp();
+    for (SaveCarParam* save : {first, second})
+        for (int n = 0; n < 4; ++n) bodyPart(save, n).setActive(true); // met for the first time, they were hidden
+    for (engine::GameObject* item : items) item->setActive(true);
+    items[0]->transform().setPosition({0, 1, 5});
+    items[1]->transform().setPosition({0, 1, 6});
+    items[2]->transform().setPosition({0, 1, 7});
+    saver->SaveItems();
+    // Between the saves: one item moves, one goes out of reach, one is put back in its pool,
+    // the second car drives out of reach and the first car's door is carried off.
+    items[0]->transform().setPosition({3, 1, 5});
+    items[1]->transform().setPosition({0, 1, 70});
+    items[2]->setActive(false);
+    second->gameObject().transform().setPosition({-150, 0, 0});
+    bodyPart(first, 0).setActive(false);
+    saver->SaveItems();
+    const std::string moved = SaveItemManager::TransformItemToString(items[0]->transform());
+    const std::string firstCar = SaveItemManager::TransformItemToString(first->transform());
+
+    engine::SettingsStore::resetShared(); // what the file holds
+    EXPECT_EQ(store().getString(StoreKeys::item(0, 0)), moved);
+    EXPECT_FALSE(store().hasKey(StoreKeys::item(0, 1)));
+    EXPECT_FALSE(store().hasKey(StoreKeys::item(0, 2)));
+    EXPECT_EQ(store().getString(StoreKeys::car(0)), firstCar);
+    EXPECT_FALSE(store().hasKey(StoreKeys::car(1)));
+    EXPECT_FALSE(store().hasKey(StoreKeys::carPart("2_v_car", 0))) << "the door was put away";
+    EXPECT_TRUE(store().hasKey(StoreKeys::carPart("2_v_car", 1)));
+    EXPECT_TRUE(store().hasKey(StoreKeys::carPart("3_n_car", 0))) << "a car out of reach keeps its parts' keys";
+}
+
 TEST_F(WorldSaveTest, AWorldSaveKilledAtAnyMomentLeavesTheOldWorldOrTheNewOneWhole) {
     // Every value of save n carries n: the odometer and the car's fuel are n, the items and a
     // loose door lie n mod 40 + 1 metres out. Any mix of two saves shows.
