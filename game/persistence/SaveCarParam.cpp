@@ -64,6 +64,7 @@ engine::Routine SaveCarParam::GetSaves() {
         engine::Log::debug(CarNameInPrefs == kFirstCar ? "No FirstSpawn" : "First spawn other car");
         GetSaveItems();
     }
+    setUp_ = true;
 }
 
 void SaveCarParam::SetupFirstModel() {

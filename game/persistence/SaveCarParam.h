@@ -44,6 +44,8 @@ public:
     // body part, in hierarchy order (which fixes the part numbers of the keys).
     void GetItems();
     void DelCar() {}
+    // Its parts and fuel are restored, or set up as a new world's first car: a save may take it.
+    bool SetUp() const { return setUp_; }
 
 protected:
     void start() override;
@@ -51,4 +53,5 @@ protected:
 
 private:
     engine::Weak<platform::VehicleController> car;
+    bool setUp_ = false;
 };

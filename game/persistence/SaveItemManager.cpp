@@ -129,9 +129,24 @@ bool SaveItemManager::StringToSetTransform(engine::Transform& item, const std::s
 
 void SaveItemManager::update() {
     if (engine::Input::getKeyDown(engine::KeyCode::O)) SaveItems();
+    else if (savePending_) SaveItems();
+}
+
+bool SaveItemManager::WorldSetUp() const {
+    const SpawnItemsManager* spawner = SpawnItemsManager::instance;
+    if (!spawner || !spawner->Started()) return false;
+    for (const SaveCarParam* car : engine().findObjectsOfType<SaveCarParam>())
+        if (car->isActiveAndEnabled() && !car->SetUp()) return false;
+    return true;
 }
 
 void SaveItemManager::SaveItems() {
+    if (!WorldSetUp()) {
+        if (!savePending_) engine::Log::debug("Save waits for the world to be set up");
+        savePending_ = true;
+        return;
+    }
+    savePending_ = false;
     engine::SettingsStore& st = store();
     engine::GameObject* player = playerObject();
     const glm::vec3 from = player ? player->transform().position() : glm::vec3(0.0f);

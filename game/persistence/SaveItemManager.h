@@ -37,8 +37,12 @@ public:
     // returns false.
     static bool StringToSetTransform(engine::Transform& item, const std::string& save);
 
-    // The world save: the player, the odometer, the meters, nearby items, then SaveCars.
+    // The world save: the player, the odometer, the meters, nearby items, then SaveCars. Asked
+    // for before the world is set up (the spawner's first frame, every live car's parts and
+    // fuel), it waits and is done in the first frame after; a scene left before then saves
+    // nothing, so the stored world stays the last whole one.
     void SaveItems();
+    bool WorldSetUp() const;
     // The nearby cars with their parts and fuel; writes the store with everything before it.
     void SaveCars();
     // The world restore, on the item spawner's first frame once the pools exist.
@@ -50,4 +54,7 @@ protected:
     void awake() override;
     void update() override;
     void onDestroy() override;
+
+private:
+    bool savePending_ = false;
 };

@@ -97,6 +97,7 @@ void SpawnItemsManager::start() {
     if (saved && SaveItemManager::instance) SaveItemManager::instance->GetSaveItems();
     lastPosPlayer = playerPosition();
     startRoutine(findObjects(saved));
+    started_ = true;
 }
 
 void SpawnItemsManager::fixedUpdate() {

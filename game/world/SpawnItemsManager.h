@@ -77,6 +77,8 @@ public:
     void GetAllCarSpawn();
     // Wipes the stored-settings store (achievements are kept).
     void ClearAllPrefs();
+    // The pools, the first car or the saved world and every car model are made (its first frame ran).
+    bool Started() const { return started_; }
 
 protected:
     void awake() override;
@@ -90,6 +92,7 @@ protected:
 
 private:
     glm::vec3 playerPosition() const;
+    bool started_ = false;
     // Places the first inactive copy of the row at pos, else recycles the first one beyond the
     // radius. refillRecycled: a recycled canister gets a fresh fill too. False when nothing moved.
     bool placeFromRow(SpawnItemsPrefab& row, glm::vec3 pos, bool refillRecycled);

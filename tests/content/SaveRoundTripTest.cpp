@@ -277,6 +277,29 @@ TEST_F(SaveRoundTripTest, NewGameFromTheMenuStartsANewWorldAndKeepsTheOdometer) 
     EXPECT_FALSE(log.contains("Get items 0")) << "nothing is restored";
 }
 
+// O pressed in the first frame of a new world (Play, then O at once): the save waits until the
+// first car is set up, so Continue brings back its half tank and its panels off, not a dry car
+// with every panel fitted.
+TEST_F(SaveRoundTripTest, ASaveAskedForAsANewWorldStartsWaitsUntilTheWorldIsSetUp) {
+    engine::SettingsStore::shared().deleteAll();
+    engine::SettingsStore::shared().save();
+    e().scenes().loadScene(content::kGameScene);
+    input().keyDown(engine::KeyCode::O);
+    e().step();
+    input().keyUp(engine::KeyCode::O);
+    e().stepFrames(10);
+    ASSERT_TRUE(engine::SettingsStore::shared().hasKey("PlayerPos")) << "the save asked for is done";
+
+    restart();
+    ASSERT_TRUE(continueGame());
+    car = SpawnItemsManager::instance->CarsToSpawn.front().spawnedPrefab->getComponent<platform::VehicleController>();
+    EXPECT_FLOAT_EQ(car->fuelLevel, 0.55f * car->fuelCapacity);
+    for (InterectableObjects* s : car->gameObject().getComponent<SaveCarParam>()->savedObjects) {
+        SCOPED_TRACE(s->gameObject().name());
+        EXPECT_EQ(s->nowDetail, nullptr) << "a panel of the first car is off in a new world";
+    }
+}
+
 TEST_F(SaveRoundTripTest, ACarMetForTheFirstTimeComesWithoutItsBodyPartsAndWithoutAClank) {
     const glm::vec3 near = position() + vec3(6.0f, 0.5f, 0.0f);
     engine::GameObject* met = e().instantiate(*e().assets().load("Cars/2_v_car"), near, glm::quat(1, 0, 0, 0));
