@@ -132,11 +132,13 @@ void SaveItemManager::update() {
     else if (savePending_) SaveItems();
 }
 
-bool SaveItemManager::WorldSetUp() const {
+bool SaveItemManager::WorldSetUp() {
+    if (worldSetUp_) return true;
     const SpawnItemsManager* spawner = SpawnItemsManager::instance;
     if (!spawner || !spawner->Started()) return false;
     for (const SaveCarParam* car : engine().findObjectsOfType<SaveCarParam>())
         if (car->isActiveAndEnabled() && !car->SetUp()) return false;
+    worldSetUp_ = true;
     return true;
 }
 

@@ -38,11 +38,12 @@ public:
     static bool StringToSetTransform(engine::Transform& item, const std::string& save);
 
     // The world save: the player, the odometer, the meters, nearby items, then SaveCars. Asked
-    // for before the world is set up (the spawner's first frame, every live car's parts and
-    // fuel), it waits and is done in the first frame after; a scene left before then saves
-    // nothing, so the stored world stays the last whole one.
+    // for before the scene's world is first set up (the spawner's first frame, and the parts and
+    // fuel of every car live then), it waits and is done in the first frame after; a scene left
+    // before then saves nothing, so the stored world stays the last whole one.
     void SaveItems();
-    bool WorldSetUp() const;
+    // The scene's world has been set up once; from then on every save is done at once.
+    bool WorldSetUp();
     // The nearby cars with their parts and fuel; writes the store with everything before it.
     void SaveCars();
     // The world restore, on the item spawner's first frame once the pools exist.
@@ -57,4 +58,5 @@ protected:
 
 private:
     bool savePending_ = false;
+    bool worldSetUp_ = false;
 };
