@@ -87,7 +87,7 @@ void SaveCarParam::GetSaveItems() {
         if (store.hasKey(key)) {
             const std::string text = store.getString(key);
             engine::Log::debug(text);
-            StringToSetTransform(*slot, text);
+            StringToSetTransform(*slot, text, key);
         } else {
             // Never saved, or out of reach at the last save: the part is missing from the car
             // and waits hidden for the spawner's car-part loot.
@@ -98,9 +98,9 @@ void SaveCarParam::GetSaveItems() {
     if (car && !savedObjects.empty()) car->fuelLevel = StoredValues::carFuel(StoreKeys::carFuel(CarNameInPrefs), car->fuelCapacity);
 }
 
-void SaveCarParam::StringToSetTransform(InterectableObjects& item, const std::string& save) {
+void SaveCarParam::StringToSetTransform(InterectableObjects& item, const std::string& save, const std::string& key) {
     glm::vec3 pos, euler;
-    if (!SaveItemManager::DecodePlacement(save, pos, euler)) {
+    if (!SaveItemManager::DecodePlacement(save, pos, euler, key)) {
         item.gameObject().setActive(false);
         return;
     }

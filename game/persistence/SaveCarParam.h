@@ -39,7 +39,7 @@ public:
     void SetupFirstModel();
     // Leaves a part within 0.3 of the stored place fitted; otherwise takes it off and lays it
     // there. A malformed text hides the slot.
-    void StringToSetTransform(InterectableObjects& item, const std::string& save);
+    void StringToSetTransform(InterectableObjects& item, const std::string& save, const std::string& key);
     // Content step, run when the car template is built: the car's name and its slots with a
     // body part, in hierarchy order (which fixes the part numbers of the keys).
     void GetItems();

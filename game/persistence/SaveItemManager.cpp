@@ -18,6 +18,7 @@
 #include "game/world/SpawnItemsManager.h"
 #include "platform/hud_kit/Odometer.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <optional>
 
@@ -105,20 +106,30 @@ std::string SaveItemManager::TransformItemToString(const engine::Transform& item
     return std::string(buf, end);
 }
 
-bool SaveItemManager::DecodePlacement(const std::string& save, glm::vec3& pos, glm::vec3& euler) {
+bool SaveItemManager::InWorldReach(glm::vec3 pos) {
+    constexpr float kReach = 1.0e5f;   // metres from the origin
+    constexpr float kLowest = -10.0f;  // the floor of the under-ground rescue volume
+    return std::abs(pos.x) <= kReach && std::abs(pos.z) <= kReach && pos.y >= kLowest && pos.y <= kReach;
+}
+
+bool SaveItemManager::DecodePlacement(const std::string& save, glm::vec3& pos, glm::vec3& euler, const std::string& key) {
     // Anything after a second "#" is ignored.
     std::vector<std::string> halves = split(save, '#');
     if (halves.size() < 2) return false;
     std::optional<glm::vec3> p = threeNumbers(halves[0]), r = threeNumbers(halves[1]);
     if (!p || !r) return false;
+    if (!InWorldReach(*p)) {
+        engine::Log::error(key + ": the stored place is beyond the world's reach, not used");
+        return false;
+    }
     pos = *p;
     euler = *r;
     return true;
 }
 
-bool SaveItemManager::StringToSetTransform(engine::Transform& item, const std::string& save) {
+bool SaveItemManager::StringToSetTransform(engine::Transform& item, const std::string& save, const std::string& key) {
     glm::vec3 pos, euler;
-    if (!DecodePlacement(save, pos, euler)) {
+    if (!DecodePlacement(save, pos, euler, key)) {
         item.gameObject().setActive(false);
         return false;
     }
@@ -235,9 +246,13 @@ void SaveItemManager::GetSaveItems() {
     engine::GameObject* player = playerObject();
     if (player && st.hasKey(StoreKeys::PlayerPos)) {
         const glm::vec3 at = StringToVec3(st.getString(StoreKeys::PlayerPos));
-        player->transform().setPosition(at);
-        // The move back to the saved place is no distance travelled for the odometer.
-        GameModeManager::instance->lasPos = glm::vec2(at.x, at.z);
+        if (InWorldReach(at)) {
+            player->transform().setPosition(at);
+            // The move back to the saved place is no distance travelled for the odometer.
+            GameModeManager::instance->lasPos = glm::vec2(at.x, at.z);
+        } else {
+            engine::Log::error(std::string(StoreKeys::PlayerPos) + ": the stored place is beyond the world's reach, the start used");
+        }
     }
     if (platform::Odometer* odometer = odometerWidget()) odometer->rawValue = StoredValues::odometer();
     if (EatManager* survival = EatManager::instance) {
@@ -258,7 +273,7 @@ void SaveItemManager::GetSaveItems() {
                     engine::Log::debug({"get ", text});
                     // A malformed placement leaves the copy in its pool, inactive, rather
                     // than showing it at the pool's origin.
-                    if (StringToSetTransform(copy->transform(), text)) {
+                    if (StringToSetTransform(copy->transform(), text, key)) {
                         copy->setActive(true);
                         ++restored;
                     }
@@ -295,7 +310,7 @@ engine::Routine SaveItemManager::GetSavedCars() {
         engine::Log::debug({"Get ", record.prefabNameResources});
         // The spawner parks every car model inactive at start-up: a restored car comes back
         // into play, unless its placement is malformed.
-        if (StringToSetTransform(record.spawnedPrefab->transform(), st.getString(key)))
+        if (StringToSetTransform(record.spawnedPrefab->transform(), st.getString(key), key))
             record.spawnedPrefab->setActive(true);
     }
 }

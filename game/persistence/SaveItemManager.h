@@ -31,11 +31,15 @@ public:
     // Exactly three pieces give the point; anything else gives the zero vector.
     static glm::vec3 StringToVec3(const std::string& pos);
     static std::string TransformItemToString(const engine::Transform& item);
-    // The position and Euler angles of a placement text; false when it is malformed.
-    static bool DecodePlacement(const std::string& save, glm::vec3& pos, glm::vec3& euler);
-    // Applies the position, then the rotation. A malformed text deactivates the object and
-    // returns false.
-    static bool StringToSetTransform(engine::Transform& item, const std::string& save);
+    // A place the world can hold: within 100 km of the origin across the ground and up, and not
+    // below the under-ground rescue volume. A stored place beyond it is damage, never play.
+    static bool InWorldReach(glm::vec3 pos);
+    // The position and Euler angles of a placement text; false when it is malformed or its
+    // position is beyond the world's reach (then with one error line naming the key).
+    static bool DecodePlacement(const std::string& save, glm::vec3& pos, glm::vec3& euler, const std::string& key = "a placement");
+    // Applies the position, then the rotation. A malformed text, or one beyond the world's
+    // reach, deactivates the object and returns false.
+    static bool StringToSetTransform(engine::Transform& item, const std::string& save, const std::string& key = "a placement");
 
     // The world save: the player, the odometer, the meters, nearby items, then SaveCars. Asked
     // for before the scene's world is first set up (the spawner's first frame, and the parts and

@@ -338,7 +338,7 @@ const std::vector<FaultCase>& faultCases() {
         {"PlacementPositionBeyondFloat", "a placement text 1e39|0|0#0|0|0", Disk::Plain, nullptr, {},
          [](Scenario& s) { placesTheCar(s, "1e39|0|0#0|0|0", false); }},
         {"PlacementNearTheFloatLimit", "a placement text 3.4E+38|0|0#0|0|3.4E+38", Disk::Plain, nullptr, {},
-         [](Scenario& s) { placesTheCar(s, "3.4E+38|0|0#0|0|3.4E+38", true); }},
+         [](Scenario& s) { placesTheCar(s, "3.4E+38|0|0#0|0|3.4E+38", false); }},
 
         // The tamper-resistant store's key file.
         {"KeyCutInHalf", "the key file cut in half", Disk::Plain,

@@ -300,6 +300,23 @@ TEST_F(SaveRoundTripTest, ASaveAskedForAsANewWorldStartsWaitsUntilTheWorldIsSetU
     }
 }
 
+// A stored player place far beyond the road (a damaged store) is refused: Continue puts the
+// player at the start with one line, instead of a fall for ever a million kilometres out.
+TEST_F(SaveRoundTripTest, AStoredPlayerPlaceBeyondTheWorldsReachLeavesThePlayerAtTheStart) {
+    key(engine::KeyCode::O);
+    const vec3 start = position();
+    restart();
+    engine::SettingsStore::shared().setString("PlayerPos", "1000000000|1|0");
+    engine::SettingsStore::shared().save();
+    engine::LogCapture log;
+    ASSERT_TRUE(continueGame());
+    EXPECT_TRUE(log.contains("PlayerPos: the stored place is beyond the world's reach, the start used"));
+    const engine::Transform& player = GameModeManager::instance->player->transform();
+    EXPECT_LT(glm::distance(player.position(), start), 1.0f) << "at the start";
+    e().stepFrames(30);
+    EXPECT_GT(player.position().y, start.y - 0.5f) << "standing, not falling";
+}
+
 TEST_F(SaveRoundTripTest, ACarMetForTheFirstTimeComesWithoutItsBodyPartsAndWithoutAClank) {
     const glm::vec3 near = position() + vec3(6.0f, 0.5f, 0.0f);
     engine::GameObject* met = e().instantiate(*e().assets().load("Cars/2_v_car"), near, glm::quat(1, 0, 0, 0));

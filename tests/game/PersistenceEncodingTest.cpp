@@ -2,6 +2,7 @@
 #include "game/persistence/StoreKeys.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -52,5 +53,29 @@ TEST(PlacementText, RoundTripsAndRejectsMalformedTexts) {
         EXPECT_FALSE(SaveItemManager::StringToSetTransform(t->transform(), bad)) << bad;
         EXPECT_FALSE(t->activeSelf()) << bad << ": a malformed text deactivates the object";
         EXPECT_EQ(t->transform().position(), vec3(0)) << bad << ": nothing is applied";
+    }
+}
+
+// A stored place the world cannot hold (far beyond any road the player can reach, or under the
+// ground's rescue volume) is damage: refused with one line naming the key, nothing applied.
+TEST(PlacementText, PlacesBeyondTheWorldsReachAreRefusedWithALine) {
+    engine::Engine e;
+    struct Case {
+        const char* text;
+        bool accepted;
+    } const cases[] = {
+        {"99999|0|-99999#0|0|0", true}, {"0|-9.5|0#0|0|0", true},  {"0|99999|0#0|0|0", true},
+        {"1e9|0|0#0|0|0", false},       {"0|0|-100001#0|0|0", false}, {"0|-1e7|0#0|0|0", false},
+        {"3.4e38|0|0#0|0|0", false},    {"0|-10.5|0#0|0|0", false},   {"0|2e5|0#0|0|0", false},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        engine::GameObject* t = e.createObject("t");
+        EXPECT_EQ(SaveItemManager::StringToSetTransform(t->transform(), c.text, "itemID_0_index_1"), c.accepted) << c.text;
+        EXPECT_EQ(log.errorCount(), c.accepted ? 0 : 1) << c.text;
+        if (!c.accepted) {
+            EXPECT_TRUE(log.contains("itemID_0_index_1: the stored place is beyond the world's reach, not used")) << c.text;
+            EXPECT_EQ(t->transform().position(), vec3(0)) << c.text << ": nothing is applied";
+        }
     }
 }
