@@ -47,10 +47,20 @@ LogState& state() {
 }
 
 // Opens the log for appending. Never blocks (a FIFO without a reader fails at once), is
-// close-on-exec, and a regular file is owner-only whatever the umask. Returns an error text on
-// failure.
+// close-on-exec, and a regular file is owner-only whatever the umask. Never writes through a
+// link: one at the path is moved aside (path.corrupt-N) and a fresh log made. Returns an error
+// text on failure.
 std::string openLog(LogState& s) {
-    s.fd = ::open(s.filePath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+    s.fd = ::open(s.filePath.c_str(), kFlags, 0600);
+    if (s.fd < 0 && errno == ELOOP) {
+        std::string aside;
+        struct stat seen {};
+        for (int n = 1; aside.empty() || ::lstat(aside.c_str(), &seen) == 0; ++n)
+            aside = s.filePath + ".corrupt-" + std::to_string(n);
+        if (::rename(s.filePath.c_str(), aside.c_str()) == 0) s.fd = ::open(s.filePath.c_str(), kFlags, 0600);
+        else errno = ELOOP;
+    }
     if (s.fd < 0) return std::strerror(errno);
     struct stat st {};
     if (::fstat(s.fd, &st) != 0) {

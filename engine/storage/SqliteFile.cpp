@@ -57,12 +57,11 @@ bool exec(sqlite3* db, const char* sql, std::string& why) {
 
 enum class Kind { Missing, Regular, Other };
 
-// What sits at path, found without opening it: a link counts as what it points to, a link to
-// nothing as other.
+// What sits at path, found without opening it. A link is other whatever it points to: a store
+// is never written through one, so a link in its place is moved aside like any damage.
 Kind kindOf(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return Kind::Missing;
-    if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return Kind::Other;
     return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
 }
 
@@ -108,7 +107,7 @@ bool syncFile(const std::string& path) {
 bool copyInto(sqlite3* source, const std::string& fresh, std::string& why, int& code) {
     ::unlink(fresh.c_str());
     sqlite3* dest = nullptr;
-    code = sqlite3_open_v2(fresh.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    code = sqlite3_open_v2(fresh.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code == SQLITE_OK) {
         // No journal of its own: a copy that is interrupted is never put in place anyway.
         sqlite3_exec(dest, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
@@ -254,9 +253,9 @@ SqliteFile::Opened SqliteFile::tryOpen(const std::string& file, Access access, s
         }
         return checkAndLoad(access, why);
     };
-    if (access == Access::ReadWrite) return openAs(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (access == Access::ReadWrite) return openAs(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW);
     readOnly_ = true;
-    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW;
     const Opened opened = openAs(uriFor(file, "mode=ro"), flags);
     if (opened != Opened::Failed) return opened;
     // A WAL database whose shared-memory file cannot be made reads only as an immutable file.
@@ -376,8 +375,8 @@ bool SqliteFile::restoreLastGoodCopy() {
     const std::string copy = path_ + ".backup";
     if (!options_.keepLastGoodCopy || kindOf(copy) != Kind::Regular) return false;
     sqlite3* source = nullptr;
-    bool good = sqlite3_open_v2(uriFor(copy, "immutable=1").c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                nullptr) == SQLITE_OK;
+    bool good = sqlite3_open_v2(uriFor(copy, "immutable=1").c_str(), &source,
+                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK;
     if (good) {
         SqliteStatement check(source, "PRAGMA integrity_check(1)");
         good = check.step() == SQLITE_ROW && check.columnText(0) == "ok";

@@ -33,11 +33,12 @@ InstallKey::InstallKey(std::string path) : path_(std::move(path)) { read(); }
 InstallKey::~InstallKey() { sodium_memzero(bytes_.data(), bytes_.size()); }
 
 void InstallKey::read() {
-    // O_NONBLOCK: a FIFO at the path opens at once instead of waiting for a writer.
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // O_NONBLOCK: a FIFO at the path opens at once instead of waiting for a writer. O_NOFOLLOW:
+    // the key is never read through a link; one in its place is damage.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0) {
-        state_ = errno == ENOENT ? State::Missing : State::Unreadable;
-        why_ = std::strerror(errno);
+        state_ = errno == ENOENT ? State::Missing : errno == ELOOP ? State::Damaged : State::Unreadable;
+        why_ = errno == ELOOP ? "not a regular file" : std::strerror(errno);
         return;
     }
     struct stat st {};

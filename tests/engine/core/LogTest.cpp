@@ -98,7 +98,10 @@ TEST_P(LogFileTest, OpensWithoutBlockingAndRotatesOnlyARegularFile) {
         if (l.text.find("Cannot open the log file " + path) == 0) ++cannotOpen;
     EXPECT_EQ(cannotOpen, GetParam().opens ? 0 : 1) << "a log that cannot be opened says so once";
     EXPECT_EQ(std::filesystem::exists(path + ".1"), GetParam().rotates);
-    EXPECT_EQ(std::filesystem::is_symlink(path), std::string(GetParam().name) == "LinkToDevNull");
+    // A link is never written through: it is moved aside and a fresh log made in its place.
+    const bool link = std::string(GetParam().name) == "LinkToDevNull";
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(std::filesystem::is_symlink(path + ".corrupt-1"), link);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LogFileCase{"RegularFile", nothing, true, true},
                       LogFileCase{"FifoWithoutReader", fifoWithoutReader, false, false},
                       LogFileCase{"Folder", folder, false, false},
-                      LogFileCase{"LinkToDevNull", linkToDevNull, true, false}),
+                      LogFileCase{"LinkToDevNull", linkToDevNull, true, true}),
     [](const ::testing::TestParamInfo<LogFileCase>& p) { return std::string(p.param.name); });
 
 } // namespace

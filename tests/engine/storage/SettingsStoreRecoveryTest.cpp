@@ -266,3 +266,28 @@ TEST(SettingsStoreRecovery, ACopyIsKeptAtEveryOpenAndAStaleWalNeverReachesIt) {
 }
 
 } // namespace
+
+// A link in the store's place (to another program's SQLite file, say) is never written through:
+// the link is moved aside as damage, the file it points to keeps its bytes, and the store starts
+// in a file of its own.
+TEST(SettingsStoreRecovery, ALinkInTheStoresPlaceIsMovedAsideAndItsTargetLeftAlone) {
+    testing_support::TempDir dir;
+    const std::string other = dir.file("other-program.db");
+    execSql(other, "CREATE TABLE notes(text); INSERT INTO notes VALUES('mine'); PRAGMA user_version=7;");
+    const std::string before = readFile(other);
+    const std::string path = dir.file("settings.db");
+    std::filesystem::create_symlink(other, path);
+
+    engine::LogCapture log;
+    {
+        SettingsStore store(path);
+        store.setString("k", "v");
+        EXPECT_TRUE(store.save());
+    }
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(anyLineMentions(log, "is not a regular file"));
+    EXPECT_EQ(readFile(other), before) << "the link's target is untouched";
+    EXPECT_TRUE(std::filesystem::is_symlink(path + ".corrupt-1")) << "the link is kept aside";
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(SettingsStore(path).getString("k"), "v");
+}
