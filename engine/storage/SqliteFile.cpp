@@ -95,6 +95,17 @@ std::string uriFor(const std::string& path, const char* query) {
     return uri + "?" + query;
 }
 
+// Makes the file at path owner-only (0600) whatever the umask; with create, makes it empty when
+// missing (SQLite takes an empty file as a new database, and gives its -wal and -shm the file's
+// mode). A link or anything else but a regular file is left alone.
+void ownerOnly(const std::string& path, bool create) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0), 0600);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != 0600) ::fchmod(fd, 0600);
+    ::close(fd);
+}
+
 bool syncFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
@@ -106,6 +117,7 @@ bool syncFile(const std::string& path) {
 // disk. On failure fills why and code and removes what was written.
 bool copyInto(sqlite3* source, const std::string& fresh, std::string& why, int& code) {
     ::unlink(fresh.c_str());
+    ownerOnly(fresh, true);
     sqlite3* dest = nullptr;
     code = sqlite3_open_v2(fresh.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code == SQLITE_OK) {
@@ -253,7 +265,12 @@ SqliteFile::Opened SqliteFile::tryOpen(const std::string& file, Access access, s
         }
         return checkAndLoad(access, why);
     };
-    if (access == Access::ReadWrite) return openAs(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW);
+    if (access == Access::ReadWrite) {
+        // The player's eyes only: the file and what SQLite keeps beside it.
+        ownerOnly(file, true);
+        for (const char* companion : kCompanions) ownerOnly(file + companion, false);
+        return openAs(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW);
+    }
     readOnly_ = true;
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW;
     const Opened opened = openAs(uriFor(file, "mode=ro"), flags);

@@ -291,3 +291,24 @@ TEST(SettingsStoreRecovery, ALinkInTheStoresPlaceIsMovedAsideAndItsTargetLeftAlo
     EXPECT_FALSE(std::filesystem::is_symlink(path));
     EXPECT_EQ(SettingsStore(path).getString("k"), "v");
 }
+
+// The store, what SQLite keeps beside it and its last good copy are the player's alone, whatever
+// the umask, also when an older game left them readable by others.
+TEST(SettingsStoreRecovery, TheStoreAndItsFilesAreOwnerOnly) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("settings.db");
+    const mode_t umaskBefore = ::umask(022);
+    writeGoodStore(path);
+    ::chmod(path.c_str(), 0644);
+    {
+        SettingsStore store(path);
+        store.setString("k", "v");
+        ASSERT_TRUE(store.save());
+        for (const std::string& file : {path, path + "-wal", path + "-shm", path + ".backup"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+        }
+    }
+    ::umask(umaskBefore);
+}
