@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/WebLink.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -65,12 +66,6 @@ void makeOwnerOnlyFolders(const std::string& path) {
     }
 }
 
-bool startsWithNoCase(const std::string& text, std::string_view prefix) {
-    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char c) {
-               return p == (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-           });
-}
-
 } // namespace
 
 const std::string& Application::version() { return app().version; }
@@ -125,14 +120,8 @@ std::string Application::systemLanguage() {
 }
 
 bool Application::openURL(const std::string& url) {
-    // The scheme in any letter case; no spaces or control characters anywhere.
-    const bool web = startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
-    const bool plain = std::none_of(url.begin(), url.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f;
-    });
-    if (!web || !plain) {
-        Log::error("Refused to open a link that is not http or https");
+    if (!isOpenableWebLink(url)) {
+        Log::error("Refused to open a link that is not a plain http or https link to a named public host");
         return false;
     }
     return app().opener ? app().opener(url) : openWithXdg(url);
