@@ -7,17 +7,25 @@
 
 #include <cmath>
 
-using NotificationTest = testing_support::GameFixture;
+class NotificationTest : public testing_support::GameFixture {
+protected:
+    // A HUD manager with its notification window, hidden, after its first frame.
+    UI_Manager* notificationWindow() {
+        auto* ui = e.createObject("hud")->addComponent<UI_Manager>();
+        engine::GameObject* window = e.createObject("window");
+        ui->AchivWindow = window->addComponent<engine::CanvasGroup>();
+        ui->AchivWindow->setAlpha(0.0f);
+        ui->textAchivments = e.createObject("text", window)->addComponent<engine::Text>();
+        e.step();
+        return ui;
+    }
+};
 
 // The fades and the hold run by game time: 34 and 51 frames at 60 fps, as long on a 120 Hz phone
 // or at 20 fps; the window slides down onto its place and ends exactly there.
 TEST_F(NotificationTest, FadesInHoldsAndFadesOutByGameTimeAtAnyFrameRate) {
-    auto* ui = e.createObject("hud")->addComponent<UI_Manager>();
-    engine::GameObject* window = e.createObject("window");
-    ui->AchivWindow = window->addComponent<engine::CanvasGroup>();
-    ui->AchivWindow->setAlpha(0.0f);
-    ui->textAchivments = e.createObject("text", window)->addComponent<engine::Text>();
-    e.step();
+    UI_Manager* ui = notificationWindow();
+    engine::GameObject* window = &ui->AchivWindow->gameObject();
     const float restY = window->transform().position().y;
     for (int fps : {20, 60, 120}) {
         SCOPED_TRACE(fps);
@@ -61,12 +69,7 @@ TEST_F(NotificationTest, ALongTextIsHeldLongEnoughToRead) {
     };
     for (const Case& c : cases) EXPECT_EQ(wordCount(c.text), c.words) << c.text;
 
-    auto* ui = e.createObject("hud")->addComponent<UI_Manager>();
-    engine::GameObject* window = e.createObject("window");
-    ui->AchivWindow = window->addComponent<engine::CanvasGroup>();
-    ui->AchivWindow->setAlpha(0.0f);
-    ui->textAchivments = e.createObject("text", window)->addComponent<engine::Text>();
-    e.step();
+    UI_Manager* ui = notificationWindow();
     const std::string text(cases[1].text);
     ui->startRoutine(ui->OpenAchivments(text, 1.0f));
     while (ui->AchivWindow->alpha() < 1.0f) e.step();
@@ -80,12 +83,8 @@ TEST_F(NotificationTest, ALongTextIsHeldLongEnoughToRead) {
 
 // A second notification takes the window over: the first no longer fades it out under it.
 TEST_F(NotificationTest, ANewerNotificationTakesTheWindowOver) {
-    auto* ui = e.createObject("hud")->addComponent<UI_Manager>();
-    engine::GameObject* window = e.createObject("window");
-    ui->AchivWindow = window->addComponent<engine::CanvasGroup>();
-    ui->AchivWindow->setAlpha(0.0f);
-    ui->textAchivments = e.createObject("text", window)->addComponent<engine::Text>();
-    e.step();
+    UI_Manager* ui = notificationWindow();
+    engine::GameObject* window = &ui->AchivWindow->gameObject();
     const float restY = window->transform().position().y;
     ui->startRoutine(ui->OpenAchivments("First", 1.0f));
     e.stepFrames(70); // the first is held now

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "tests/engine/render/PngImage.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <vector>
 
 namespace {
@@ -41,15 +41,11 @@ constexpr float kBox = 0.3f;
 // fall on it as they do in the game.
 constexpr vec3 kSpot{9.0f, 0.0f, -11.0f};
 
-struct Image {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    // Brightness 0..255 at a pixel counted from the bottom-left, as screen points are.
-    float brightness(int x, int y) const {
-        const unsigned char* p = &rgb[static_cast<std::size_t>(((h - 1 - y) * w + x) * 3)];
-        return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2];
-    }
-};
+// Brightness 0..255 at a pixel counted from the bottom-left, as screen points are.
+float brightness(const render_test::PngImage& img, int x, int y) {
+    const glm::ivec3 c = img.at(x, y);
+    return 0.3f * static_cast<float>(c.r) + 0.59f * static_cast<float>(c.g) + 0.11f * static_cast<float>(c.b);
+}
 
 class KioskShadowWindow : public ::testing::Test {
 protected:
@@ -85,28 +81,22 @@ protected:
         Application::setScreenSize(1280, 720);
         engine::RenderSettings::current() = {};
     }
-    Image frame(const std::string& name) {
+    render_test::PngImage frame(const std::string& name) {
         std::string path = dir.file(name);
         if (const char* keep = std::getenv("ROADSIDE_ART_SHOTS")) path = (std::filesystem::path(keep) / name).string();
         std::filesystem::remove(path);
         Application::captureScreenshot(path);
         e.step();
-        Image img;
-        int n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &img.w, &img.h, &n, 3);
-        EXPECT_NE(data, nullptr) << "no capture";
-        if (data) {
-            img.rgb.assign(data, data + static_cast<std::size_t>(img.w * img.h * 3));
-            stbi_image_free(data);
-        }
+        render_test::PngImage img;
+        EXPECT_TRUE(img.load(path)) << "no capture";
         return img;
     }
-    float at(const Image& img, vec3 world) const {
+    float at(const render_test::PngImage& img, vec3 world) const {
         vec3 p = cam->worldToScreenPoint(world);
         auto x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-        bool inside = p.z > 0.0f && x >= 0 && y >= 0 && x < img.w && y < img.h;
+        bool inside = p.z > 0.0f && x >= 0 && y >= 0 && x < img.width && y < img.height;
         EXPECT_TRUE(inside) << "(" << world.x << ", " << world.y << ", " << world.z << ") is out of the picture";
-        return inside ? img.brightness(x, y) : 0.0f;
+        return inside ? brightness(img, x, y) : 0.0f;
     }
 
     testing_support::TempDir dir;
@@ -123,8 +113,8 @@ TEST_F(KioskShadowWindow, TheCounterIsLitEvenlyAndASmallBoxKeepsItsShadowAtItsFo
         SCOPED_TRACE(testing::Message() << "quality " << quality);
         Application::setQualityLevel(quality);
         e.step();
-        Image img = frame("kiosk-counter-q" + std::to_string(quality) + ".png");
-        ASSERT_EQ(img.w, kW);
+        render_test::PngImage img = frame("kiosk-counter-q" + std::to_string(quality) + ".png");
+        ASSERT_EQ(img.width, kW);
 
         // The counter top from its front edge to the wall, clear of the shutter's shade: each
         // sample's brightness against the median of all of them.
