@@ -6,6 +6,7 @@
 #include "engine/input/SdlInput.h"
 #include "engine/render/Renderer.h"
 
+#include <SDL.h>
 #include <chrono>
 #include <fmt/format.h>
 #include <thread>
@@ -40,13 +41,25 @@ int runWindowed(const WindowedOptions& options) {
     Clock::time_point last = Clock::now();
     double frameTime = 1.0 / 60.0;   // the first frame has nothing to measure
     engine::Application::clearQuitRequest();
+    AppLifecycle& lifecycle = *runtime.lifecycle;
     for (int frame = 1; !sdlInput.quitRequested() && !engine::Application::quitRequested(); ++frame) {
         sdlInput.pump();
         if (sdlInput.quitRequested()) break;
+        if (lifecycle.inBackground()) {
+            // Nothing to draw on: wait for the way back, which starts with a short frame.
+            SDL_WaitEventTimeout(nullptr, 200);
+            last = Clock::now();
+            frameTime = 1.0 / 60.0;
+            --frame;
+            continue;
+        }
         bool capture = frame == options.screenshotFrame;
         int written = renderer.capturesWritten();
         if (capture) engine::Application::captureScreenshot(options.screenshotPath);
-        engine.frame(frameTime);
+        {
+            std::lock_guard<std::mutex> lock(lifecycle.frameMutex());
+            engine.frame(frameTime);
+        }
         if (capture) {
             exitCode = renderer.capturesWritten() > written ? 0 : 1;
             if (exitCode == 0) engine::Log::info(fmt::format("Frame {} captured to {}", frame, options.screenshotPath));
