@@ -7,6 +7,7 @@
 #include "game/persistence/SaveItemManager.h"
 
 #include <SDL.h>
+#include <chrono>
 
 namespace app {
 
@@ -22,34 +23,40 @@ AppLifecycle::~AppLifecycle() {
 
 int AppLifecycle::watch(void* data, SDL_Event* event) {
     auto* self = static_cast<AppLifecycle*>(data);
-    if (event->type != SDL_APP_WILLENTERBACKGROUND && event->type != SDL_APP_DIDENTERFOREGROUND) return 1;
+    Change change = event->type == SDL_APP_WILLENTERBACKGROUND   ? Change::Background
+                    : event->type == SDL_APP_DIDENTERFOREGROUND ? Change::Foreground
+                                                                 : Change::None;
+    if (change == Change::None) return 1;
     // On the game thread the events arrive while it pumps them, between frames.
-    std::unique_lock<std::mutex> lock(self->frame_, std::defer_lock);
-    if (std::this_thread::get_id() != self->gameThread_) lock.lock();
-    if (event->type == SDL_APP_WILLENTERBACKGROUND) self->enterBackground();
-    else self->enterForeground();
+    if (std::this_thread::get_id() == self->gameThread_) {
+        self->apply(change);
+        return 1;
+    }
+    std::unique_lock<std::timed_mutex> frame(self->frame_, std::chrono::seconds(2));
+    if (frame.owns_lock()) self->apply(change);
+    else self->pending_ = change;
     return 1;
 }
 
-void AppLifecycle::enterBackground() {
-    if (background_) return;
-    background_ = true;
-    foundTimeScale_ = engine::Time::timeScale();
-    foundSoundPaused_ = engine::AudioSystem::pause();
-    engine::Time::setTimeScale(0.0f);
-    engine::AudioSystem::setPause(true);
-    // The game may never come back: the world as it is now goes to disk.
-    if (SaveItemManager::instance) SaveItemManager::instance->SaveItems();
-    else engine::SettingsStore::shared().save();
-    engine::Log::info("In the background: world saved, game paused");
-}
+void AppLifecycle::applyPending() { apply(pending_.exchange(Change::None)); }
 
-void AppLifecycle::enterForeground() {
-    if (!background_) return;
-    background_ = false;
-    engine::Time::setTimeScale(foundTimeScale_);
-    engine::AudioSystem::setPause(foundSoundPaused_);
-    engine::Log::info("Back in the foreground");
+void AppLifecycle::apply(Change change) {
+    if (change == Change::None || (change == Change::Background) == background_) return;
+    background_ = change == Change::Background;
+    if (background_) {
+        foundTimeScale_ = engine::Time::timeScale();
+        foundSoundPaused_ = engine::AudioSystem::pause();
+        engine::Time::setTimeScale(0.0f);
+        engine::AudioSystem::setPause(true);
+        // The game may never come back: the world as it is now goes to disk.
+        if (SaveItemManager::instance) SaveItemManager::instance->SaveItems();
+        else engine::SettingsStore::shared().save();
+        engine::Log::info("In the background: world saved, game paused");
+    } else {
+        engine::Time::setTimeScale(foundTimeScale_);
+        engine::AudioSystem::setPause(foundSoundPaused_);
+        engine::Log::info("Back in the foreground");
+    }
 }
 
 } // namespace app

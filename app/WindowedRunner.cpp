@@ -45,6 +45,7 @@ int runWindowed(const WindowedOptions& options) {
     for (int frame = 1; !sdlInput.quitRequested() && !engine::Application::quitRequested(); ++frame) {
         sdlInput.pump();
         if (sdlInput.quitRequested()) break;
+        lifecycle.applyPending();
         if (lifecycle.inBackground()) {
             // Nothing to draw on: wait for the way back, which starts with a short frame.
             SDL_WaitEventTimeout(nullptr, 200);
@@ -57,7 +58,7 @@ int runWindowed(const WindowedOptions& options) {
         int written = renderer.capturesWritten();
         if (capture) engine::Application::captureScreenshot(options.screenshotPath);
         {
-            std::lock_guard<std::mutex> lock(lifecycle.frameMutex());
+            std::lock_guard<std::timed_mutex> lock(lifecycle.frameMutex());
             engine.frame(frameTime);
         }
         if (capture) {

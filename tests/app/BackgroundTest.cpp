@@ -27,13 +27,18 @@ namespace {
 
 using engine::Time;
 
+// Where the events come from: the game thread as it pumps them, another thread while the game
+// runs its frames, or another thread while a frame does not end (the change then waits for the
+// game thread's next turn).
+enum class Sender { GameThread, OtherThread, OtherThreadFrameHeld };
+
 struct Case {
     const char* name;
     std::function<void()> before; // what the player had done
     float scaleBack;              // the time scale back in the foreground
     bool panelOpenBack;
     bool mutedBack;
-    bool fromAnotherThread;
+    Sender sender;
 };
 
 class Background : public ::testing::Test {
@@ -68,23 +73,32 @@ protected:
     }
     engine::Engine& e() { return game->engine; }
 
-    void send(Uint32 type, bool fromAnotherThread) {
+    void send(Uint32 type, Sender from) {
         SDL_Event event{};
         event.type = type;
-        if (!fromAnotherThread) {
+        if (from == Sender::GameThread) {
             SDL_PushEvent(&event);
             return;
         }
-        // The game thread goes on with its frames, each under the frame lock, until the sender
-        // has got its event through.
         std::atomic<bool> sent{false};
         std::thread sender([&] {
             SDL_PushEvent(&event);
             sent = true;
         });
+        if (from == Sender::OtherThreadFrameHeld) {
+            {
+                // A frame that goes on until the sender has given up waiting for it (2 s).
+                std::lock_guard<std::timed_mutex> lock(game->lifecycle->frameMutex());
+                sender.join();
+            }
+            game->lifecycle->applyPending();
+            return;
+        }
+        // The game thread goes on with its frames, each under the frame lock, until the sender
+        // has got its event through.
         while (!sent) {
             {
-                std::lock_guard<std::mutex> lock(game->lifecycle->frameMutex());
+                std::lock_guard<std::timed_mutex> lock(game->lifecycle->frameMutex());
                 e().step();
             }
             std::this_thread::yield();
@@ -104,16 +118,17 @@ protected:
 
 TEST_F(Background, TheWorldIsSavedTheGameHoldsAndComesBackAsItWas) {
     const Case cases[] = {
-        {"Playing", [] {}, 1.0f, false, false, false},
-        {"PausePanelOpen", [] { PauseMenu::instance->Open(); }, 0.0f, true, false, false},
-        {"SoundMuted", [] { engine::AudioSystem::setPause(true); }, 1.0f, false, true, false},
+        {"Playing", [] {}, 1.0f, false, false, Sender::GameThread},
+        {"PausePanelOpen", [] { PauseMenu::instance->Open(); }, 0.0f, true, false, Sender::GameThread},
+        {"SoundMuted", [] { engine::AudioSystem::setPause(true); }, 1.0f, false, true, Sender::GameThread},
         {"GameOver",
          [] {
              EatManager::instance->currentHealth = 0.0f;
              EatManager::instance->currentDehydration = 0.0f;
          },
-         0.0f, false, false, false},
-        {"FromAnotherThread", [] {}, 1.0f, false, false, true},
+         0.0f, false, false, Sender::GameThread},
+        {"FromAnotherThread", [] {}, 1.0f, false, false, Sender::OtherThread},
+        {"FromAnotherThreadDuringALongFrame", [] {}, 1.0f, false, false, Sender::OtherThreadFrameHeld},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,7 +144,7 @@ TEST_F(Background, TheWorldIsSavedTheGameHoldsAndComesBackAsItWas) {
         const std::string place = SaveItemManager::Vec3ToString(GameModeManager::instance->player->transform().position());
 
         engine::LogCapture log;
-        send(SDL_APP_WILLENTERBACKGROUND, c.fromAnotherThread);
+        send(SDL_APP_WILLENTERBACKGROUND, c.sender);
         {
             engine::SettingsStore disk(dir.file("settings.db"));
             EXPECT_EQ(disk.getString("PlayerPos"), place) << "the world on disk is not the one left";
@@ -139,7 +154,7 @@ TEST_F(Background, TheWorldIsSavedTheGameHoldsAndComesBackAsItWas) {
         EXPECT_EQ(gameTimeOver30Frames(), 0.0) << "game time goes on in the background";
         EXPECT_EQ(PauseMenu::instance->isOpen(), c.panelOpenBack) << "the pause panel changed";
 
-        send(SDL_APP_DIDENTERFOREGROUND, c.fromAnotherThread);
+        send(SDL_APP_DIDENTERFOREGROUND, c.sender);
         EXPECT_EQ(Time::timeScale(), c.scaleBack);
         EXPECT_EQ(engine::AudioSystem::pause(), c.mutedBack);
         EXPECT_EQ(PauseMenu::instance->isOpen(), c.panelOpenBack);
