@@ -160,6 +160,7 @@ protected:
 };
 
 TEST_F(SoundDeviceLoss, UnpluggedOutputGoesSilentAndComesBackWithEverySource) {
+    setenv("ALSOFT_DRIVERS", "null", 0); // an output on any machine, unless one was chosen
     startGame();
     ASSERT_FALSE(silent()) << "no OpenAL output (ALSOFT_DRIVERS=null gives one)";
     expectSounds("before", 0.0);
