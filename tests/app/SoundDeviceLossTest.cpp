@@ -139,6 +139,11 @@ protected:
         ASSERT_EQ(log.count(kGone), 1);
         expectSounds("noticed", 0.0);
         const float t0 = source("LongTone")->time();
+        // A sound that starts while the output is away is there once it is back.
+        auto* late = e().createObject("StartedAway")->addComponent<AudioSource>();
+        late->playOnAwake = false;
+        late->clip = engine::ClipSynth::tone(330.0f, 30.0f);
+        late->play();
         e().stepFrames(300); // 5 s: two retries fail while the output stays away
         EXPECT_TRUE(silent());
         EXPECT_NEAR(source("LongTone")->time(), t0 + 300.0f / 60.0f, 1e-3) << "clip time goes on at real time";
@@ -147,6 +152,8 @@ protected:
         // The next retry falls within 2 s of real time, 120 frames; 600 is far above it.
         ASSERT_TRUE(stepUntil([&] { return !silent(); }, 600)) << "the device was not opened again";
         expectSounds("back", t0 + 300.0f / 60.0f);
+        EXPECT_TRUE(late->isPlaying());
+        EXPECT_GE(late->time(), 300.0f / 60.0f - 0.01f) << "the sound started away began again";
         EXPECT_EQ(log.count(kGone), 1);
         EXPECT_EQ(linesLike(log, "Audio: playing through ", " again"), 1) << "one line when it is back";
         EXPECT_EQ(log.errorCount(), 0);
