@@ -38,7 +38,11 @@ int AppLifecycle::watch(void* data, SDL_Event* event) {
     return 1;
 }
 
-void AppLifecycle::applyPending() { apply(pending_.exchange(Change::None)); }
+void AppLifecycle::applyPending() {
+    if (pending_ == Change::None) return;
+    std::lock_guard<std::timed_mutex> frame(frame_); // against a change another thread makes meanwhile
+    apply(pending_.exchange(Change::None));
+}
 
 void AppLifecycle::apply(Change change) {
     if (change == Change::None || (change == Change::Background) == background_) return;
