@@ -35,7 +35,8 @@ void RoadDressing::relocated(float dx) {
 
 void RoadDressing::dress(Group& group, std::int64_t stretch) {
     std::array<std::size_t, kPropKinds> used{};
-    for (const Placement& p : dressingPlan(period_, seed_, stretch)) {
+    dressingPlan(plan_, period_, seed_, stretch);
+    for (const Placement& p : plan_) {
         const auto k = static_cast<std::size_t>(p.kind);
         if (used[k] >= group.slots[k].size()) continue; // more than it was built for: never, by the plan's caps
         engine::GameObject* o = group.slots[k][used[k]++];

@@ -33,6 +33,7 @@ private:
     void dress(Group& group, std::int64_t stretch);
 
     std::vector<Group> groups_;
+    std::vector<Placement> plan_; // kept between redraws
     float period_ = 0.0f;
     std::uint64_t seed_ = 0;
     std::int64_t first_ = 0;

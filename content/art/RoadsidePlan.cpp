@@ -50,21 +50,24 @@ Area shedYard(float u) { return {u - 7.0f, u + 7.0f, kShedZ - 7.0f, -8.0f}; }
 Area billboardArea(float u, float z) { return {u - 4.0f, u + 4.0f, z - 2.0f, z + 2.0f}; }
 
 struct Ground {
-    std::vector<Area> taken; // the dressing's own buildings
+    // The dressing's own buildings: the shed and the billboards.
+    std::array<Area, 1 + kBillboardCap> taken{};
+    int takenCount = 0;
+    void take(const Area& a) { taken[static_cast<std::size_t>(takenCount++)] = a; }
 
     bool clear(float u, float z, float margin) const {
         if (std::abs(z) < kShoulderEdge + 1.5f) return false;
         for (const Area& a : kKeepOut)
             if (a.contains(u, z, margin)) return false;
-        for (const Area& a : taken)
-            if (a.contains(u, z, margin)) return false;
+        for (int i = 0; i < takenCount; ++i)
+            if (taken[static_cast<std::size_t>(i)].contains(u, z, margin)) return false;
         return true;
     }
     bool free(const Area& area, float margin) const {
         for (const Area& a : kKeepOut)
             if (a.overlaps(area, margin)) return false;
-        for (const Area& a : taken)
-            if (a.overlaps(area, margin)) return false;
+        for (int i = 0; i < takenCount; ++i)
+            if (taken[static_cast<std::size_t>(i)].overlaps(area, margin)) return false;
         return true;
     }
 };
@@ -124,14 +127,12 @@ void placeShed(std::vector<Placement>& plan, float u) {
 
 void placeBillboard(std::vector<Placement>& plan, Ground& ground, float u, float z) {
     plan.push_back({K::Billboard, vec3(u, 0, z), z > 0.0f ? 0.0f : 180.0f});
-    ground.taken.push_back(billboardArea(u, z));
+    ground.take(billboardArea(u, z));
 }
 
-std::vector<Placement> classicDressing(float period) {
-    std::vector<Placement> plan;
-    Ground ground;
+void classicDressing(std::vector<Placement>& plan, Ground& ground, float period) {
     placeShed(plan, kClassicShedU);
-    ground.taken.push_back(shedYard(kClassicShedU));
+    ground.take(shedYard(kClassicShedU));
     placeBillboard(plan, ground, -130.0f, 26.0f);
     placeBillboard(plan, ground, 60.0f, -34.0f);
 
@@ -146,7 +147,6 @@ std::vector<Placement> classicDressing(float period) {
         }
     }
     for (const Scatter& s : kScatter) scatter(plan, ground, rng, s, s.count, period);
-    return plan;
 }
 
 std::uint64_t stretchSeed(std::uint64_t seed, std::int64_t stretch) {
@@ -154,9 +154,7 @@ std::uint64_t stretchSeed(std::uint64_t seed, std::int64_t stretch) {
     return mix.next();
 }
 
-std::vector<Placement> variedDressing(float period, std::uint64_t seed, std::int64_t stretch) {
-    std::vector<Placement> plan;
-    Ground ground;
+void variedDressing(std::vector<Placement>& plan, Ground& ground, float period, std::uint64_t seed, std::int64_t stretch) {
     TileRandom rng(stretchSeed(seed, stretch));
     const float half = period * 0.5f;
 
@@ -166,7 +164,7 @@ std::vector<Placement> variedDressing(float period, std::uint64_t seed, std::int
         shedU = rng.chance(0.35f) ? rng.range(-half + 10.0f, kPipeU - kPipeLength * 0.5f - 10.0f)
                                   : rng.range(2.0f, half - 10.0f);
         placeShed(plan, shedU);
-        ground.taken.push_back(shedYard(shedU));
+        ground.take(shedYard(shedU));
     }
     const int billboards = rng.below(kBillboardCap + 1);
     for (int i = 0; i < billboards; ++i) {
@@ -208,7 +206,6 @@ std::vector<Placement> variedDressing(float period, std::uint64_t seed, std::int
         const int n = static_cast<int>(std::floor(static_cast<float>(s.count) * rng.range(0.25f, s.most)));
         scatter(plan, ground, rng, s, n, period);
     }
-    return plan;
 }
 
 } // namespace
@@ -245,9 +242,11 @@ std::vector<Placement> sharedPlan(float period) {
     return plan;
 }
 
-std::vector<Placement> dressingPlan(float period, std::uint64_t seed, std::int64_t stretch) {
-    if (seed == 0 || stretch == 0) return classicDressing(period);
-    return variedDressing(period, seed, stretch);
+void dressingPlan(std::vector<Placement>& plan, float period, std::uint64_t seed, std::int64_t stretch) {
+    plan.clear();
+    Ground ground;
+    if (seed == 0 || stretch == 0) classicDressing(plan, ground, period);
+    else variedDressing(plan, ground, period, seed, stretch);
 }
 
 std::array<int, kPropKinds> dressingCapacity() {

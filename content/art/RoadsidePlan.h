@@ -35,7 +35,8 @@ using PropKit = std::array<KitProp, kPropKinds>;
 PropKit makePropKit(float period);
 
 std::vector<Placement> sharedPlan(float period);
-std::vector<Placement> dressingPlan(float period, std::uint64_t seed, std::int64_t stretch);
+// Fills plan (kept by the caller, so a redraw allocates nothing once it has grown).
+void dressingPlan(std::vector<Placement>& plan, float period, std::uint64_t seed, std::int64_t stretch);
 
 // The most props of each kind any dressing places, so a tile's dressing can be redrawn with the
 // objects it was built with.
