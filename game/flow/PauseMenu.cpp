@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "game/flow/GameModeManager.h"
 #include "game/persistence/SaveItemManager.h"
@@ -22,7 +23,7 @@ void PauseMenu::update() {
         inSettings_ = false;
         showPanel(true);
     }
-    if (!engine::Input::getKeyDown(engine::KeyCode::Escape)) return;
+    if (!engine::Input::getKeyDown(engine::KeyCode::Escape) && !engine::Gamepad::getButtonDown(engine::PadButton::Start)) return;
     if (inSettings_) {
         if (settingsPanel) settingsPanel->setActive(false);
         inSettings_ = false;
