@@ -126,6 +126,10 @@ void PadNavigation::move(glm::ivec2 dir) {
     if (best) focus_ = best->selectable;
 }
 
+void PadNavigation::focus(Selectable* s) {
+    if (const Control* c = find(s); c && c->navigable) focus_ = s;
+}
+
 void PadNavigation::click(Selectable& s) const {
     GameObject& o = s.gameObject();
     glm::vec2 at(0.0f);
@@ -196,7 +200,7 @@ void PadNavigation::frameBegin() {
             if (!Gamepad::getButtonDown(button) || (button == PadButton::A && focus_)) continue;
             // The top-most control with that shortcut: drawn last.
             for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
-                if (it->selectable->padShortcut == button) {
+                if (it->selectable->padShortcut == button && (it->navigable || !focus_)) {
                     if (it->selectable->isActiveAndEnabled()) click(*it->selectable);
                     break;
                 }

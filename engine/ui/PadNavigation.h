@@ -8,8 +8,9 @@
 //   slider. It lands first on the first control in drawing order that has no shortcut. It is
 //   drawn as a frame around the control while the pad is in use; the first press after the pad
 //   comes into use only shows it.
-// - Shortcuts: a pad button clicks the top-most reachable control it is the shortcut of (A only
-//   while there is no focus): the HUD's jump or exit, a panel's close button.
+// - Shortcuts: a pad button clicks the top-most reachable control it is the shortcut of: the
+//   HUD's jump or exit, a panel's close button. While there is a focus, A is the focus's and
+//   only the shortcuts on navigable canvases count (the game under a panel gets nothing).
 // Clicks reach the control's click handlers, as a tap does.
 #include "engine/core/CurrentSubsystem.h"
 #include "engine/core/Weak.h"
@@ -44,6 +45,8 @@ public:
 
     // The control with the focus, shown or not; nullptr when no panel has one.
     Selectable* focused() const { return focus_.get(); }
+    // Puts the focus on a control when it is reachable on a navigable canvas; else no change.
+    void focus(Selectable* s);
     // The focus frame's outer rectangle in screen pixels, kept on the screen; empty while the
     // focus is not shown.
     UiRect focusFrame() const;
