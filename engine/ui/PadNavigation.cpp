@@ -101,7 +101,7 @@ glm::ivec2 PadNavigation::direction() {
         return dir;
     }
     if (dir == glm::ivec2(0) || now < nextRepeatNs_) return {0, 0};
-    nextRepeatNs_ = now + toNs(kRepeatInterval);
+    nextRepeatNs_ += toNs(kRepeatInterval);
     return dir;
 }
 
