@@ -114,20 +114,28 @@ void PadNavigation::move(glm::ivec2 dir) {
     for (const Control& c : controls_) {
         if (!c.navigable || &c == from) continue;
         glm::vec2 to = c.rect.center() - origin;
-        float along = glm::dot(to, d);
-        if (along <= 1.0f) continue;
+        float along = glm::dot(to, d), aside = std::fabs(to.x * d.y - to.y * d.x);
+        // Within 45 degrees of the way asked, or level with the control across it (a panel's
+        // close button above the end of a row): up from a column's top goes nowhere, not across.
+        const int across = dir.x != 0 ? 1 : 0;
+        bool level = c.rect.min[across] < from->rect.max[across] && c.rect.max[across] > from->rect.min[across];
+        if (along <= 1.0f || (aside > along && !level)) continue;
         // Nearest that way, a step aside counting double.
-        float score = along + 2.0f * std::fabs(to.x * d.y - to.y * d.x);
+        float score = along + 2.0f * aside;
         if (score < bestScore) {
             bestScore = score;
             best = &c;
         }
     }
     if (best) focus_ = best->selectable;
+    autoFocus_ = false;
 }
 
 void PadNavigation::focus(Selectable* s) {
-    if (const Control* c = find(s); c && c->navigable) focus_ = s;
+    if (const Control* c = find(s); c && c->navigable) {
+        focus_ = s;
+        autoFocus_ = false;
+    }
 }
 
 void PadNavigation::click(Selectable& s) const {
@@ -157,8 +165,9 @@ void PadNavigation::frameBegin() {
     updateUiLayout(engine_);
     collect();
     const Control* f = find(focus_.get());
-    if (!f || !f->navigable) {
+    if (!f || !f->navigable || autoFocus_) {
         focus_ = nullptr;
+        autoFocus_ = true;
         for (const Control& c : controls_)
             if (c.navigable && c.selectable->padShortcut == PadButton::None) {
                 focus_ = c.selectable;
@@ -186,6 +195,7 @@ void PadNavigation::frameBegin() {
             float step = (slider->maxValue() - slider->minValue()) * kSliderStep;
             if (slider->wholeNumbers()) step = std::max(1.0f, std::round(step));
             slider->setValue(slider->value() + static_cast<float>(reversed ? -along : along) * step);
+            autoFocus_ = false;
         } else if (dir != glm::ivec2(0)) {
             move(dir);
         }

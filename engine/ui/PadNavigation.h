@@ -5,7 +5,8 @@
 // - The focus: one reachable control on a navigable canvas (Canvas::padNavigable). While there
 //   is one the UI has the pad (Gamepad::heldByUi). The d-pad or the left stick moves it to the
 //   nearest control that way (held, it repeats), A clicks it, left and right change a focused
-//   slider. It lands first on the first control in drawing order that has no shortcut. It is
+//   slider. It lands on the first control in drawing order that has no shortcut, and follows
+//   that place (a button shown late) until the player moves it. It is
 //   drawn as a frame around the control while the pad is in use; the first press after the pad
 //   comes into use only shows it.
 // - Shortcuts: a pad button clicks the top-most reachable control it is the shortcut of: the
@@ -82,6 +83,7 @@ private:
     std::vector<Control> reachable_;
     Weak<Selectable> focus_;
     bool shown_ = false;          // the frame was drawn last frame
+    bool autoFocus_ = true;       // the focus is where it starts, not moved by the player
     glm::ivec2 held_{0, 0};       // the direction held, and when it next repeats
     std::int64_t nextRepeatNs_ = 0;
 };

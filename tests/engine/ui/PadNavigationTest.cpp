@@ -21,7 +21,7 @@ namespace {
 class PadNavigationTest : public ui_test::UiFixture {
 protected:
     PadNavigationTest() {
-        close = button("Close", {1500, 860}, {1640, 1000}, PadButton::B);
+        close = button("Close", {1300, 860}, {1440, 1000}, PadButton::B);
         for (auto [name, min] : {std::pair{"TopLeft", glm::vec2(500, 600)}, {"TopRight", {1100, 600}},
                                  {"BottomLeft", {500, 400}}, {"BottomRight", {1100, 400}}})
             button(name, min, min + glm::vec2(300, 150));
@@ -81,7 +81,9 @@ TEST_F(PadNavigationTest, TheDpadAndTheStickMoveTheFocusToTheNearestControlThatW
         {"TopLeft", PadButton::DpadLeft, {}, "TopLeft"},        // nothing that way: it stays
         {"BottomRight", PadButton::DpadDown, {}, "Wide"},
         {"TopRight", PadButton::DpadUp, {}, "Close"},           // the close button is in reach too
-        {"Wide", PadButton::DpadUp, {}, "BottomLeft"},          // straight up from its centre: the nearer of a tie, the first
+        {"TopLeft", PadButton::DpadUp, {}, "TopLeft"},          // but far across from here: not up
+        {"Wide", PadButton::DpadUp, {}, "BottomLeft"},          // level with both: the nearer of a tie, the first
+        {"BottomLeft", PadButton::DpadRight, {}, "BottomRight"},
         {"TopLeft", PadButton::None, {0.9f, 0.2f}, "TopRight"}, // the stick by its larger axis
         {"TopRight", PadButton::None, {-0.3f, -0.8f}, "BottomRight"},
         {"TopLeft", PadButton::None, {0.3f, 0.3f}, "TopLeft"},  // under half way: no step
