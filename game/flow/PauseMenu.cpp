@@ -23,7 +23,9 @@ void PauseMenu::update() {
         inSettings_ = false;
         showPanel(true);
     }
-    if (!engine::Input::getKeyDown(engine::KeyCode::Escape) && !engine::Gamepad::getButtonDown(engine::PadButton::Start)) return;
+    // The pad's Start pauses only the game in play: a video or a panel that has the pad keeps it.
+    const bool start = engine::Gamepad::getButtonDown(engine::PadButton::Start) && (open_ || !engine::Gamepad::heldByUi());
+    if (!engine::Input::getKeyDown(engine::KeyCode::Escape) && !start) return;
     if (inSettings_) {
         if (settingsPanel) settingsPanel->setActive(false);
         inSettings_ = false;
