@@ -38,7 +38,7 @@ public:
     static constexpr double kRepeatInterval = 0.15;
     // The focus frame, canvas units: its gap to the control and its width.
     static constexpr float kFrameGap = 4.0f;
-    static constexpr float kFrameWidth = 6.0f;
+    static constexpr float kFrameWidth = 8.0f;
     // A slider focused moves by this share of its range per step (whole numbers: at least 1).
     static constexpr float kSliderStep = 0.1f;
 
