@@ -67,7 +67,8 @@ Gamepad::Device* Gamepad::find(int device) {
 }
 
 bool Gamepad::anyHeld(int button) const {
-    return std::any_of(devices_.begin(), devices_.end(), [button](const Device& d) { return d.held[static_cast<std::size_t>(button)]; });
+    return std::any_of(devices_.begin(), devices_.end(),
+                       [button](const Device& d) { return d.held[static_cast<std::size_t>(button)]; });
 }
 
 void Gamepad::apply(const Event& e) {

@@ -183,6 +183,9 @@ void PadNavigation::frameBegin() {
     pad->setHeldByUi(focus_.get() != nullptr);
 
     const glm::ivec2 dir = direction();
+    // A direction already held as the focus shows (the stick still pushed from walking) waits
+    // for a new press.
+    if (!shown_) nextRepeatNs_ = std::numeric_limits<std::int64_t>::max();
     bool clicked = false;
     if (Selectable* s = focus_.get(); s && shown_) {
         auto* slider = s->as<Slider>();

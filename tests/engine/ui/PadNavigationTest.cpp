@@ -230,6 +230,19 @@ TEST_F(PadNavigationTest, AHeldDirectionMovesAtOnceThenRepeatsAfterADelay) {
     frame();
     press(PadButton::DpadRight);
     EXPECT_EQ(focusName(), "B" + std::to_string(moves + 1)) << "let go and pressed again: one step";
+
+    // The stick held over the game (walking), then a panel: the focus waits for a new push.
+    row->gameObject().setActive(false);
+    pad.axisMotion(0, engine::PadAxis::LeftX, 1.0f);
+    engine.stepFrames(30);
+    row->gameObject().setActive(true);
+    engine.stepFrames(60);
+    EXPECT_EQ(focusName(), "B0") << "it starts where it starts and stays";
+    pad.axisMotion(0, engine::PadAxis::LeftX, 0.0f);
+    frame();
+    pad.axisMotion(0, engine::PadAxis::LeftX, 1.0f);
+    frame();
+    EXPECT_EQ(focusName(), "B1");
 }
 
 TEST_F(PadNavigationTest, TheFocusFrameSurroundsTheControlOnScreenAndGoesAtTheNextTouch) {
