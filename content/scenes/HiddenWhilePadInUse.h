@@ -1,7 +1,8 @@
 #pragma once
 // An on-screen control (or a group of them) that gives way while the player uses a pad and
-// comes back at the next touch: it is not drawn and touches pass through it, but it stays
-// active, so the pad button that stands for it still presses it.
+// comes back at the next touch: it is not drawn, but it stays active and in its place, so the
+// pad button that stands for it still presses it and the touch that brings it back does what it
+// always does (a thumb on the joystick walks at once).
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Weak.h"
@@ -27,10 +28,7 @@ protected:
 private:
     void show(bool on) {
         shown_ = on;
-        if (engine::CanvasGroup* g = group_.get()) {
-            g->setAlpha(on ? 1.0f : 0.0f);
-            g->blocksRaycasts = on;
-        }
+        if (engine::CanvasGroup* g = group_.get()) g->setAlpha(on ? 1.0f : 0.0f);
     }
 
     engine::Weak<engine::CanvasGroup> group_;

@@ -1,15 +1,18 @@
 // Every menu and panel of the game with the pad alone, at the phone, 16:9 and tablet shapes:
 // the d-pad reaches every control a finger could tap, and the focus frame around each lies
 // whole on the screen and clear of the other controls. With the pad in use the HUD's
-// on-screen controls give way and what is left still lays out.
+// on-screen controls give way (the gauges stay), what is left still lays out, and the touch that
+// brings them back acts.
 #include "tests/content/UiShapesFixture.h"
 
 #include "engine/input/Gamepad.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PadNavigation.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiRaycast.h"
 #include "engine/ui/UiWalk.h"
+#include "platform/vehicle/VehicleInput.h"
 
 #include <algorithm>
 #include <set>
@@ -140,26 +143,45 @@ TEST_P(PadFocus, EveryMenuAndPanelWorksWithTheDpadAndItsFocusFrameLaysOut) {
 }
 
 TEST_P(PadFocus, WithThePadInUseTheOnScreenControlsGiveWayAndTheRestLaysOut) {
+    // Drawn: the element and every widget group above it let some of it show.
+    auto shown = [&](const char* name) {
+        engine::GameObject* o = e().find(name);
+        EXPECT_NE(o, nullptr) << name;
+        for (; o; o = o->parent())
+            if (auto* g = o->getComponent<engine::CanvasGroup>(); g && g->isActiveAndEnabled() && g->alpha() <= 0.0f)
+                return false;
+        return true;
+    };
+    const std::vector<const char*> walkingControls = {"JumpButton", "CrouchButton", "Joystick", "ControlsButton",
+                                                      "GetItem", "InteractWithItem", "EatButton"};
+    const std::vector<const char*> drivingControls = {"SteerLeft", "SteerRight", "Brake", "Throttle", "ExitCar", "StartEngine"};
     menu(false);
     walking();
     wake();
     testing_support::UiLayoutResult r = testing_support::checkUiLayout(e());
     for (const std::string& p : r.problems) ADD_FAILURE() << "walking: " << p;
-    for (const char* hidden : {"JumpButton", "CrouchButton", "Joystick", "LookArea", "GetItem", "InteractWithItem", "EatButton"})
-        EXPECT_FALSE(r.hasPressable(hidden)) << hidden << " is still on the screen";
-    EXPECT_TRUE(r.hasPressable("BackToMenu")) << "the menu button is no control of the pad's";
+    for (const char* hidden : walkingControls) EXPECT_FALSE(shown(hidden)) << hidden << " is still drawn";
+    EXPECT_TRUE(shown("BackToMenu")) << "the menu button is no control of the pad's";
+    EXPECT_TRUE(shown("SurvivalMeters"));
 
     driving();
     r = testing_support::checkUiLayout(e());
     for (const std::string& p : r.problems) ADD_FAILURE() << "driving: " << p;
-    for (const char* hidden : {"SteerLeft", "SteerRight", "Brake", "Throttle", "ExitCar", "StartEngine"})
-        EXPECT_FALSE(r.hasPressable(hidden)) << hidden << " is still on the screen";
-    EXPECT_TRUE(e().find("FuelGauge")->activeInHierarchy()) << "the gauges stay";
+    for (const char* hidden : drivingControls) EXPECT_FALSE(shown(hidden)) << hidden << " is still drawn";
+    EXPECT_TRUE(shown("FuelGauge")) << "the gauges stay";
+    EXPECT_TRUE(shown("Dashboard"));
 
-    game->input.touchDown(0, glm::vec2(GetParam().width * 0.5f, GetParam().height * 0.6f));
+    // The touch that brings them back is the throttle's: it drives at once.
+    auto* car = GameModeManager::instance->myCar;
+    const glm::vec2 throttle = e().find("Throttle")->getComponent<engine::RectTransform>()->screenRect().center();
+    game->input.touchDown(0, throttle);
     e().stepFrames(2);
-    r = testing_support::checkUiLayout(e());
-    for (const char* back : {"SteerLeft", "Throttle", "ExitCar"}) EXPECT_TRUE(r.hasPressable(back)) << back << " after a touch";
+    for (const char* back : drivingControls) EXPECT_TRUE(shown(back)) << back << " after a touch";
+    EXPECT_TRUE(platform::VehicleInput::throttle) << "the touch pressed the throttle";
+    game->input.touchUp(0, throttle);
+    e().step();
+    EXPECT_FALSE(platform::VehicleInput::throttle);
+    EXPECT_NE(car, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PadFocus, ::testing::ValuesIn(kPadShapes),
