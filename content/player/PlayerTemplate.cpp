@@ -1,5 +1,6 @@
 #include "content/player/PlayerTemplate.h"
 #include "content/scenes/ClosedWith.h"
+#include "content/scenes/HiddenWhilePadInUse.h"
 #include "content/scenes/SettingsRows.h"
 #include "content/scenes/UiKit.h"
 #include "platform/localization/Localization.h"
@@ -24,6 +25,7 @@
 #include "game/player/DesktopControls.h"
 #include "game/player/Footsteps.h"
 #include "game/player/JoystickWithRunField.h"
+#include "game/player/PadControls.h"
 #include "game/player/RunField.h"
 #include "game/player/Settings.h"
 #include "game/player/StriderCameraAnimation.h"
@@ -148,6 +150,9 @@ WalkingControls buildControls(engine::Engine& e) {
     out.canvas = engine::Canvas::create(e, "WalkingControls");
     // Under the HUD: its buttons stay on top of the look area.
     out.canvas->sortingOrder = -1;
+    // With a pad the whole canvas gives way; A and B still jump and crouch.
+    out.canvas->padNavigable = false;
+    out.canvas->gameObject().addComponent<HiddenWhilePadInUse>();
     // The look area covers the whole screen; the controls keep to the safe area, each anchored
     // to its corner (positions are margins from that corner, sizes at least kMinTouch).
     engine::GameObject* root = &out.canvas->safeArea()->gameObject();
@@ -183,6 +188,8 @@ WalkingControls buildControls(engine::Engine& e) {
     // eat prompts go above them.
     out.jumpButton = roundButton(e, "JumpButton", root, vec2(1.0f, 0.0f), vec2(0, 0), 190, "Jump");
     out.crouchButton = roundButton(e, "CrouchButton", root, vec2(1.0f, 0.0f), vec2(-230, 0), 160, "Crouch");
+    out.jumpButton->padShortcut = engine::PadButton::A;
+    out.crouchButton->padShortcut = engine::PadButton::B;
     out.settingsButton = roundButton(e, "ControlsButton", root, vec2(0.0f, 1.0f), vec2(0, 0), ui::kMinTouch, "⚙");
     // The gear glyph is small within its em: draw it larger than the other captions.
     if (auto* gear = out.settingsButton->gameObject().getComponentInChildren<engine::Text>()) gear->fontSize = 60.0f;
@@ -299,8 +306,14 @@ PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
     desktop->jump = rig.jump;
     desktop->sit = rig.sit;
 
-    platform::VirtualInput::setAxisSource("MX", [] { return lookAxis(TouchField::GetTouchDist().x + DesktopControls::lookDrag().x); });
-    platform::VirtualInput::setAxisSource("MY", [] { return lookAxis(TouchField::GetTouchDist().y + DesktopControls::lookDrag().y); });
+    rig.body->addComponent<PadControls>()->sit = rig.sit;
+
+    platform::VirtualInput::setAxisSource("MX", [] {
+        return lookAxis(TouchField::GetTouchDist().x + DesktopControls::lookDrag().x) + PadControls::look().x;
+    });
+    platform::VirtualInput::setAxisSource("MY", [] {
+        return lookAxis(TouchField::GetTouchDist().y + DesktopControls::lookDrag().y) + PadControls::look().y;
+    });
     return rig;
 }
 

@@ -1,6 +1,7 @@
 #include "content/scenes/Hud.h"
 
 #include "content/icons/Icons.h"
+#include "content/scenes/HiddenWhilePadInUse.h"
 #include "content/scenes/PedalButton.h"
 #include "content/scenes/UiKit.h"
 
@@ -34,12 +35,16 @@ void pedal(engine::GameObject* panel, const char* name, glm::vec2 anchor, glm::v
            glm::vec4 color, std::function<void(bool)> hold) {
     engine::Button* b = ui::roundButton(panel, name, at(anchor, pos, {size, size}), text, color, size * 0.3f);
     b->gameObject().addComponent<PedalButton>()->onHold = std::move(hold);
+    b->gameObject().addComponent<HiddenWhilePadInUse>(); // the pad's triggers and stick drive instead
 }
 
+// A key the pad presses with its shortcut button; it gives way on screen while the pad is in use.
 engine::GameObject* keyButton(engine::GameObject* panel, const char* name, glm::vec2 anchor, glm::vec2 pos,
-                              const char* text, engine::KeyCode key, glm::vec4 color) {
+                              const char* text, engine::KeyCode key, glm::vec4 color, engine::PadButton shortcut) {
     engine::Button* b = ui::roundButton(panel, name, at(anchor, pos, {kKeySize, kKeySize}), text, color, 40.0f);
     b->onClick.addListener([key] { platform::VirtualInput::pressKey(key); });
+    b->padShortcut = shortcut;
+    b->gameObject().addComponent<HiddenWhilePadInUse>();
     return &b->gameObject();
 }
 
@@ -54,8 +59,10 @@ void buildCarPanel(engine::GameObject* root, UI_Manager* m) {
     pedal(car, "Throttle", {1, 0}, {0, 0}, 230, platform::Localization::term("Throttle"), {0.22f, 0.55f, 0.24f, 0.9f},
           [](bool on) { VehicleInput::throttle = on; });
     // Exit below the menu button; the engine key above the throttle.
-    keyButton(car, "ExitCar", {1, 1}, {0, -184}, "F", engine::KeyCode::F, {0.3f, 0.3f, 0.34f, 0.9f});
-    m->StaertEngin = keyButton(car, "StartEngine", {1, 0}, {-40, 270}, "I", engine::KeyCode::I, {0.85f, 0.5f, 0.15f, 0.92f});
+    using engine::PadButton;
+    keyButton(car, "ExitCar", {1, 1}, {0, -184}, "F", engine::KeyCode::F, {0.3f, 0.3f, 0.34f, 0.9f}, PadButton::B);
+    m->StaertEngin = keyButton(car, "StartEngine", {1, 0}, {-40, 270}, "I", engine::KeyCode::I, {0.85f, 0.5f, 0.15f, 0.92f},
+                               PadButton::Y);
     m->StaertEngin->setActive(false);
 
     // The fuel gauge: a caption, a bar with no knob (it only shows) and the percentage.
@@ -86,9 +93,11 @@ void buildPlayerPanel(engine::GameObject* root, UI_Manager* m) {
     engine::GameObject* p = &ui::rect(root, "PlayerControllPanel", ui::fill())->gameObject();
     const glm::vec4 prompt{0.86f, 0.55f, 0.22f, 0.92f};
     // Interact above Jump, grab above Crouch, eat above interact: all in reach of the right thumb.
-    m->interactWithItem = keyButton(p, "InteractWithItem", {1, 0}, {-20, 230}, "E", engine::KeyCode::E, prompt);
-    m->getItem = keyButton(p, "GetItem", {1, 0}, {-235, 230}, "Q", engine::KeyCode::Q, prompt);
-    m->eatButton = keyButton(p, "EatButton", {1, 0}, {-20, 420}, "G", engine::KeyCode::G, {0.3f, 0.62f, 0.3f, 0.92f});
+    using engine::PadButton;
+    m->interactWithItem = keyButton(p, "InteractWithItem", {1, 0}, {-20, 230}, "E", engine::KeyCode::E, prompt, PadButton::Y);
+    m->getItem = keyButton(p, "GetItem", {1, 0}, {-235, 230}, "Q", engine::KeyCode::Q, prompt, PadButton::X);
+    m->eatButton = keyButton(p, "EatButton", {1, 0}, {-20, 420}, "G", engine::KeyCode::G, {0.3f, 0.62f, 0.3f, 0.92f},
+                             PadButton::RightShoulder);
     for (engine::GameObject* o : {m->getItem, m->interactWithItem, m->eatButton}) o->setActive(false);
     m->playerControllPanel = p;
 }
@@ -109,6 +118,8 @@ void buildNotification(engine::GameObject* root, UI_Manager* m) {
 Hud buildHud(engine::Engine& e) {
     Hud hud;
     engine::Canvas* canvas = engine::Canvas::create(e, "HUD");
+    // The pad reaches the HUD's controls by their shortcuts, never by a focus moving over them.
+    canvas->padNavigable = false;
     engine::GameObject* root = &canvas->safeArea()->gameObject();
     hud.canvas = &canvas->gameObject();
     hud.manager = hud.canvas->addComponent<UI_Manager>();
