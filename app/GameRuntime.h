@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/storage/StoreUpkeep.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/ads/AdNetwork.h"
@@ -40,6 +41,7 @@ public:
     engine::Input input{engine};
     platform::VirtualInput virtualInput{engine};
     engine::PhysicsWorld physics{engine};
+    engine::StoreUpkeep storeUpkeep{engine};
     std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<engine::EventSystem> events;
     std::unique_ptr<engine::UiSystem> ui;

@@ -262,8 +262,9 @@ TEST_F(WorldSaveTest, SavedCarsArePlacedAtTheEndOfTheRestoreFrame) {
     EXPECT_NEAR(parked->transform().eulerAngles().y, 180.0f, 1e-3f);
     EXPECT_TRUE(log.contains("Get parked"));
     EXPECT_EQ(spawner->CarsToSpawn[1].spawnedPrefab, nullptr);
-    EXPECT_EQ(log.errorCount(), 1) << "one line for the car whose template is gone";
+    EXPECT_EQ(log.errorCount(), 2) << "one line for the car whose template is gone, one for the malformed place";
     EXPECT_TRUE(log.contains("Car1: no car template Cars/missing, not restored"));
+    EXPECT_TRUE(log.contains("Car3: the stored placement is malformed, not used"));
     ASSERT_NE(spawner->CarsToSpawn[2].spawnedPrefab, nullptr) << "the records after it go on";
     EXPECT_EQ(spawner->CarsToSpawn[2].spawnedPrefab->transform().position(), vec3(30, 0.3f, 5));
     EXPECT_FALSE(spawner->CarsToSpawn[3].spawnedPrefab->activeSelf()) << "a malformed place keeps the car away";

@@ -81,6 +81,7 @@ TEST_F(SecurePrefsTest, SavedEntriesSurviveAReopenAndUnsavedOnesDoNot) {
 struct Tampering {
     const char* name;
     const char* sql;
+    const char* key; // the entry the one line names
 };
 
 class SecurePrefsTamperTest : public SecurePrefsTest, public ::testing::WithParamInterface<Tampering> {};
@@ -91,7 +92,8 @@ TEST_P(SecurePrefsTamperTest, TheEditedEntryReadsAsAbsent) {
 
     engine::LogCapture log;
     SecurePrefs prefs(dir.path());
-    EXPECT_EQ(log.errorCount(), 0);
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(log.contains(std::string(GetParam().key) + ": the stored entry does not verify, read as absent"));
     EXPECT_FALSE(prefs.hasKey("ach_first_drive"));
     EXPECT_FALSE(prefs.hasKey("ach_other"));
     EXPECT_TRUE(prefs.hasKey("ach_untouched"));
@@ -100,14 +102,15 @@ TEST_P(SecurePrefsTamperTest, TheEditedEntryReadsAsAbsent) {
 INSTANTIATE_TEST_SUITE_P(
     Edits, SecurePrefsTamperTest,
     ::testing::Values(
-        Tampering{"ValueFlipped", "UPDATE prefs SET value = 0 WHERE key = 'ach_first_drive'"},
-        Tampering{"ValueOutOfRange", "UPDATE prefs SET value = 2 WHERE key = 'ach_first_drive'"},
-        Tampering{"TagReplaced", "UPDATE prefs SET tag = randomblob(32) WHERE key = 'ach_first_drive'"},
-        Tampering{"TagCut", "UPDATE prefs SET tag = substr(tag, 1, 31) WHERE key = 'ach_first_drive'"},
-        Tampering{"KeyRenamed", "UPDATE prefs SET key = 'ach_other' WHERE key = 'ach_first_drive'"},
+        Tampering{"ValueFlipped", "UPDATE prefs SET value = 0 WHERE key = 'ach_first_drive'", "ach_first_drive"},
+        Tampering{"ValueOutOfRange", "UPDATE prefs SET value = 2 WHERE key = 'ach_first_drive'", "ach_first_drive"},
+        Tampering{"TagReplaced", "UPDATE prefs SET tag = randomblob(32) WHERE key = 'ach_first_drive'", "ach_first_drive"},
+        Tampering{"TagCut", "UPDATE prefs SET tag = substr(tag, 1, 31) WHERE key = 'ach_first_drive'", "ach_first_drive"},
+        Tampering{"KeyRenamed", "UPDATE prefs SET key = 'ach_other' WHERE key = 'ach_first_drive'", "ach_other"},
         Tampering{"EntryWrittenByHand",
                   "DELETE FROM prefs WHERE key = 'ach_first_drive';"
-                  "INSERT INTO prefs VALUES ('ach_other', 1, zeroblob(32))"}),
+                  "INSERT INTO prefs VALUES ('ach_other', 1, zeroblob(32))",
+                  "ach_other"}),
     [](const ::testing::TestParamInfo<Tampering>& p) { return std::string(p.param.name); });
 
 TEST_F(SecurePrefsTest, EntriesFromAnotherInstallReadAsAbsent) {
@@ -245,8 +248,10 @@ TEST_F(SecurePrefsTest, AStoreFromBeforeTheCheckTagKeepsItsEntries) {
         EXPECT_TRUE(prefs.hasKey("ach_first_drive"));
         ASSERT_TRUE(prefs.save());
     }
-    // Saved once, it carries the check tag: another key is now told apart even with no entries.
+    // Saved once, it carries the check tag: another key is now told apart even with no entries
+    // (and no last good copy to bring them back).
     execSql(db(), "DELETE FROM prefs");
+    std::filesystem::remove(db() + ".backup");
     rewrite(keyFile(), std::string(32, '\x5c'));
     SecurePrefs prefs(dir.path());
     EXPECT_EQ(log.errorCount(), 1);
