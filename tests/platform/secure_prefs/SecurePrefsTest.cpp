@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -256,6 +257,49 @@ TEST_F(SecurePrefsTest, AStoreFromBeforeTheCheckTagKeepsItsEntries) {
     SecurePrefs prefs(dir.path());
     EXPECT_EQ(log.errorCount(), 1);
     EXPECT_TRUE(std::filesystem::exists(db() + ".corrupt-1"));
+}
+
+// The found cars are not lost with the store's file: between runs it comes back from its last
+// good copy, and while the game runs the next save writes every entry into a fresh file.
+TEST_F(SecurePrefsTest, AStoreRemovedOrEmptiedKeepsItsEntries) {
+    struct Case {
+        const char* name;
+        bool whileRunning;
+        std::function<void(const std::string&)> damage;
+    };
+    const auto remove = [](const std::string& p) { std::filesystem::remove(p); };
+    const auto truncate = [](const std::string& p) { std::filesystem::resize_file(p, 0); };
+    const auto removeAll = [](const std::string& p) {
+        for (const char* f : {"", "-wal", "-shm"}) std::filesystem::remove(p + f);
+    };
+    const Case cases[] = {
+        {"removed between runs", false, remove},
+        {"emptied between runs", false, truncate},
+        {"removed while running", true, remove},
+        {"removed with its WAL while running", true, removeAll},
+        {"emptied while running", true, truncate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir folder;
+        const std::string path = folder.file("secure_prefs.db");
+        engine::LogCapture log;
+        {
+            SecurePrefs prefs(folder.path());
+            prefs.setBool("ach_first_drive", true);
+            ASSERT_TRUE(prefs.save());
+            if (c.whileRunning) {
+                c.damage(path);
+                prefs.setBool("ach_second", true);
+                EXPECT_TRUE(prefs.save());
+            }
+        }
+        if (!c.whileRunning) c.damage(path);
+        SecurePrefs reopened(folder.path());
+        EXPECT_TRUE(reopened.hasKey("ach_first_drive"));
+        EXPECT_EQ(reopened.hasKey("ach_second"), c.whileRunning);
+        EXPECT_EQ(log.errorCount(), 1) << "one line";
+    }
 }
 
 TEST_F(SecurePrefsTest, WithoutAStoredKeySaveFails) {
