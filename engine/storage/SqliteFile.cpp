@@ -114,8 +114,9 @@ struct OpenFiles {
 };
 
 OpenFiles& openFiles() {
-    static OpenFiles f;
-    return f;
+    // Never destroyed: the process-wide stores close after every other static has gone.
+    static OpenFiles* f = new OpenFiles;
+    return *f;
 }
 
 bool syncFile(const std::string& path) {
@@ -175,8 +176,20 @@ SqliteFile::~SqliteFile() {
 }
 
 void SqliteFile::keepLastGoodCopies() {
-    std::lock_guard lock(openFiles().mutex);
-    for (SqliteFile* file : openFiles().files) file->keepLastGoodCopyNow();
+    // A copy may ask for room on a full disk, and the outbox that gives it closes and opens its
+    // own file: each file is looked up again, and none is held locked, while copies are made.
+    std::vector<SqliteFile*> files;
+    {
+        std::lock_guard lock(openFiles().mutex);
+        files.assign(openFiles().files.begin(), openFiles().files.end());
+    }
+    for (SqliteFile* file : files) {
+        {
+            std::lock_guard lock(openFiles().mutex);
+            if (!openFiles().files.contains(file)) continue;
+        }
+        file->keepLastGoodCopyNow();
+    }
 }
 
 void SqliteFile::keepLastGoodCopyNow() {

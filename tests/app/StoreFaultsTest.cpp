@@ -526,6 +526,18 @@ const std::vector<FaultCase>& faultCases() {
              s.e().stepFrames(3);
              noticesLayOut(s, true);
          }},
+        {"CopyOnAFullDiskLeavingTheScene", "the last good copies made on a full disk as the game scene is left",
+         Disk::Small, nullptr, {},
+         [](Scenario& s) {
+             if (!inTheGameScene(s)) return;
+             SaveItemManager::instance->SaveItems();
+             fillTheDiskBut(s.dir, 0);
+             // The copy asks for room, and the outbox that gives it closes and opens its file.
+             s.e().scenes().loadScene(1);
+             s.expect(s.e().stepUntil([&] { return s.e().scenes().activeBuildIndex() == 1; }, 300), "the menu loads");
+             s.expect(platform::AnalyticsReporter::instance() != nullptr, "analytics runs on");
+         },
+         true},
         {"FolderBecomesReadOnlyInTheGame", "the data folder made read-only while the game scene runs", Disk::Tmpfs,
          nullptr, {{"became read-only; nothing is saved while it stays so", false}},
          [](Scenario& s) {
