@@ -530,12 +530,15 @@ const std::vector<FaultCase>& faultCases() {
          Disk::Small, nullptr, {},
          [](Scenario& s) {
              if (!inTheGameScene(s)) return;
+             // The first save of a new world makes the copy; the next one's waits for the way out.
+             SaveItemManager::instance->SaveItems();
              SaveItemManager::instance->SaveItems();
              fillTheDiskBut(s.dir, 0);
              // The copy asks for room, and the outbox that gives it closes and opens its file.
              s.e().scenes().loadScene(1);
              s.expect(s.e().stepUntil([&] { return s.e().scenes().activeBuildIndex() == 1; }, 300), "the menu loads");
              s.expect(platform::AnalyticsReporter::instance() != nullptr, "analytics runs on");
+             s.expect(s.linesWith("the disk is full; dropped the") >= 1, "the outbox gave way for the copy");
          },
          true},
         {"FolderBecomesReadOnlyInTheGame", "the data folder made read-only while the game scene runs", Disk::Tmpfs,
