@@ -306,7 +306,17 @@ void SqliteFile::restoreWhenEmpty(const std::string& state) {
 void SqliteFile::openReadOnly() {
     readOnly_ = true;
     reportReadOnlyFolder(folderOf(path_));
-    if (kindOf(path_) == Kind::Missing) return; // nothing stored yet: the store starts empty
+    struct stat st {};
+    const bool missing = ::lstat(path_.c_str(), &st) != 0;
+    if (missing || (S_ISREG(st.st_mode) && st.st_size == 0)) {
+        // Nothing stored, or lost: the last good copy is read when there is one, else the store
+        // starts empty (a first start says nothing).
+        std::string whyCopy;
+        if (options_.keepLastGoodCopy && kindOf(path_ + ".backup") == Kind::Regular &&
+            tryOpen(path_ + ".backup", Access::ReadOnly, whyCopy) == Opened::Ok)
+            Log::error(owner_ + ": " + path_ + (missing ? " is missing" : " is empty") + "; reading its last good copy");
+        return;
+    }
     std::string why;
     const Opened opened = tryOpen(path_, Access::ReadOnly, why);
     if (opened == Opened::Ok || opened == Opened::Newer) return;

@@ -480,6 +480,16 @@ const std::vector<FaultCase>& faultCases() {
          },
          true},
 
+        {"ReadOnlyFolderStoresMissing", "a read-only data folder whose stores are gone beside their copies",
+         Disk::ReadOnly,
+         [](Scenario& s) {
+             saveGame(s);
+             fs::remove(s.file("settings.db"));
+             fs::remove(s.file("secure_prefs.db"));
+         },
+         {{"settings.db is missing; reading its last good copy"}, {"secure_prefs.db is missing; reading its last good copy"}},
+         keepsTheSavedGame},
+
         // A small disk filled to the last byte.
         {"FullSmallDisk", "a 1 MiB disk that the analytics outbox fills while the game runs", Disk::Small, nullptr,
          {{"Analytics: the disk is full; dropped the", false}},
