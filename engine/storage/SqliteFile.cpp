@@ -526,12 +526,15 @@ SqliteFile::Restored SqliteFile::restoreLastGoodCopy(bool withRows) {
     return good ? Restored::Yes : Restored::Failed;
 }
 
-std::string SqliteFile::moveAside() {
-    std::string aside;
+std::string SqliteFile::freeAsideName() const {
     for (int n = 1;; ++n) {
-        aside = path_ + ".corrupt-" + std::to_string(n);
-        if (kindOf(aside) == Kind::Missing && kindOf(aside + "-wal") == Kind::Missing) break;
+        std::string aside = path_ + ".corrupt-" + std::to_string(n);
+        if (kindOf(aside) == Kind::Missing && kindOf(aside + "-wal") == Kind::Missing) return aside;
     }
+}
+
+std::string SqliteFile::moveAside() {
+    const std::string aside = freeAsideName();
     if (kindOf(path_) != Kind::Missing && ::rename(path_.c_str(), aside.c_str()) != 0) return "";
     // A WAL left beside a fresh file would be replayed into it, so it goes with its database,
     // and so does the last good copy of the file that is gone.
@@ -666,13 +669,10 @@ void SqliteFile::startFresh(const std::string& why) {
         // Nothing of the old file is written back into whatever is at the path now.
         keepFilesOnClose(true);
         closeDb();
+        // What is there is kept, whole, out of the way.
         std::string aside;
         if (kindOf(path_) != Kind::Missing) {
-            // What is there is kept, whole, out of the way.
-            for (int n = 1;; ++n) {
-                aside = path_ + ".corrupt-" + std::to_string(n);
-                if (kindOf(aside) == Kind::Missing && kindOf(aside + "-wal") == Kind::Missing) break;
-            }
+            aside = freeAsideName();
             ::rename(path_.c_str(), aside.c_str());
         }
         // Companions left beside a fresh file would be replayed into it.

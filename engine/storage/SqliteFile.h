@@ -16,11 +16,12 @@
 //   goes whole into a fresh file at the path. A folder that became read-only, a full disk: said
 //   once through StoreFaults, and the game plays on.
 // - A damaged file (not a database, failing its check, rows of an unknown shape, not a regular
-//   file) is replaced by its last good copy, so only what changed since that open is lost. When
+//   file) is replaced by its last good copy, so only what changed since that copy is lost. When
 //   the copy is damaged too, the file is moved aside (path.corrupt-<n>, with its companions and
 //   copy) with one error line, and a fresh empty database takes its place.
-// - A file that cannot be written (a read-only folder or file) is read as it is, and the game
-//   says once per folder that nothing will be saved.
+// - A file that cannot be written (a read-only folder or file) is read as it is (its last good
+//   copy when it is missing or empty), and the game says once per folder that nothing will be
+//   saved.
 // - A file of a newer schema version (from a newer version of the game) is read without being
 //   changed and kept for that version; nothing is saved to it.
 // - A write that fails on a full disk asks DiskSpace for room and is tried once more.
@@ -147,6 +148,8 @@ private:
     void saved();
     // Says a failed save through StoreFaults when it is one of its faults; false otherwise.
     bool reportFault(const std::string& why);
+    // The first path.corrupt-<n> that is free, with its WAL's name.
+    std::string freeAsideName() const;
     // Renames the file and its companions out of the way; returns the new name or "".
     std::string moveAside();
     void closeDb();
