@@ -474,6 +474,9 @@ const std::vector<FaultCase>& faultCases() {
          [](Scenario& s) {
              keepsTheSavedGame(s);
              if (!s.runtime) return;
+             s.expect(Notice::instance && Notice::instance->showing() &&
+                          Notice::instance->text->text == platform::Localization::term("SaveFailedReadOnly"),
+                      "the menu says that progress cannot be saved");
              s.menu()->muteToggle->setIsOn(true); // saved nowhere, and said no more
              playsWithFiniteTransforms(s);
              s.expect(platform::AnalyticsReporter::instance() == nullptr, "analytics stays off");
