@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/storage/StoreUpkeep.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PadNavigation.h"
 #include "engine/ui/UiSystem.h"
@@ -45,6 +46,7 @@ public:
     engine::Gamepad gamepad{engine}; // after the input: reads this frame's touches
     platform::VirtualInput virtualInput{engine};
     engine::PhysicsWorld physics{engine};
+    engine::StoreUpkeep storeUpkeep{engine};
     std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<engine::EventSystem> events;
     std::unique_ptr<engine::PadNavigation> padNavigation;

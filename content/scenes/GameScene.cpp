@@ -110,7 +110,7 @@ void buildGameScene(engine::Engine& e) {
     gm->dragController->m_camera = rig.camera->getComponent<engine::Camera>();
     gm->vehicleCamera = buildVehicleCamera(e);
     buildPausePanel(e, *rig.controls.settings);
-    buildNoticeBar(e, 110.0f, 640.0f); // between the joystick and the buttons
+    buildNoticeBar(e, 110.0f, 640.0f, 100.0f); // between the joystick and the buttons, two lines
     buildHandling(e, *gm->dragController, hud, rig);
     buildHandlingProps(e);
     // The aim reaches loose things and the cars' slots, not parts' empty places ("Ignore Raycast").
