@@ -224,6 +224,8 @@ void LayoutEditor::finish() {
 void LayoutEditor::keep(const ControlPlace& place) {
     layouts_[m()].set(plans[m()].controls[static_cast<std::size_t>(selected_)].name, place);
     StoredLayouts::write(mode_, *shape_, layouts_[m()]);
+    // As the store holds it (its numbers rounded to 7 digits): what the game will lay out.
+    layouts_[m()] = StoredLayouts::read(mode_, *shape_);
 }
 
 void LayoutEditor::cancelGesture() {
