@@ -42,6 +42,8 @@ constexpr float kStartWidth = 520.0f;
 constexpr float kSettingsWidth = 700.0f;
 constexpr float kFoundWidth = 420.0f;
 const glm::vec4 kCaptionText{0.8f, 0.75f, 0.65f, 1};
+// Lighter than the panel, so that it reads as a button beside the slider.
+const glm::vec4 kLayoutButton{0.36f, 0.33f, 0.29f, 1};
 constexpr float kRowHeight = 96.0f;
 constexpr float kRowSpacing = 10.0f;
 
@@ -100,7 +102,7 @@ void buildSettingsPanel(engine::GameObject* root, GameSettings* s, LayoutEditor*
                [editor] {
                    if (editor) editor->open();
                },
-               ui::kButtonDark, 32.0f);
+               kLayoutButton, 32.0f);
     column.nextRow();
     bg->gameObject().getComponent<engine::RectTransform>()->setSize({kSettingsWidth, -column.bottom() - 4});
 }

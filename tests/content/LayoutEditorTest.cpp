@@ -89,6 +89,59 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LayoutEditorShapes, ::testing::ValuesIn(shapesA
                              return std::string(p.param.shape.name) + "_" + p.param.language;
                          });
 
+// The editor's picture is the HUD: at every screen shape each control's piece stands where the
+// HUD builds the control, and each fixed part's place covers what the HUD shows there.
+class LayoutEditorPicture : public ::testing::TestWithParam<Shape>, protected Fixture {
+protected:
+    void TearDown() override { stop(); }
+    // The HUD's parts each zone stands for (its notification also where it starts sliding in).
+    static std::vector<std::string> partsOf(const std::string& zone) {
+        if (zone == "AdOffers") return {"DropAdButton", "AdsTimerWindow"};
+        if (zone == "Gauges") return {"FuelGauge", "Dashboard"};
+        return {zone};
+    }
+    void expectInside(const UiRect& part, const UiRect& zone, const std::string& what) {
+        EXPECT_TRUE(part.min.x >= zone.min.x - 0.5f && part.min.y >= zone.min.y - 0.5f && part.max.x <= zone.max.x + 0.5f &&
+                    part.max.y <= zone.max.y + 0.5f)
+            << what;
+    }
+};
+
+TEST_P(LayoutEditorPicture, EveryPieceStandsWhereTheHudHasIt) {
+    start(GetParam().width, GetParam().height);
+    openEditor();
+    std::map<std::string, UiRect> pieces[2], zones[2];
+    for (HudMode mode : kHudModes) {
+        showMode(mode);
+        const int m = static_cast<int>(mode);
+        for (const LayoutControl& c : editor()->plans[m].controls) pieces[m][c.name] = rectOf(c.name);
+        const vec2 safeSize = e().find("LayoutEditor")->getComponent<engine::Canvas>()->safeArea()->rect().size();
+        for (const LayoutControl& z : editor()->plans[m].zones) {
+            const UiRect r = z.home.rectIn(safeSize);
+            zones[m][z.name] = {screen(r.min), screen(r.max)};
+        }
+    }
+    tap(centreOf("Done"));
+    walking();
+    adOffers(true);
+    for (int pass = 0; pass < 2; ++pass) {
+        const int m = pass == 0 ? 0 : 1;
+        const std::string where = std::string(pass == 0 ? "on foot" : "at the wheel") + " at " + GetParam().name;
+        for (const auto& [name, rect] : pieces[m]) expectNear(rectOf(name), rect, name + " " + where);
+        for (const auto& [name, rect] : zones[m])
+            for (const std::string& part : partsOf(name)) expectInside(rectOf(part), rect, part + " " + where);
+        if (pass == 0) {
+            notificationAtTop();
+            expectInside(rectOf("AchivWindow"), zones[0]["AchivWindow"], "the notification sliding in " + where);
+            notificationAtRest();
+            driving();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LayoutEditorPicture, ::testing::ValuesIn(ui_shapes::kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& p) { return std::string(p.param.name); });
+
 // --- gestures
 
 enum class Move { Drag, Pinch, TapThenPinchOnTheBackdrop, Wheel };
