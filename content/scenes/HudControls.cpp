@@ -17,9 +17,11 @@ HomePlace corner(vec2 anchor, vec2 position, vec2 size) { return {anchor, anchor
 
 const glm::vec4 kWalkButton{1.0f, 1.0f, 1.0f, 0.28f};
 const glm::vec4 kPrompt{0.86f, 0.55f, 0.22f, 0.92f};
+const glm::vec4 kSteer{0.25f, 0.24f, 0.22f, 0.85f};
 
 HudControl backToMenu() {
-    return {"BackToMenu", corner({1, 1}, {0, 0}, vec2(ui::kMinTouch)), HudControl::Box, ui::kButtonDark, icons::kMenu, ""};
+    return {"BackToMenu", corner({1, 1}, {0, 0}, vec2(ui::kMinTouch)), HudControl::Box, ui::kButtonDark, icons::kMenu,
+            ""};
 }
 
 // The walking controls share the lower corners: the joystick (its value is measured from its
@@ -27,16 +29,18 @@ HudControl backToMenu() {
 // in the corner under the right thumb with Crouch beside it, and the prompts above them.
 const std::vector<HudControl>& onFoot() {
     static const std::vector<HudControl> c = {
-    {"Joystick", {{0, 0}, {0.5f, 0.5f}, {200, 200}, {320, 320}}, HudControl::Stick, {1, 1, 1, 0.6f}, nullptr, ""},
-    {"RunField", corner({0, 0}, {90, 400}, {220, 170}), HudControl::Box, {1, 1, 1, 0.9f}, icons::kRun, ""},
-    {"JumpButton", corner({1, 0}, {0, 0}, vec2(190)), HudControl::Round, kWalkButton, icons::kJump, ""},
-    {"CrouchButton", corner({1, 0}, {-230, 0}, vec2(160)), HudControl::Round, kWalkButton, icons::kCrouch, ""},
-    {"ControlsButton", corner({0, 1}, {0, 0}, vec2(ui::kMinTouch)), HudControl::Round, kWalkButton, icons::kGear, ""},
-    {"InteractWithItem", corner({1, 0}, {-20, 230}, vec2(150)), HudControl::Round, {0.25f, 0.55f, 0.60f, 0.92f},
-     icons::kInteract, ""},
-    {"GetItem", corner({1, 0}, {-235, 230}, vec2(150)), HudControl::Round, kPrompt, icons::kGrab, ""},
-    {"EatButton", corner({1, 0}, {-20, 420}, vec2(150)), HudControl::Round, {0.30f, 0.62f, 0.30f, 0.92f}, icons::kEat, ""},
-    backToMenu(),
+        {"Joystick", {{0, 0}, {0.5f, 0.5f}, {200, 200}, {320, 320}}, HudControl::Stick, {1, 1, 1, 0.6f}, nullptr, ""},
+        {"RunField", corner({0, 0}, {90, 400}, {220, 170}), HudControl::Picture, {1, 1, 1, 0.9f}, icons::kRun, ""},
+        {"JumpButton", corner({1, 0}, {0, 0}, vec2(190)), HudControl::Round, kWalkButton, icons::kJump, ""},
+        {"CrouchButton", corner({1, 0}, {-230, 0}, vec2(160)), HudControl::Round, kWalkButton, icons::kCrouch, ""},
+        {"ControlsButton", corner({0, 1}, {0, 0}, vec2(ui::kMinTouch)), HudControl::Round, kWalkButton, icons::kGear,
+         ""},
+        {"InteractWithItem", corner({1, 0}, {-20, 230}, vec2(150)), HudControl::Round, {0.25f, 0.55f, 0.60f, 0.92f},
+         icons::kInteract, ""},
+        {"GetItem", corner({1, 0}, {-235, 230}, vec2(150)), HudControl::Round, kPrompt, icons::kGrab, ""},
+        {"EatButton", corner({1, 0}, {-20, 420}, vec2(150)), HudControl::Round, {0.30f, 0.62f, 0.30f, 0.92f},
+         icons::kEat, ""},
+        backToMenu(),
     };
     return c;
 }
@@ -45,13 +49,16 @@ const std::vector<HudControl>& onFoot() {
 // throttle, the exit below the menu button.
 const std::vector<HudControl>& atTheWheel() {
     static const std::vector<HudControl> c = {
-    {"SteerLeft", corner({0, 0}, {0, 0}, vec2(200)), HudControl::Round, {0.25f, 0.24f, 0.22f, 0.85f}, nullptr, "◀"},
-    {"SteerRight", corner({0, 0}, {240, 0}, vec2(200)), HudControl::Round, {0.25f, 0.24f, 0.22f, 0.85f}, nullptr, "▶"},
-    {"Brake", corner({1, 0}, {-270, 0}, vec2(190)), HudControl::Round, {0.62f, 0.18f, 0.14f, 0.9f}, nullptr, "Brake"},
-    {"Throttle", corner({1, 0}, {0, 0}, vec2(230)), HudControl::Round, {0.22f, 0.55f, 0.24f, 0.9f}, nullptr, "Throttle"},
-    {"ExitCar", corner({1, 1}, {0, -184}, vec2(150)), HudControl::Round, {0.3f, 0.3f, 0.34f, 0.9f}, nullptr, "F"},
-    {"StartEngine", corner({1, 0}, {-40, 270}, vec2(150)), HudControl::Round, {0.85f, 0.5f, 0.15f, 0.92f}, nullptr, "I"},
-    backToMenu(),
+        {"SteerLeft", corner({0, 0}, {0, 0}, vec2(200)), HudControl::Round, kSteer, nullptr, "◀"},
+        {"SteerRight", corner({0, 0}, {240, 0}, vec2(200)), HudControl::Round, kSteer, nullptr, "▶"},
+        {"Brake", corner({1, 0}, {-270, 0}, vec2(190)), HudControl::Round, {0.62f, 0.18f, 0.14f, 0.9f}, nullptr,
+         "Brake"},
+        {"Throttle", corner({1, 0}, {0, 0}, vec2(230)), HudControl::Round, {0.22f, 0.55f, 0.24f, 0.9f}, nullptr,
+         "Throttle"},
+        {"ExitCar", corner({1, 1}, {0, -184}, vec2(150)), HudControl::Round, {0.3f, 0.3f, 0.34f, 0.9f}, nullptr, "F"},
+        {"StartEngine", corner({1, 0}, {-40, 270}, vec2(150)), HudControl::Round, {0.85f, 0.5f, 0.15f, 0.92f},
+         nullptr, "I"},
+        backToMenu(),
     };
     return c;
 }
@@ -96,7 +103,9 @@ const std::vector<HudZone>& zonesAtTheWheel() {
 
 const std::vector<HudControl>& hudControls(HudMode mode) { return mode == HudMode::OnFoot ? onFoot() : atTheWheel(); }
 
-const std::vector<HudZone>& hudZones(HudMode mode) { return mode == HudMode::OnFoot ? zonesOnFoot() : zonesAtTheWheel(); }
+const std::vector<HudZone>& hudZones(HudMode mode) {
+    return mode == HudMode::OnFoot ? zonesOnFoot() : zonesAtTheWheel();
+}
 
 const HudControl& hudControl(HudMode mode, const char* name) {
     for (const HudControl& c : hudControls(mode))

@@ -11,7 +11,7 @@
 namespace content {
 
 struct HudControl {
-    enum Kind { Round, Box, Stick };
+    enum Kind { Round, Box, Stick, Picture }; // Picture: the icon is the whole control (the run field)
     const char* name;
     HomePlace home;
     Kind kind;

@@ -50,14 +50,14 @@ LayoutEditor::Piece piece(engine::GameObject* view, const HudControl& c, int ind
     if (c.kind == HudControl::Stick) {
         base->shape = engine::ImageShape::Ring;
         base->ringThickness = 10.0f;
-        auto* knob = ui::rect(o, "Handle", at({0.5f, 0.5f}, {0, 0}, {130, 130}))->gameObject().addComponent<engine::Image>();
+        auto* knob = ui::panel(o, "Handle", at({0.5f, 0.5f}, {0, 0}, {130, 130}), c.color);
         knob->shape = engine::ImageShape::Circle;
-        knob->color = c.color;
         knob->raycastTarget = false;
     }
-    if (c.icon) {
-        // The run field's picture has its own pane and frame.
-        if (c.kind == HudControl::Box && c.home.size.x != c.home.size.y) base->color = {0, 0, 0, 0};
+    if (c.kind == HudControl::Picture) {
+        base->shape = engine::ImageShape::Rect;
+        base->sprite = icons::get(c.icon);
+    } else if (c.icon) {
         icons::showIcon(o, c.icon);
     } else if (*c.caption) {
         ui::label(o, "Text", ui::fill(), Localization::term(c.caption), c.home.size.x * 0.3f,
@@ -75,8 +75,13 @@ LayoutEditor::Piece zone(engine::GameObject* view, const HudZone& z) {
     engine::Image* img = ui::panel(view, z.name, place(z.place), kZone);
     img->raycastTarget = false; // a finger here reaches the backdrop: the second of a pinch
     if (z.look == HudZone::Dot) {
-        img->shape = engine::ImageShape::Circle;
-        img->color = {1, 1, 1, 0.6f};
+        // The aim: a reticle, so that it does not read as a button.
+        img->shape = engine::ImageShape::Ring;
+        img->ringThickness = 4.0f;
+        img->color = {1, 1, 1, 0.7f};
+        auto* dot = ui::panel(&img->gameObject(), "Dot", at({0.5f, 0.5f}, {0, 0}, {14, 14}), {1, 1, 1, 0.9f});
+        dot->shape = engine::ImageShape::Circle;
+        dot->raycastTarget = false;
     } else {
         ui::label(&img->gameObject(), "Caption", ui::fill(8.0f), Localization::term(z.caption), 26.0f,
                   engine::TextAnchor::MiddleCenter, kZoneText);
@@ -93,7 +98,8 @@ void toolbar(engine::GameObject* safe, LayoutEditor* editor) {
         const char* name;
         const char* term;
         float x;
-    } tabs[] = {{HudMode::OnFoot, "OnFootTab", "OnFoot", -168.0f}, {HudMode::AtTheWheel, "AtTheWheelTab", "AtTheWheel", 168.0f}};
+    } tabs[] = {{HudMode::OnFoot, "OnFootTab", "OnFoot", -168.0f},
+                {HudMode::AtTheWheel, "AtTheWheelTab", "AtTheWheel", 168.0f}};
     for (const auto& t : tabs) {
         HudMode mode = t.mode;
         engine::Button* b = ui::button(safe, t.name, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {t.x, 0}, {324, ui::kMinTouch}},
@@ -103,7 +109,8 @@ void toolbar(engine::GameObject* safe, LayoutEditor* editor) {
                                        ui::kButtonDark, 36.0f);
         editor->modeTabs[static_cast<int>(mode)] = b->gameObject().getComponent<engine::Image>();
     }
-    engine::GameObject* bar = &ui::panel(safe, "LayoutBar", at({0.5f, 1}, {0, -145}, {980, 255}), ui::kModalPanel)->gameObject();
+    engine::GameObject* bar =
+        &ui::panel(safe, "LayoutBar", at({0.5f, 1}, {0, -145}, {980, 255}), ui::kModalPanel)->gameObject();
     ui::button(bar, "Reset", at({0, 1}, {20, -16}, {260, ui::kMinTouch}), Localization::term("Reset"),
                [ed] {
                    if (ed) ed->resetMode();

@@ -208,8 +208,10 @@ void LayoutEditor::showVerdict(const PlaceVerdict& v) {
         const bool hit = !self && v.fault == PlaceFault::Overlaps && plans[m()].controls[c].name == v.other;
         tint(pieces[m()][c], self ? (v.accepted() ? kSelected : kRefused) : hit ? kRefused : kFrame);
     }
-    for (std::size_t z = 0; z < zones[m()].size() && z < plans[m()].zones.size(); ++z)
-        tint(zones[m()][z], v.fault == PlaceFault::Overlaps && plans[m()].zones[z].name == v.other ? kRefused : kZoneFrame);
+    for (std::size_t z = 0; z < zones[m()].size() && z < plans[m()].zones.size(); ++z) {
+        const bool hit = v.fault == PlaceFault::Overlaps && plans[m()].zones[z].name == v.other;
+        tint(zones[m()][z], hit ? kRefused : kZoneFrame);
+    }
 }
 
 void LayoutEditor::finish() {

@@ -101,8 +101,8 @@ protected:
         return {zone};
     }
     void expectInside(const UiRect& part, const UiRect& zone, const std::string& what) {
-        EXPECT_TRUE(part.min.x >= zone.min.x - 0.5f && part.min.y >= zone.min.y - 0.5f && part.max.x <= zone.max.x + 0.5f &&
-                    part.max.y <= zone.max.y + 0.5f)
+        EXPECT_TRUE(part.min.x >= zone.min.x - 0.5f && part.min.y >= zone.min.y - 0.5f &&
+                    part.max.x <= zone.max.x + 0.5f && part.max.y <= zone.max.y + 0.5f)
             << what;
     }
 };
@@ -124,17 +124,17 @@ TEST_P(LayoutEditorPicture, EveryPieceStandsWhereTheHudHasIt) {
     tap(centreOf("Done"));
     walking();
     adOffers(true);
-    for (int pass = 0; pass < 2; ++pass) {
-        const int m = pass == 0 ? 0 : 1;
-        const std::string where = std::string(pass == 0 ? "on foot" : "at the wheel") + " at " + GetParam().name;
+    for (HudMode mode : kHudModes) {
+        const int m = static_cast<int>(mode);
+        const std::string where = std::string(m == 0 ? "on foot" : "at the wheel") + " at " + GetParam().name;
+        if (mode == HudMode::AtTheWheel) driving();
         for (const auto& [name, rect] : pieces[m]) expectNear(rectOf(name), rect, name + " " + where);
         for (const auto& [name, rect] : zones[m])
             for (const std::string& part : partsOf(name)) expectInside(rectOf(part), rect, part + " " + where);
-        if (pass == 0) {
+        if (mode == HudMode::OnFoot) {
             notificationAtTop();
-            expectInside(rectOf("AchivWindow"), zones[0]["AchivWindow"], "the notification sliding in " + where);
+            expectInside(rectOf("AchivWindow"), zones[m]["AchivWindow"], "the notification sliding in " + where);
             notificationAtRest();
-            driving();
         }
     }
 }
@@ -162,7 +162,8 @@ struct GestureCase {
 
 // At 2400x1080 (a canvas unit is a pixel; the safe area 2200x1000 from (100, 40)).
 const GestureCase kGestures[] = {
-    {"a drag into open ground is kept", HudMode::OnFoot, "JumpButton", Move::Drag, {-800, 300}, 1.0f, {1305, 395}, 1.0f},
+    {"a drag into open ground is kept", HudMode::OnFoot, "JumpButton", Move::Drag, {-800, 300}, 1.0f, {1305, 395},
+     1.0f},
     {"a pinch that spreads and travels is kept", HudMode::AtTheWheel, "StartEngine", Move::Pinch, {-300, 0}, 1.2f,
      {1785, 345}, 1.2f},
     {"a pinch on the backdrop resizes the control tapped last", HudMode::OnFoot, "EatButton",
@@ -198,11 +199,16 @@ TEST_P(LayoutEditorGestures, KeepOrSnapBackAsTheRulesSay) {
     const vec2 to = at + c.offset * scale();
     switch (c.move) {
     case Move::Drag: drag(at, to); break;
-    case Move::Pinch: gesture({at - vec2(40, 0), at + vec2(40, 0)}, {to - vec2(40 * c.factor, 0), to + vec2(40 * c.factor, 0)}); break;
+    case Move::Pinch: {
+        const vec2 a(40, 0), b(40 * c.factor, 0);
+        gesture({at - a, at + a}, {to - b, to + b});
+        break;
+    }
     case Move::TapThenPinchOnTheBackdrop: {
         tap(at);
         const vec2 ground = screen({1500, 450}); // open ground, nothing drawn there
-        gesture({ground - vec2(60, 0), ground + vec2(60, 0)}, {ground - vec2(60 * c.factor, 0), ground + vec2(60 * c.factor, 0)});
+        const vec2 a(60, 0), b(60 * c.factor, 0);
+        gesture({ground - a, ground + a}, {ground - b, ground + b});
         break;
     }
     case Move::Wheel:

@@ -29,7 +29,8 @@ protected:
     void TearDown() override { stop(); }
 
     PngImage capture(const std::string& screen) {
-        std::string file = screen + "-" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png";
+        std::string file =
+            screen + "-" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png";
         std::string path = dir.file(file);
         engine::Application::captureScreenshot(path);
         e().step();
