@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -77,8 +78,14 @@ void LayoutEditor::resetMode() {
 }
 
 void LayoutEditor::update() {
+    if (!isOpen()) return;
+    // A phone's back key closes it, as Done does.
+    if (engine::Input::getKeyDown(engine::KeyCode::Escape)) {
+        close();
+        return;
+    }
     glm::ivec2 screen(engine::Application::screenWidth(), engine::Application::screenHeight());
-    if (!isOpen() || screen == screen_) return;
+    if (screen == screen_) return;
     // Another screen, perhaps of another shape: its layouts.
     cancelGesture();
     load();

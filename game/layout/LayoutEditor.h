@@ -9,7 +9,8 @@
 // - When the last finger lifts the place is judged by the layout rules (LayoutRules): kept and
 //   stored at once when it holds, else the control snaps back to where it was and the status
 //   line says why.
-// - Reset puts the shown mode's controls back home for this screen shape.
+// - Reset puts the shown mode's controls back home for this screen shape; Done or a phone's back
+//   key closes it.
 // A change of the screen's size while it is open shows that shape's layouts.
 #include "engine/core/Component.h"
 #include "engine/core/Weak.h"

@@ -272,6 +272,20 @@ TEST_F(LayoutEditorFeedback, AControlOverAnotherShowsRedBeforeItIsLetGo) {
     e().step();
 }
 
+// A phone's back key (Escape) closes the editor and shows the menu again; what was moved stays.
+TEST_F(LayoutEditorFeedback, TheBackKeyClosesIt) {
+    start(2400, 1080);
+    openEditor();
+    drag(centreOf("JumpButton"), centreOf("JumpButton") + vec2(-800, 300) * scale());
+    game->input.keyDown(engine::KeyCode::Escape);
+    e().step();
+    game->input.keyUp(engine::KeyCode::Escape);
+    e().step();
+    EXPECT_FALSE(editor()->isOpen());
+    EXPECT_NE(e().find("SettingsPanel"), nullptr) << "the menu shows again";
+    EXPECT_EQ(StoredLayouts::read(HudMode::OnFoot, shapeNow()).places().size(), 1u);
+}
+
 // --- stored, shapes, reset, new game
 
 class LayoutEditorStore : public ::testing::Test, protected Fixture {
