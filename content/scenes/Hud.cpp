@@ -26,7 +26,7 @@ namespace {
 using ui::at;
 
 // Positions are margins from the safe area's corner named by the anchor (at() puts the pivot
-// there). The controls' home places are in HudControls.
+// there); the controls' home places are in HudControls.
 
 // A round control that holds a driving input while pressed, at its home place and in its colours.
 void pedal(engine::GameObject* panel, const char* name, std::function<void(bool)> hold) {
