@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 
 #include <map>
+#include <span>
 
 namespace platform {
 namespace {
@@ -32,6 +33,29 @@ const Term kSettingsTerms[] = {
     {"LookControls", "Look controls", "Управление обзором", "视角控制"},
     {"TurnSmoothing", "Turn smoothing", "Плавность поворота", "转向平滑"},
     {"PitchSmoothing", "Look up and down smoothing", "Плавность обзора вверх и вниз", "上下视角平滑"},
+};
+
+// The touch layout editor.
+const Term kLayoutTerms[] = {
+    {"TouchLayout", "Touch layout", "Раскладка", "按键布局"},
+    {"OnFoot", "On foot", "Пешком", "步行"},
+    {"AtTheWheel", "At the wheel", "За рулём", "驾驶"},
+    {"Reset", "Reset", "Сбросить", "重置"},
+    {"Done", "Done", "Готово", "完成"},
+    {"LayoutHint", "Drag a control to move it, pinch it with two fingers to resize it",
+     "Перетащите кнопку, чтобы передвинуть её, или сведите и разведите два пальца, чтобы изменить размер",
+     "拖动按键可移动位置，双指捏合可调整大小"},
+    {"LayoutTooSmall", "Too small for a finger: it went back", "Слишком мала для пальца: кнопка вернулась на место",
+     "太小，手指难以点按：已恢复原位"},
+    {"LayoutOutside", "Too near the edge of the screen: it went back", "Слишком близко к краю экрана: кнопка вернулась на место",
+     "太靠近屏幕边缘：已恢复原位"},
+    {"LayoutOverlaps", "That place is taken: it went back", "Это место занято: кнопка вернулась на место",
+     "该位置已被占用：已恢复原位"},
+    {"LayoutResetDone", "Every control is back in its place", "Все кнопки снова на своих местах", "所有按键已恢复原位"},
+    {"LayoutMeters", "Health and water", "Здоровье и вода", "生命与水"},
+    {"LayoutAdOffers", "Ad offers", "Реклама", "广告"},
+    {"LayoutNotices", "Messages", "Сообщения", "消息"},
+    {"LayoutGauges", "Fuel and speed", "Топливо и скорость", "燃油与车速"},
 };
 
 Table build() {
@@ -178,11 +202,12 @@ Table build() {
           {"Revive", "复活"},
           {"BackToMenu", "返回菜单"}}},
     };
-    for (const Term& term : kSettingsTerms) {
-        t["en"].try_emplace(term.key, term.en);
-        t["ru"].try_emplace(term.key, term.ru);
-        t["zh"].try_emplace(term.key, term.zh);
-    }
+    for (const auto& terms : {std::span<const Term>(kSettingsTerms), std::span<const Term>(kLayoutTerms)})
+        for (const Term& term : terms) {
+            t["en"].try_emplace(term.key, term.en);
+            t["ru"].try_emplace(term.key, term.ru);
+            t["zh"].try_emplace(term.key, term.zh);
+        }
     return t;
 }
 
