@@ -218,7 +218,8 @@ TEST_P(LayoutEditorGestures, KeepOrSnapBackAsTheRulesSay) {
         break;
     }
     const UiRect after = rectOf(c.control);
-    const ControlPlace* stored = StoredLayouts::read(c.mode, shapeNow()).find(c.control);
+    const auto layout = StoredLayouts::read(c.mode, shapeNow());
+    const ControlPlace* stored = layout.find(c.control);
     if (c.refusal) {
         expectNear(after, before, "snapped back to where it was");
         EXPECT_EQ(stored, nullptr) << "nothing stored";
