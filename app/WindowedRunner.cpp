@@ -1,13 +1,17 @@
 #include "app/WindowedRunner.h"
 
 #include "app/GameRuntime.h"
+#include "app/Recording.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputRecording.h"
 #include "engine/input/SdlInput.h"
+#include "engine/input/SdlSensor.h"
 #include "engine/render/Renderer.h"
 
 #include <chrono>
 #include <fmt/format.h>
+#include <optional>
 #include <thread>
 
 namespace app {
@@ -34,7 +38,13 @@ int runWindowed(const WindowedOptions& options) {
     engine::Engine& engine = runtime.engine;
     engine::Renderer& renderer = *runtime.renderer;
     engine::SdlInput sdlInput(runtime.input);
+    engine::SdlSensor sensor(runtime.input);
     if (options.scene >= 0) engine.scenes().loadScene(options.scene);
+    std::optional<engine::InputRecorder> recorder;
+    if (!options.recordPath.empty()) {
+        recorder.emplace(engine, runtime.input, options.recordPath, recordingHeader(options.seed, options.scene));
+        if (!recorder->ok()) engine::Log::error({"The input recording cannot be written to ", options.recordPath});
+    }
 
     int exitCode = 0;
     Clock::time_point last = Clock::now();
@@ -43,6 +53,7 @@ int runWindowed(const WindowedOptions& options) {
     for (int frame = 1; !sdlInput.quitRequested() && !engine::Application::quitRequested(); ++frame) {
         sdlInput.pump();
         if (sdlInput.quitRequested()) break;
+        sensor.pump();
         bool capture = frame == options.screenshotFrame;
         int written = renderer.capturesWritten();
         if (capture) engine::Application::captureScreenshot(options.screenshotPath);

@@ -50,6 +50,13 @@ public:
     void deleteKey(const std::string& key);
     void deleteAll();
 
+    // Every value held now (unsaved writes included), in key order.
+    struct Row {
+        std::string key;
+        std::variant<int32_t, float, std::string> value;
+    };
+    std::vector<Row> rows() const;
+
     // Writes every change since the last successful save in one transaction. False (and an
     // error line) when the write failed; the changes then stay pending for the next save.
     bool save();
