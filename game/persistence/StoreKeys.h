@@ -19,10 +19,12 @@ inline constexpr const char* Resolution100Toggle = "resolution100Toggle";
 inline constexpr const char* Resolution75Toggle = "resolution75Toggle";
 inline constexpr const char* Resolution50Toggle = "resolution50Toggle";
 inline constexpr const char* SensitivitySetting = "SensitivitySetting";
+inline constexpr const char* TiltSteeringToggle = "tiltSteeringToggle";
+inline constexpr const char* TiltSensitivity = "tiltSensitivity";
 // The player's settings, which a new game keeps: the decimal ones and the whole-number ones.
-inline constexpr const char* kFloatSettings[] = {SoundVolume, SensitivitySetting};
+inline constexpr const char* kFloatSettings[] = {SoundVolume, SensitivitySetting, TiltSensitivity};
 inline constexpr const char* kIntSettings[] = {QualityLevel, MuteToggle, Resolution100Toggle, Resolution75Toggle,
-                                               Resolution50Toggle};
+                                               Resolution50Toggle, TiltSteeringToggle};
 
 // "itemID_" r "_index_" p: placement text of a pooled item copy.
 inline std::string item(int row, int poolIndex) {

@@ -102,7 +102,7 @@ VehicleController::Controls VehicleController::readControls() const {
                              (VehicleInput::brake ? 1.0f : 0.0f),
                          -1.0f, 1.0f);
     c.steer = std::clamp(Input::getAxis("Horizontal") + (VehicleInput::steerRight ? 1.0f : 0.0f) -
-                             (VehicleInput::steerLeft ? 1.0f : 0.0f),
+                             (VehicleInput::steerLeft ? 1.0f : 0.0f) + VehicleInput::tilt,
                          -1.0f, 1.0f);
     c.handbrake = Input::getKey(engine::KeyCode::Space) || VehicleInput::handbrake;
     return c;
