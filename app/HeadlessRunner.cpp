@@ -78,7 +78,7 @@ std::string finalState(const engine::Engine& engine) {
     for (const FuelTankItem* can : engine.findObjectsOfType<FuelTankItem>(true)) mix(hash, can->currentVolume);
     if (const GameModeManager* gm = GameModeManager::instance; gm && gm->odometr) {
         mix(hash, gm->odometr->rawValue);
-        lines += fmt::format("odometer {:.3f} km\n", gm->odometr->rawValue);
+        lines += fmt::format("odometer {:.3f}\n", gm->odometr->rawValue);
     }
     int stored = 0;
     for (const engine::SettingsStore::Row& row : engine::SettingsStore::shared().rows()) {
