@@ -3,6 +3,7 @@
 // recorded through the game's own recorder. Run it again when the game's version changes:
 //   record_typical_play tests/app/data/typical-play.rsinput
 #include "app/GameRuntime.h"
+#include "app/HeadlessRunner.h"
 #include "app/Recording.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
         frames = recorder.frames();
         std::printf("frames %lld, drove %.0f m and %.0f m%s%s\n", frames, play.firstDrive(), play.secondDrive(),
                     played ? "" : ", failed: ", play.failure().c_str());
+        // The state the play ended in, which its replay must end in too.
+        const std::string state = app::finalState(runtime.engine);
+        std::fputs(state.substr(state.rfind("stored values")).c_str(), stdout);
     }
     std::filesystem::remove_all(dir);
     return played ? 0 : 1;
