@@ -3,6 +3,7 @@
 #include "app/GameRuntime.h"
 #include "app/Recording.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputRecording.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
@@ -164,7 +165,10 @@ RunSummary runHeadless(const RunOptions& options) {
     const int scene = replaying ? replay.header().scene : options.scene;
     if (scene >= 0) engine.scenes().loadScene(scene);
     std::optional<engine::InputRecorder> recorder;
-    if (!options.recordPath.empty()) recorder.emplace(engine, runtime.input, options.recordPath, recordingHeader(ro.seed, replaying ? replay.header().scene : options.scene));
+    if (!options.recordPath.empty()) {
+        recorder.emplace(engine, runtime.input, options.recordPath, recordingHeader(ro.seed, scene));
+        if (!recorder->ok()) engine::Log::error({"The input recording cannot be written to ", options.recordPath});
+    }
 
     std::vector<double> costs;
     costs.reserve(static_cast<std::size_t>(std::max(0, options.frames)));
