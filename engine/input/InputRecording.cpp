@@ -242,7 +242,7 @@ bool InputReplay::chunk() {
             Input::Event e{};
             const int kind = r.byte();
             if (kind >= Input::Event::KindCount) r.failed = true;
-            e.kind = static_cast<Input::Event::Kind>(kind);
+            e.kind = r.failed ? Input::Event::KindCount : static_cast<Input::Event::Kind>(kind);
             const std::int64_t code = r.signedVarint();
             if (code < std::numeric_limits<int>::min() || code > std::numeric_limits<int>::max()) r.failed = true;
             e.code = static_cast<int>(code);
@@ -259,8 +259,12 @@ bool InputReplay::chunk() {
     default: r.failed = true;
     }
     if (r.failed) {
+        // Nothing of a damaged chunk plays.
         error_ = "the recording is damaged after its header";
         ended_ = true;
+        haveEvents_ = false;
+        events_.clear();
+        idle_ = 0;
         return false;
     }
     return true;

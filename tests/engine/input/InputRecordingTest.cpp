@@ -226,7 +226,10 @@ TEST(InputRecording, AFileThatIsNotARecordingOrIsDamagedIsRefusedWithOneLine) {
         ASSERT_TRUE(opened) << error;
         RecordedFrame f;
         int frames = 0;
-        while (replay.next(f) && frames < 10) ++frames;
+        while (replay.next(f) && frames < 10) {
+            ++frames;
+            for (const Input::Event& e : f.events) EXPECT_LT(e.kind, Input::Event::KindCount) << "a damaged frame played";
+        }
         EXPECT_LT(frames, 10);
         EXPECT_NE(replay.error().find(c.replayError), std::string::npos) << replay.error();
     }
