@@ -65,9 +65,11 @@ GameRuntime::GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::
     content::registerGame(engine);
     content::buildFrameTimePanel(engine);
     engine.scenes().loadScene(content::kLoadingScene);
+    if (!options.headless) lifecycle = std::make_unique<AppLifecycle>();
 }
 
 GameRuntime::~GameRuntime() {
+    lifecycle.reset(); // no app event reaches the game once it starts to go
     // Scene objects go before the systems they talk to.
     engine.destroyAllObjects();
     platform::AnalyticsReporter::deactivate();

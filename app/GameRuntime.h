@@ -1,8 +1,10 @@
 #pragma once
 // Everything a run of the game needs, made in one place: input, virtual input, physics, the
 // renderer (GL or null), the UI event system and drawing, audio (OpenAL, null, or recorded to a file), the build
-// settings with analytics, the ad network, and the game's scenes. Both the windowed game and
+// settings with analytics, the ad network, the game's scenes and, for a run that is not
+// headless, the app's life (going to the background and back). Both the windowed game and
 // the headless runner (and the integration tests) start the game through it.
+#include "app/AppLifecycle.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -45,6 +47,7 @@ public:
     std::unique_ptr<engine::UiSystem> ui;
     std::unique_ptr<engine::AudioSystem> audio;
     std::unique_ptr<platform::AdNetwork> ads;
+    std::unique_ptr<AppLifecycle> lifecycle; // null when headless
     // Steady-clock nanoseconds the UI's drawing took in the last frame drawn (the frame harness
     // splits the frame with it).
     std::int64_t uiDrawNs = 0;

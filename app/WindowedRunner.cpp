@@ -9,6 +9,7 @@
 #include "engine/input/SdlSensor.h"
 #include "engine/render/Renderer.h"
 
+#include <SDL.h>
 #include <chrono>
 #include <fmt/format.h>
 #include <optional>
@@ -50,14 +51,33 @@ int runWindowed(const WindowedOptions& options) {
     Clock::time_point last = Clock::now();
     double frameTime = 1.0 / 60.0;   // the first frame has nothing to measure
     engine::Application::clearQuitRequest();
+    AppLifecycle& lifecycle = *runtime.lifecycle;
+    bool recordingLeftBehind = false;
     for (int frame = 1; !sdlInput.quitRequested() && !engine::Application::quitRequested(); ++frame) {
         sdlInput.pump();
         if (sdlInput.quitRequested()) break;
+        lifecycle.applyPending();
+        if (lifecycle.inBackground()) {
+            // The trip to the background (its save and hold) reaches the game outside its input.
+            if (recorder && !recordingLeftBehind) {
+                engine::Log::error("The game went to the background: its replay differs from here on");
+                recordingLeftBehind = true;
+            }
+            // Nothing to draw on: wait for the way back, which starts with a short frame.
+            SDL_WaitEventTimeout(nullptr, 200);
+            last = Clock::now();
+            frameTime = 1.0 / 60.0;
+            --frame;
+            continue;
+        }
         sensor.pump();
         bool capture = frame == options.screenshotFrame;
         int written = renderer.capturesWritten();
         if (capture) engine::Application::captureScreenshot(options.screenshotPath);
-        engine.frame(frameTime);
+        {
+            std::lock_guard<std::timed_mutex> lock(lifecycle.frameMutex());
+            engine.frame(frameTime);
+        }
         if (capture) {
             exitCode = renderer.capturesWritten() > written ? 0 : 1;
             if (exitCode == 0) engine::Log::info(fmt::format("Frame {} captured to {}", frame, options.screenshotPath));

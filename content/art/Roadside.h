@@ -25,12 +25,15 @@ struct LadderSpot {
     glm::vec3 triggerSize{0.0f};
 };
 
+class RoadDressing;
+
 struct RoadsideWorld {
     engine::GameObject* root = nullptr;          // "Roadside": everything below is static
     engine::GameObject* startEndlees = nullptr;  // at x = layout.startX
     engine::GameObject* endEndlees = nullptr;    // at x = layout.endX
     std::vector<LadderSpot> ladders;             // one water tower ladder per tile, by rising x
     std::vector<engine::GameObject*> crouchObstacles; // one raised pipe per tile, by rising x
+    RoadDressing* dressing = nullptr;                // on the root: what varies from stretch to stretch
 };
 
 // Builds the world in one build scope. Colliders are static boxes (and triangle meshes for the

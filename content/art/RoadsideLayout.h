@@ -3,6 +3,8 @@
 // The road runs along x. The world repeats exactly every distEndlees metres, so a relocation by
 // that distance shows the same view; the markers sit one shift either side of the origin, so a
 // shift past either lands the player between them.
+#include <cstdint>
+
 namespace content {
 
 struct RoadsideLayout {
@@ -14,6 +16,9 @@ struct RoadsideLayout {
     // Tiles of the world either side of the one centred on the origin: with 3, copies centred
     // at -900 ... +900 cover x in [-1050, 1050].
     int tilesEachSide = 3;
+    // Draws each stretch's trees, rocks, fence and outbuildings from this seed; with 0 every
+    // stretch looks alike.
+    std::uint64_t dressingSeed = 0;
 };
 
 // The carriageway: two lanes on z in [-kRoadHalfWidth, kRoadHalfWidth], its top at kRoadTop.

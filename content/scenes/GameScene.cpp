@@ -1,5 +1,6 @@
 // Build index 2: the play-through. The managers under "GamesManagers", the HUD, the endless
 // road, the first car, the player and the vehicle camera.
+#include "content/art/RoadDressing.h"
 #include "content/player/Climbables.h"
 #include "content/player/PlayerTemplate.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +26,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/flow/FirstCarHint.h"
@@ -60,7 +62,8 @@ platform::VehicleCamera* buildVehicleCamera(engine::Engine& e) {
 } // namespace
 
 void buildGameScene(engine::Engine& e) {
-    World world = buildWorld(e);
+    // Each new scene dresses the road's stretches its own way; a seeded run repeats it.
+    World world = buildWorld(e, engine::Random::next() | 1u);
 
     engine::GameObject* managers = e.createObject("GamesManagers");
     auto* gm = managers->addComponent<GameModeManager>();
@@ -77,6 +80,7 @@ void buildGameScene(engine::Engine& e) {
     gm->startEndlees = world.startMarker;
     gm->endEndlees = world.endMarker;
     gm->distEndlees = world.shift;
+    gm->relocated = [dressing = world.dressing](float dx) { dressing->relocated(dx); };
 
     // Thirst at a quarter of the default rate: a full water level lasts 400 s (over 6 minutes of
     // walking and driving) and health as long again, so a player who never drinks dies in about

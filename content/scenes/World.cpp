@@ -9,9 +9,10 @@
 
 namespace content {
 
-World buildWorld(engine::Engine& e) {
+World buildWorld(engine::Engine& e, std::uint64_t dressingSeed) {
     buildSky(e);
     RoadsideLayout layout;
+    layout.dressingSeed = dressingSeed;
     RoadsideWorld road = buildRoadside(e, layout);
     // Every tile's water tower ladder can be climbed.
     for (const LadderSpot& ladder : road.ladders) {
@@ -26,6 +27,7 @@ World buildWorld(engine::Engine& e) {
     w.startMarker = &road.startEndlees->transform();
     w.endMarker = &road.endEndlees->transform();
     w.shift = layout.distEndlees;
+    w.dressing = road.dressing;
     // On the verge, looking down the road at the first car parked ahead in the right-hand lane.
     w.playerStart = {0, 0, -kShoulderEdge + 0.5f};
     w.playerYaw = 90.0f;

@@ -1,5 +1,6 @@
 #pragma once
 // The endless road of the game scene and where things start on it.
+#include <cstdint>
 #include <glm/vec3.hpp>
 
 namespace engine {
@@ -9,6 +10,8 @@ class Transform;
 
 namespace content {
 
+class RoadDressing;
+
 struct World {
     engine::Transform* startMarker = nullptr;
     engine::Transform* endMarker = nullptr;
@@ -17,9 +20,11 @@ struct World {
     float playerYaw = 90.0f;        // facing +x, down the road
     glm::vec3 firstCarSpot{0.0f};
     float firstCarYaw = 90.0f;
+    RoadDressing* dressing = nullptr; // redrawn at each relocation
 };
 
-// Sky, sun, road, terrain, props, the climbable tower and the low billboard, all repeating.
-World buildWorld(engine::Engine& engine);
+// Sky, sun, road, terrain, props and the climbable tower: the features repeat, the dressing of
+// each stretch is drawn from dressingSeed.
+World buildWorld(engine::Engine& engine, std::uint64_t dressingSeed);
 
 } // namespace content

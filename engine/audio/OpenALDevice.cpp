@@ -1,5 +1,6 @@
 #include "engine/audio/OpenALDevice.h"
 
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/Log.h"
 
@@ -7,6 +8,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -15,7 +17,27 @@ namespace engine {
 namespace {
 
 constexpr ALCint kLoopbackRate = 44100;
+std::atomic<bool> g_unplugged{false};
 
+// A context made current on the device; nullptr (and the device closed) when that fails.
+ALCcontext* makeContext(ALCdevice* device, bool loopback) {
+    const ALCint loopbackAttrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                    ALC_FREQUENCY, kLoopbackRate, 0};
+    ALCcontext* context = alcCreateContext(device, loopback ? loopbackAttrs : nullptr);
+    if (context && alcMakeContextCurrent(context)) return context;
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    return nullptr;
+}
+
+std::string deviceName(ALCdevice* device) {
+    const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    return name ? name : "default";
+}
+
+// The voices are kept twice: as OpenAL sources while an output is open, and always in the null
+// device's book with the same ids, advanced by the same real time, so that when the output goes
+// the book carries on from where the sources were and the new sources start from the book.
 class OpenALDevice final : public AudioDevice {
 public:
     // record: where a loopback device's mix goes (nowhere when null).
@@ -24,95 +46,88 @@ public:
         if (loopback_) {
             render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device_, "alcRenderSamplesSOFT"));
             scratch_.resize(kChunk * 2);
-        } else if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
-            pauseDevice_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
-            resumeDevice_ = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
         }
-        // Roll-off and panning come from SpatialMix; sources sit relative to the listener.
-        alDistanceModel(AL_NONE);
+        setUpOutput();
     }
 
-    ~OpenALDevice() override {
-        for (auto& [id, v] : voices_) alDeleteSources(1, &v.source);
-        voices_.clear();
-        for (auto& [id, b] : buffers_) alDeleteBuffers(1, &b.buffer);
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context_);
-        alcCloseDevice(device_);
-    }
+    ~OpenALDevice() override { closeOutput(); }
 
     VoiceId createVoice() override {
+        VoiceId id = book_.createVoice();
+        if (!device_) return id;
         alGetError();
         ALuint s = 0;
         alGenSources(1, &s);
-        if (alGetError() != AL_NO_ERROR) return 0;
+        if (alGetError() != AL_NO_ERROR) {
+            book_.destroyVoice(id);
+            return 0;
+        }
         alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
         alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
-        VoiceId id = next_++;
-        voices_[id] = Voice{s, nullptr};
+        sources_[id] = s;
         return id;
     }
 
     void destroyVoice(VoiceId v) override {
-        auto it = voices_.find(v);
-        if (it == voices_.end()) return;
-        alSourceStop(it->second.source);
-        alDeleteSources(1, &it->second.source);
-        voices_.erase(it);
+        book_.destroyVoice(v);
+        auto it = sources_.find(v);
+        if (it == sources_.end()) return;
+        alSourceStop(it->second);
+        alDeleteSources(1, &it->second);
+        sources_.erase(it);
         purgeBuffers();
     }
 
     void setClip(VoiceId v, ClipRef clip) override {
-        Voice* x = find(v);
-        if (!x) return;
-        alSourceStop(x->source);
-        alSourcei(x->source, AL_BUFFER, static_cast<ALint>(clip ? bufferFor(clip) : 0));
-        x->clip = std::move(clip);
+        if (ALuint s = source(v)) {
+            alSourceStop(s);
+            alSourcei(s, AL_BUFFER, static_cast<ALint>(clip ? bufferFor(clip) : 0));
+        }
+        book_.setClip(v, std::move(clip));
         purgeBuffers();
     }
 
     void setParams(VoiceId v, const VoiceParams& p) override {
-        Voice* x = find(v);
-        if (!x) return;
-        alSourcef(x->source, AL_GAIN, p.gain);
-        alSourcef(x->source, AL_PITCH, p.pitch);
-        alSourcei(x->source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
-        // OpenAL looks down -z; the engine looks down +z.
-        alSource3f(x->source, AL_POSITION, p.direction.x, p.direction.y, -p.direction.z);
+        book_.setParams(v, p);
+        if (ALuint s = source(v)) applyParams(s, p);
     }
 
     void play(VoiceId v) override {
-        if (Voice* x = find(v)) alSourcePlay(x->source);
+        book_.play(v);
+        if (ALuint s = source(v)) alSourcePlay(s);
     }
     void pause(VoiceId v) override {
-        if (Voice* x = find(v)) alSourcePause(x->source);
+        book_.pause(v);
+        if (ALuint s = source(v)) alSourcePause(s);
     }
     void stop(VoiceId v) override {
-        if (Voice* x = find(v)) alSourceStop(x->source);
+        book_.stop(v);
+        if (ALuint s = source(v)) alSourceStop(s);
     }
 
     VoiceState state(VoiceId v) const override {
-        const Voice* x = find(v);
-        if (!x) return VoiceState::Stopped;
+        ALuint src = source(v);
+        if (!src) return book_.state(v);
         ALint s = AL_STOPPED;
-        alGetSourcei(x->source, AL_SOURCE_STATE, &s);
+        alGetSourcei(src, AL_SOURCE_STATE, &s);
         if (s == AL_PLAYING) return VoiceState::Playing;
         if (s == AL_PAUSED) return VoiceState::Paused;
         return VoiceState::Stopped;
     }
 
     double offset(VoiceId v) const override {
-        const Voice* x = find(v);
-        if (!x) return 0.0;
+        ALuint src = source(v);
+        if (!src) return book_.offset(v);
         ALfloat s = 0.0f;
-        alGetSourcef(x->source, AL_SEC_OFFSET, &s);
+        alGetSourcef(src, AL_SEC_OFFSET, &s);
         return s;
     }
 
     void seek(VoiceId v, double seconds) override {
-        Voice* x = find(v);
-        if (!x || !x->clip || seconds < 0.0 || seconds >= x->clip->length()) return;
-        alSourcef(x->source, AL_SEC_OFFSET, static_cast<ALfloat>(seconds));
+        book_.seek(v, seconds);
+        auto it = book_.voices().find(v);
+        if (it == book_.voices().end() || !it->second.clip || seconds < 0.0 || seconds >= it->second.clip->length()) return;
+        if (ALuint s = source(v)) alSourcef(s, AL_SEC_OFFSET, static_cast<ALfloat>(seconds));
     }
 
     void setMasterGain(float gain) override {
@@ -123,7 +138,8 @@ public:
     void setPausedAll(bool paused) override {
         if (paused == pausedAll_) return;
         pausedAll_ = paused;
-        if (loopback_) return; // advance() stops rendering
+        book_.setPausedAll(paused);
+        if (loopback_ || !device_) return; // advance() stops rendering; the book holds still
         if (pauseDevice_ && resumeDevice_) {
             paused ? pauseDevice_(device_) : resumeDevice_(device_);
         } else {
@@ -133,7 +149,119 @@ public:
     }
 
     void advance(double seconds) override {
-        if (!loopback_ || !render_ || seconds <= 0.0) return;
+        book_.advance(seconds);
+        if (loopback_) {
+            render(seconds);
+        } else if (device_) {
+            if (!outputConnected()) {
+                Log::info("Audio: the sound device went away; running silent until one returns");
+                closeOutput();
+            }
+        } else if ((untilRetry_ -= seconds) <= 0.0) {
+            untilRetry_ = kRetrySeconds;
+            reopenOutput();
+        }
+    }
+
+    bool silent() const override { return loopback_ || !device_; }
+
+private:
+    static constexpr std::int64_t kChunk = 4096;
+    static constexpr double kRetrySeconds = 2.0;
+    struct Buffer {
+        std::weak_ptr<const AudioClip> clip;
+        ALuint buffer;
+    };
+
+    ALuint source(VoiceId v) const {
+        auto it = sources_.find(v);
+        return it == sources_.end() ? 0 : it->second;
+    }
+
+    static void applyParams(ALuint s, const VoiceParams& p) {
+        alSourcef(s, AL_GAIN, p.gain);
+        alSourcef(s, AL_PITCH, p.pitch);
+        alSourcei(s, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+        // OpenAL looks down -z; the engine looks down +z.
+        alSource3f(s, AL_POSITION, p.direction.x, p.direction.y, -p.direction.z);
+    }
+
+    // The device's own settings: its pause functions, the listener and the pause of all sound.
+    void setUpOutput() {
+        pauseDevice_ = nullptr;
+        resumeDevice_ = nullptr;
+        if (!loopback_ && alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+            pauseDevice_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
+            resumeDevice_ = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
+        }
+        canDisconnect_ = !loopback_ && alcIsExtensionPresent(device_, "ALC_EXT_disconnect");
+        // Roll-off and panning come from SpatialMix; sources sit relative to the listener.
+        alDistanceModel(AL_NONE);
+        applyListenerGain();
+        if (pausedAll_ && !loopback_ && pauseDevice_) pauseDevice_(device_);
+    }
+
+    bool outputConnected() const {
+        if (g_unplugged) return false;
+        if (!canDisconnect_) return true;
+        ALCint connected = ALC_TRUE;
+        alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
+        return connected != ALC_FALSE;
+    }
+
+    // Everything made on the output goes with it; the book keeps the voices.
+    void closeOutput() {
+        if (!device_) return;
+        for (auto& [id, s] : sources_) alDeleteSources(1, &s);
+        sources_.clear();
+        for (auto& [id, b] : buffers_) alDeleteBuffers(1, &b.buffer);
+        buffers_.clear();
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+        alcCloseDevice(device_);
+        device_ = nullptr;
+        context_ = nullptr;
+        untilRetry_ = kRetrySeconds;
+    }
+
+    void reopenOutput() {
+        if (g_unplugged) return;
+        ALCdevice* device = alcOpenDevice(nullptr);
+        if (!device) return;
+        ALCcontext* context = makeContext(device, false);
+        if (!context) return;
+        device_ = device;
+        context_ = context;
+        setUpOutput();
+        for (const auto& [id, v] : book_.voices()) restoreVoice(id, v);
+        Log::info("Audio: playing through " + deviceName(device_) + " again");
+    }
+
+    // A source with the book's clip, settings, position and state.
+    void restoreVoice(VoiceId id, const NullAudioDevice::Voice& v) {
+        alGetError();
+        ALuint s = 0;
+        alGenSources(1, &s);
+        if (alGetError() != AL_NO_ERROR) return; // stays in the book, silent
+        sources_[id] = s;
+        alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
+        applyParams(s, v.params);
+        if (!v.clip) return;
+        alSourcei(s, AL_BUFFER, static_cast<ALint>(bufferFor(v.clip)));
+        // A stopped source takes the offset at its next play; a paused one is set again once
+        // paused, since the mixer may have run on between the play and the pause.
+        const auto at = static_cast<ALfloat>(v.offset);
+        if (v.offset > 0.0) alSourcef(s, AL_SEC_OFFSET, at);
+        if (v.state == VoiceState::Stopped) return;
+        alSourcePlay(s);
+        if (v.state != VoiceState::Paused) return;
+        alSourcePause(s);
+        alSourcef(s, AL_SEC_OFFSET, at);
+    }
+
+    void render(double seconds) {
+        if (!render_ || seconds <= 0.0) return;
         clock_ += seconds;
         auto target = static_cast<std::int64_t>(std::llround(clock_ * kLoopbackRate));
         if (pausedAll_) {
@@ -150,29 +278,8 @@ public:
         }
     }
 
-    bool silent() const override { return loopback_; }
-
-private:
-    static constexpr std::int64_t kChunk = 4096;
-    struct Voice {
-        ALuint source;
-        ClipRef clip;
-    };
-    struct Buffer {
-        std::weak_ptr<const AudioClip> clip;
-        ALuint buffer;
-    };
-
-    Voice* find(VoiceId v) {
-        auto it = voices_.find(v);
-        return it == voices_.end() ? nullptr : &it->second;
-    }
-    const Voice* find(VoiceId v) const {
-        auto it = voices_.find(v);
-        return it == voices_.end() ? nullptr : &it->second;
-    }
-
     void applyListenerGain() {
+        if (!device_) return;
         bool muted = pausedAll_ && !loopback_ && !(pauseDevice_ && resumeDevice_);
         alListenerf(AL_GAIN, muted ? 0.0f : masterGain_);
     }
@@ -207,38 +314,29 @@ private:
         }
     }
 
-    ALCdevice* device_;
+    ALCdevice* device_;   // null while the output is away
     ALCcontext* context_;
     bool loopback_;
     std::unique_ptr<WavWriter> record_;
     LPALCRENDERSAMPLESSOFT render_ = nullptr;
     LPALCDEVICEPAUSESOFT pauseDevice_ = nullptr;
     LPALCDEVICERESUMESOFT resumeDevice_ = nullptr;
+    bool canDisconnect_ = false;
+    double untilRetry_ = kRetrySeconds;
     std::vector<ALshort> scratch_;
     double clock_ = 0.0;
     std::int64_t rendered_ = 0;
     bool pausedAll_ = false;
     float masterGain_ = 1.0f;
-    std::unordered_map<VoiceId, Voice> voices_;
+    NullAudioDevice book_;
+    std::unordered_map<VoiceId, ALuint> sources_;
     std::unordered_map<std::uint64_t, Buffer> buffers_;
-    VoiceId next_ = 1;
 };
 
 ALCdevice* openLoopback() {
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     return open ? open(nullptr) : nullptr;
-}
-
-// A context made current on the device; nullptr (and the device closed) when that fails.
-ALCcontext* makeContext(ALCdevice* device, bool loopback) {
-    const ALCint loopbackAttrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                    ALC_FREQUENCY, kLoopbackRate, 0};
-    ALCcontext* context = alcCreateContext(device, loopback ? loopbackAttrs : nullptr);
-    if (context && alcMakeContextCurrent(context)) return context;
-    if (context) alcDestroyContext(context);
-    alcCloseDevice(device);
-    return nullptr;
 }
 
 } // namespace
@@ -253,8 +351,7 @@ std::unique_ptr<AudioDevice> openOpenALDevice(std::string& name) {
     if (!device) return nullptr;
     ALCcontext* context = makeContext(device, loopback);
     if (!context) return nullptr;
-    const ALCchar* deviceName = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    name = loopback ? "loopback" : (deviceName ? deviceName : "default");
+    name = loopback ? "loopback" : deviceName(device);
     return std::make_unique<OpenALDevice>(device, context, loopback, nullptr);
 }
 
@@ -267,5 +364,7 @@ std::unique_ptr<AudioDevice> openOpenALRecorder(const std::string& wavPath) {
     if (!context) return nullptr;
     return std::make_unique<OpenALDevice>(device, context, true, std::move(record));
 }
+
+void setOpenALOutputUnplugged(bool unplugged) { g_unplugged = unplugged; }
 
 } // namespace engine

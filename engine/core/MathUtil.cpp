@@ -16,9 +16,21 @@ float positiveDegrees(float a) {
 
 vec3 eulerAngles(quat q) {
     const float w = q.w, x = q.x, y = q.y, z = q.z;
-    float ex = std::asin(std::clamp(2.0f * (w * x - y * z), -1.0f, 1.0f));
-    float ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
-    float ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
+    const float sinX = std::clamp(2.0f * (w * x - y * z), -1.0f, 1.0f);
+    float ex = std::asin(sinX);
+    float ey = 0.0f, ez = 0.0f;
+    if (std::abs(sinX) > 0.9999995f) {
+        // Pitched straight up or down: y and z turn about the same axis, and the two atan2 below
+        // would split the turn between them by rounding (differently on another processor).
+        // Give it all to y: q = qy * qx(+-90), so qy = q * inverse(qx).
+        const float h = std::copysign(0.70710678f, sinX);
+        const quat p = q * quat(0.70710678f, -h, 0.0f, 0.0f);
+        ex = std::copysign(1.57079633f, sinX);
+        ey = 2.0f * std::atan2(p.y, p.w);
+    } else {
+        ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
+        ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
+    }
     return {positiveDegrees(ex * kRad2Deg), positiveDegrees(ey * kRad2Deg), positiveDegrees(ez * kRad2Deg)};
 }
 

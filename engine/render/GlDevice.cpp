@@ -80,7 +80,22 @@ bool GlDevice::init() {
 glm::ivec2 GlDevice::windowSize() const { return window_->drawableSize(); }
 void GlDevice::setFullScreen(bool fullScreen) { window_->setFullScreen(fullScreen); }
 
+void GlDevice::remakeGlObjects() {
+    Log::info("Graphics: the GL context was lost; every GL object is made again");
+    for (GlProgram* p : {&scene_, &depth_, &sky_, &edgeFilter_, &overlay_}) p->forget();
+    target_.forget();
+    meshes_.forget();
+    images_.clear();
+    instanceVbo_ = overlayVao_ = overlayVbo_ = emptyVao_ = 0;
+    shadowTex_ = shadowFbo_ = 0;
+    shadowSize_ = 0;
+    atlasTex_ = 0;
+    reportedError_ = false;
+    if (!init()) Log::error("Graphics: the shaders do not build in the new GL context");
+}
+
 void GlDevice::beginFrame(int width, int height, int samples) {
+    if (window_->contextLost()) remakeGlObjects();
     ++frame_;
     drawCalls_ = 0;
     onScreen_ = false;

@@ -38,6 +38,9 @@ public:
 private:
     explicit GlDevice(std::unique_ptr<Window> window);
     bool init();
+    // After a lost context: forgets every GL object (they went with it) and makes the fixed ones
+    // again; meshes, pictures, the atlas and the targets are made again when next used.
+    void remakeGlObjects();
     void drawBatches(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>& instances, bool instanced);
     void ensureShadowMap(int size);
     void drawSky();

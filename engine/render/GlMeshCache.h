@@ -28,6 +28,9 @@ public:
     const Entry& get(const Mesh& mesh, std::int64_t frame);
     // Frees copies unused for more than maxAge frames.
     void evict(std::int64_t frame, std::int64_t maxAge);
+    // The context they were made in is gone: forgets every copy without deleting it; each mesh
+    // is uploaded again when next drawn.
+    void forget() { entries_.clear(); }
 
 private:
     std::unordered_map<std::uint64_t, Entry> entries_;

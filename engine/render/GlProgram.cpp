@@ -64,6 +64,11 @@ bool GlProgram::build(const char* name, const std::string& vertex, const std::st
     return true;
 }
 
+void GlProgram::forget() {
+    program_ = 0;
+    uniforms_.clear();
+}
+
 void GlProgram::use() const { glUseProgram(program_); }
 
 int GlProgram::uniform(const char* name) {

@@ -18,6 +18,8 @@ public:
     void use() const;
     int uniform(const char* name);
     unsigned id() const { return program_; }
+    // The context it was made in is gone: forgets the program without deleting it.
+    void forget();
 
 private:
     unsigned program_ = 0;

@@ -31,6 +31,10 @@ void GlRenderTarget::release() {
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     glDeleteRenderbuffers(3, buffers_);
     if (colorTex_) glDeleteTextures(1, &colorTex_);
+    forget();
+}
+
+void GlRenderTarget::forget() {
     drawFbo_ = resolveFbo_ = colorTex_ = 0;
     for (unsigned& b : buffers_) b = 0;
     width_ = height_ = samples_ = 0;

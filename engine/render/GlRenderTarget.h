@@ -20,6 +20,9 @@ public:
     unsigned colorTexture() const { return colorTex_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // The context it was made in is gone: forgets the buffers without deleting them; the next
+    // ensure() makes them again.
+    void forget();
 
 private:
     void release();

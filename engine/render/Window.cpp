@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -17,6 +18,20 @@ struct ContextKind {
     const char* name;
 };
 
+const ContextKind kKinds[] = {
+    {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, "OpenGL ES 3.0"},
+    {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, "OpenGL 3.3 core"},
+};
+
+void askFor(const ContextKind& k) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, k.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, k.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, k.minor);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);   // the scene draws into its own framebuffer
+}
+
 } // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options) {
@@ -28,18 +43,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
-    const ContextKind kinds[] = {
-        {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, "OpenGL ES 3.0"},
-        {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, "OpenGL 3.3 core"},
-    };
-    for (const ContextKind& k : kinds) {
+    for (int kind = 0; kind < static_cast<int>(std::size(kKinds)); ++kind) {
+        const ContextKind& k = kKinds[kind];
         if (k.gles && !options.allowGles) continue;
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, k.profile);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, k.major);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, k.minor);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);   // the scene draws into its own framebuffer
+        askFor(k);
         SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                          options.width, options.height, flags);
         if (!w) {
@@ -55,7 +62,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
         SDL_GL_MakeCurrent(w, ctx);
         SDL_GL_SetSwapInterval(0);   // the frame loop paces itself; under Xvfb this may fail harmlessly
         Log::info(fmt::format("Graphics: {} ({})", k.name, reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
-        return std::unique_ptr<Window>(new Window(w, ctx, k.gles));
+        return std::unique_ptr<Window>(new Window(w, ctx, k.gles, kind));
     }
     Log::error(fmt::format("No OpenGL ES 3.0 or OpenGL 3.3 context: {}", SDL_GetError()));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -80,5 +87,23 @@ void Window::setFullScreen(bool fullScreen) {
 }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+bool Window::contextLost() {
+    SDL_GLContext current = SDL_GL_GetCurrentContext();
+    if (current == context_) return false;
+    if (!current) {
+        askFor(kKinds[kind_]);
+        current = SDL_GL_CreateContext(window_);
+        if (!current) {
+            Log::error(fmt::format("Cannot make the GL context again: {}", SDL_GetError()));
+            context_ = nullptr; // said once; nothing is drawn from here on
+            return false;
+        }
+    }
+    SDL_GL_MakeCurrent(window_, current);
+    SDL_GL_SetSwapInterval(0);
+    context_ = current; // the old one is gone with the objects made in it
+    return true;
+}
 
 } // namespace engine

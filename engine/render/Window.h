@@ -32,12 +32,18 @@ public:
     void swap();
     bool isGles() const { return gles_; }
     SDL_Window* sdlWindow() const { return window_; }
+    // Whether the GL context went since the last call: another one is current in its place (SDL
+    // makes a new one on Android when the old did not survive a pause) or none is, after it was
+    // deleted. The window then holds a current context again, that one or one it makes of the
+    // same kind, and every GL object made before is gone.
+    bool contextLost();
 
 private:
-    Window(SDL_Window* w, void* context, bool gles) : window_(w), context_(context), gles_(gles) {}
+    Window(SDL_Window* w, void* context, bool gles, int kind) : window_(w), context_(context), gles_(gles), kind_(kind) {}
     SDL_Window* window_;
     void* context_;
     bool gles_;
+    int kind_; // the entry of the context kinds it was made with
 };
 
 } // namespace engine

@@ -187,6 +187,7 @@ void GameModeManager::driveHud() {
 }
 
 void GameModeManager::SkipLocation(float distTeleport, bool playerCheck) {
+    if (relocated) relocated(distTeleport);
     SpawnItemsManager* spawner = SpawnItemsManager::instance;
     if (!spawner || !player) return;
     const glm::vec3 origin = player->transform().position();

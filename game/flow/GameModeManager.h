@@ -3,6 +3,7 @@
 // the odometer.
 #include "engine/core/Component.h"
 
+#include <functional>
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -32,6 +33,8 @@ public:
     float distEndlees = 0.0f;
     platform::Odometer* odometr = nullptr;
     glm::vec2 lasPos{0.0f};
+    // Told of every relocation, with the shift along x (the road's dressing follows it).
+    std::function<void(float)> relocated;
 
     void SeatCar(platform::VehicleController* car);
     void ExitCar();

@@ -4,6 +4,7 @@
 // (car-fitting.png, car-cockpit.png, verge-loot.png, verge-car.png).
 #include "tests/content/CarSceneFixture.h"
 
+#include "content/art/RoadDressing.h"
 #include "content/art/RoadsideLayout.h"
 #include "content/scenes/CarParts.h"
 #include "content/scenes/CarSlots.h"
@@ -15,8 +16,12 @@
 #include "tests/engine/render/PngImage.h"
 #include "tests/support/ShotSize.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -172,4 +177,78 @@ TEST_F(CarWindowTest, WalkingDownTheRoadLootAndCarsStandAtTheVerge) {
     aimAt(carAt + vec3(0, 0.6f, 0));
     e().stepFrames(2);
     capture("verge-car.png");
+}
+
+namespace {
+
+// What stands in a tile's dressing: each prop's name and tile-local place on the ground.
+struct StandingProp {
+    std::string name;
+    vec2 at;
+};
+
+std::vector<StandingProp> dressingOf(engine::Engine& e, int tile) {
+    std::vector<StandingProp> props;
+    engine::GameObject* root = e.find("Roadside");
+    engine::Transform* t = root ? root->transform().find("Tile " + std::to_string(tile) + "/Dressing") : nullptr;
+    if (!t) return props;
+    for (int i = 0; i < t->childCount(); ++i) {
+        const engine::GameObject& o = t->child(i)->gameObject();
+        if (!o.activeSelf()) continue;
+        const vec3 p = t->child(i)->localPosition();
+        props.push_back({o.name(), vec2(p.x, p.z)});
+    }
+    return props;
+}
+
+// The share of props that stand in both stretches: the same kind within 2 m of the same place.
+double alike(const std::vector<StandingProp>& a, const std::vector<StandingProp>& b) {
+    std::vector<bool> used(b.size(), false);
+    int matched = 0;
+    for (const StandingProp& p : a)
+        for (std::size_t j = 0; j < b.size(); ++j)
+            if (!used[j] && b[j].name == p.name && glm::distance(b[j].at, p.at) < 2.0f) {
+                used[j] = true;
+                ++matched;
+                break;
+            }
+    const std::size_t most = std::max(a.size(), b.size());
+    return most ? static_cast<double>(matched) / static_cast<double>(most) : 1.0;
+}
+
+} // namespace
+
+// Three kilometres down the road on foot, the road relocating every 300 m: each stretch the
+// player walks into is dressed unlike the one before (printed: the share of props alike).
+TEST_F(CarWindowTest, AWalkOfThreeKilometresShowsNoTwoStretchesAlike) {
+    auto* dressing = e().find("Roadside")->getComponent<content::RoadDressing>();
+    ASSERT_NE(dressing, nullptr);
+    std::vector<std::vector<StandingProp>> stretches;
+    std::int64_t current = 0;
+    bool first = true;
+    for (float walked = 0.0f; walked < 3000.0f; walked += 10.0f) {
+        auto* movement = body->getComponent<StriderMovement>();
+        movement->setEnabled(false);
+        body->transform().setPosition({position().x + 10.0f, content::kRoadTop, -4.0f});
+        movement->setEnabled(true);
+        e().stepFrames(1);
+        const int tile = static_cast<int>(std::lround(position().x / 300.0f));
+        const std::int64_t stretch = dressing->stretchOfTile(tile);
+        if (!first && stretch == current) continue;
+        first = false;
+        current = stretch;
+        stretches.push_back(dressingOf(e(), tile));
+        if (std::getenv("ROADSIDE_CAR_SHOTS")) {
+            e().stepFrames(1);
+            capture("walk-stretch-" + std::to_string(stretches.size()) + ".png");
+        }
+    }
+    ASSERT_GE(stretches.size(), 10u) << "3 km is ten stretches";
+    for (std::size_t i = 1; i < stretches.size(); ++i) {
+        const double share = alike(stretches[i - 1], stretches[i]);
+        std::printf("stretch %zu -> %zu: %zu and %zu props, %.2f alike\n", i - 1, i, stretches[i - 1].size(), stretches[i].size(), share);
+        EXPECT_LT(share, 0.5) << "stretches " << i - 1 << " and " << i;
+    }
+    // The measure knows a repeat when it sees one.
+    EXPECT_DOUBLE_EQ(alike(stretches[0], stretches[0]), 1.0);
 }

@@ -28,6 +28,11 @@ TEST(Euler, ReadBackCases) {
         {{0, 360, 0}, {0, 0, 0}},
         {{300, 10, 5}, {300, 10, 5}},
         {{45, 200, 300}, {45, 200, 300}},
+        // Straight up or down y and z turn about one axis: the whole turn is read back as y.
+        {{90, 270, 90}, {90, 180, 0}},
+        {{90, 174.2519f, 185.7481f}, {90, 348.5038f, 0}},
+        {{90, 30, 0}, {90, 30, 0}},
+        {{270, 40, 10}, {270, 50, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);
