@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A long run of quiet frames is a valid recording; a few thousand frames show the reading.
     for (int i = 0; i < 5000 && replay.next(f); ++i) {
         if (f.ns < 0 || f.ns > engine::TimeState::kMaxDeltaNs) fuzz::fail("a frame longer than the engine takes");
-        if (f.screenWidth < 0 || f.screenHeight < 0 || f.screenWidth > 65536 || f.screenHeight > 65536)
+        if (f.screenWidth < 1 || f.screenHeight < 1 || f.screenWidth > 65536 || f.screenHeight > 65536)
             fuzz::fail("a screen beyond any display");
         for (const engine::Input::Event& e : f.events)
             if (e.kind < 0 || e.kind >= engine::Input::Event::KindCount) fuzz::fail("an unknown event");

@@ -86,7 +86,8 @@ public:
 
     const std::vector<Touch>& touches() const { return touches_; }
 
-    // One injected event, as the frame that takes it sees it.
+    // One injected event, as the frame that takes it sees it. New kinds go before KindCount: a
+    // recording holds every kind by its number and refuses numbers from KindCount on.
     struct Event {
         enum Kind { KeyDown, KeyUp, MouseMove, MouseMotion, MouseWheel, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp, Accelerometer, KindCount } kind;
         int code = 0;

@@ -82,7 +82,7 @@ struct Reader {
     }
     int screen() {
         const std::uint64_t v = varint();
-        if (v > kMaxScreen) failed = true;
+        if (v == 0 || v > kMaxScreen) failed = true;
         return static_cast<int>(v);
     }
 };

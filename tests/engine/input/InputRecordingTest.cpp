@@ -198,6 +198,11 @@ TEST(InputRecording, AFileThatIsNotARecordingOrIsDamagedIsRefusedWithOneLine) {
         return b;
     };
     auto cut = [&](std::size_t size) { return std::vector<char>(good.begin(), good.begin() + static_cast<long>(size)); };
+    // The first frame's screen with no width: 1920's two bytes become one 0.
+    std::vector<char> noWidth = good;
+    const auto screen = static_cast<std::size_t>(std::find(good.begin() + static_cast<long>(headerEnd), good.end(), 'S') - good.begin());
+    noWidth[screen + 1] = 0;
+    noWidth.erase(noWidth.begin() + static_cast<long>(screen) + 2);
     std::vector<char> huge = cut(headerEnd);
     for (char c : {'E', '\xff', '\xff', '\xff', '\xff', '\x0f'}) huge.push_back(c);
     const Case cases[] = {
@@ -207,6 +212,7 @@ TEST(InputRecording, AFileThatIsNotARecordingOrIsDamagedIsRefusedWithOneLine) {
         {"header cut short", cut(headerEnd - 3), "damaged", nullptr},
         {"a version longer than the file", with(8, '\x7f'), "damaged", nullptr},
         {"an unknown chunk", with(headerEnd, 'Q'), nullptr, "damaged"},
+        {"a screen with no width", noWidth, nullptr, "damaged"},
         {"an event cut short", cut(good.size() - 6), nullptr, "damaged"},
         {"an unknown event", with(firstKind, 120), nullptr, "damaged"},
         {"a frame of a billion events", huge, nullptr, "damaged"},
