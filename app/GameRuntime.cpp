@@ -48,6 +48,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::
     if (!device) device = engine::createGraphicsDevice(engine::GraphicsBackend::Null);
     renderer = std::make_unique<engine::Renderer>(engine, std::move(device));
     events = std::make_unique<engine::EventSystem>(engine); // after the input: routes this frame's pointers
+    padNavigation = std::make_unique<engine::PadNavigation>(engine); // after the pointers: the pad's focus
     ui = std::make_unique<engine::UiSystem>(engine);
     renderer->addOverlayPass([this](engine::DrawList2D& list, int w, int h) {
         const auto t0 = std::chrono::steady_clock::now();

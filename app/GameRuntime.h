@@ -1,5 +1,5 @@
 #pragma once
-// Everything a run of the game needs, made in one place: input, virtual input, physics, the
+// Everything a run of the game needs, made in one place: input (keys, touches, pads), virtual input, physics, the
 // renderer (GL or null), the UI event system and drawing, audio (OpenAL, null, or recorded to a file), the build
 // settings with analytics, the ad network, the game's scenes and, for a run that is not
 // headless, the app's life (going to the background and back). Both the windowed game and
@@ -7,10 +7,13 @@
 #include "app/AppLifecycle.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/storage/StoreUpkeep.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PadNavigation.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/virtual_input/VirtualInput.h"
@@ -40,10 +43,13 @@ public:
 
     engine::Engine engine;
     engine::Input input{engine};
+    engine::Gamepad gamepad{engine}; // after the input: reads this frame's touches
     platform::VirtualInput virtualInput{engine};
     engine::PhysicsWorld physics{engine};
+    engine::StoreUpkeep storeUpkeep{engine};
     std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<engine::EventSystem> events;
+    std::unique_ptr<engine::PadNavigation> padNavigation;
     std::unique_ptr<engine::UiSystem> ui;
     std::unique_ptr<engine::AudioSystem> audio;
     std::unique_ptr<platform::AdNetwork> ads;

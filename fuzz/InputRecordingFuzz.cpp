@@ -6,12 +6,15 @@
 #include "engine/input/InputRecording.h"
 #include "fuzz/FuzzSupport.h"
 
+#include <cmath>
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // A real recording to start from: a header with stores, a run of quiet frames, events.
     const std::string path = fuzz::scratch() + "/seed.rsinput";
     {
         engine::Engine e;
         engine::Input in(e);
+        engine::Gamepad pad(e);
         engine::RecordingHeader h;
         h.version = "0.1.0";
         h.stored = {{0, "odometr", 3.5f}, {0, "PlayerPos", std::string("1|2|3")}, {1, "Achievement_x", true}};
@@ -21,6 +24,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         e.stepFrames(3);
         in.accelerometer({1, -9, 2});
         in.keyDown(engine::KeyCode::W);
+        pad.connect(2);
+        pad.axisMotion(2, engine::PadAxis::LeftX, -0.5f);
         e.frame(0.031);
     }
     fuzz::seedCorpus(*argc, *argv, {fuzz::readFile(path)});
@@ -42,8 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (f.ns < 0 || f.ns > engine::TimeState::kMaxDeltaNs) fuzz::fail("a frame longer than the engine takes");
         if (f.screenWidth < 1 || f.screenHeight < 1 || f.screenWidth > 65536 || f.screenHeight > 65536)
             fuzz::fail("a screen beyond any display");
-        for (const engine::Input::Event& e : f.events)
+        for (const engine::Input::Event& e : f.events) {
             if (e.kind < 0 || e.kind >= engine::Input::Event::KindCount) fuzz::fail("an unknown event");
+            if ((e.kind == engine::Input::Event::KeyDown || e.kind == engine::Input::Event::KeyUp) &&
+                (e.code < 0 || e.code >= static_cast<int>(engine::KeyCode::Count)))
+                fuzz::fail("a key past the keyboard");
+        }
+        for (const engine::Gamepad::Event& e : f.padEvents) {
+            if (e.kind < 0 || e.kind >= engine::Gamepad::Event::KindCount) fuzz::fail("an unknown pad event");
+            const bool button = e.kind == engine::Gamepad::Event::ButtonDown || e.kind == engine::Gamepad::Event::ButtonUp;
+            if (button && (e.code < 0 || e.code >= static_cast<int>(engine::PadButton::Count))) fuzz::fail("a pad button past the pad's");
+            if (e.kind == engine::Gamepad::Event::Axis &&
+                (e.code < 0 || e.code >= static_cast<int>(engine::PadAxis::Count) || !(std::abs(e.value) <= 1.0f)))
+                fuzz::fail("a pad axis past the pad's");
+        }
     }
     return 0;
 }

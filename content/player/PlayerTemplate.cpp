@@ -1,5 +1,7 @@
 #include "content/player/PlayerTemplate.h"
 #include "content/scenes/ClosedWith.h"
+#include "content/scenes/HiddenWhilePadInUse.h"
+#include "content/scenes/HudControls.h"
 #include "content/scenes/SettingsRows.h"
 #include "content/scenes/UiKit.h"
 #include "platform/localization/Localization.h"
@@ -24,6 +26,7 @@
 #include "game/player/DesktopControls.h"
 #include "game/player/Footsteps.h"
 #include "game/player/JoystickWithRunField.h"
+#include "game/player/PadControls.h"
 #include "game/player/RunField.h"
 #include "game/player/Settings.h"
 #include "game/player/StriderCameraAnimation.h"
@@ -58,18 +61,6 @@ engine::RectTransform* element(engine::Engine& e, const char* name, engine::Game
     return rt;
 }
 
-// An element anchored at a corner (or edge point) of its parent with its pivot there too, so
-// that position is the margin from that corner.
-engine::RectTransform* corner(engine::Engine& e, const char* name, engine::GameObject* parent, vec2 anchor,
-                              vec2 position, vec2 size) {
-    auto* rt = engine::RectTransform::create(e, name, parent);
-    rt->setAnchors(anchor, anchor);
-    rt->setPivot(anchor);
-    rt->setSizeDelta(size);
-    rt->setAnchoredPosition(position);
-    return rt;
-}
-
 engine::RectTransform* stretched(engine::Engine& e, const char* name, engine::GameObject* parent) {
     auto* rt = engine::RectTransform::create(e, name, parent);
     rt->setAnchors(vec2(0.0f), vec2(1.0f));
@@ -94,9 +85,14 @@ engine::Text* label(engine::Engine& e, engine::GameObject* parent, const char* t
     return t;
 }
 
-engine::Button* roundButton(engine::Engine& e, const char* name, engine::GameObject* parent, vec2 anchor, vec2 position,
-                            float size, const char* text) {
-    auto* rt = corner(e, name, parent, anchor, position, vec2(size));
+// A walking control at its home place (HudControls).
+engine::RectTransform* control(const char* name, engine::GameObject* parent) {
+    return ui::rect(parent, name, place(hudControl(HudMode::OnFoot, name).home));
+}
+
+engine::Button* roundButton(engine::Engine& e, const char* name, engine::GameObject* parent, const char* text) {
+    auto* rt = control(name, parent);
+    const float size = rt->sizeDelta().x;
     auto* img = image(rt, engine::ImageShape::Circle, kButton);
     label(e, &rt->gameObject(), text, size * 0.22f);
     auto* b = rt->gameObject().addComponent<engine::Button>();
@@ -148,6 +144,9 @@ WalkingControls buildControls(engine::Engine& e) {
     out.canvas = engine::Canvas::create(e, "WalkingControls");
     // Under the HUD: its buttons stay on top of the look area.
     out.canvas->sortingOrder = -1;
+    // With a pad the whole canvas gives way; A and B still jump and crouch.
+    out.canvas->padNavigable = false;
+    out.canvas->gameObject().addComponent<HiddenWhilePadInUse>();
     // The look area covers the whole screen; the controls keep to the safe area, each anchored
     // to its corner (positions are margins from that corner, sizes at least kMinTouch).
     engine::GameObject* root = &out.canvas->safeArea()->gameObject();
@@ -158,7 +157,7 @@ WalkingControls buildControls(engine::Engine& e) {
     image(look, engine::ImageShape::Rect, vec4(0.0f));
     out.touchField = look->gameObject().addComponent<TouchField>();
 
-    auto* field = corner(e, "RunField", root, vec2(0.0f), vec2(90, 400), vec2(220, 170));
+    auto* field = control("RunField", root);
     image(field, engine::ImageShape::RoundedRect, vec4(1.0f))->cornerRadius = 24.0f;
     auto* outline = field->gameObject().addComponent<engine::Outline>();
     outline->effectColor = kAccent;
@@ -168,7 +167,7 @@ WalkingControls buildControls(engine::Engine& e) {
 
     // The joystick stays where it is drawn, 40 units in from the corner; the run field sits
     // right above it. Its value is measured from the base's centre, so the pivot stays there.
-    auto* base = element(e, "Joystick", root, vec2(0.0f), vec2(200, 200), vec2(320, 320));
+    auto* base = control("Joystick", root);
     auto* baseImage = image(base, engine::ImageShape::Ring, vec4(1.0f));
     baseImage->ringThickness = 10.0f;
     auto* knob = element(e, "Handle", &base->gameObject(), vec2(0.5f), vec2(0.0f), vec2(130, 130));
@@ -181,9 +180,11 @@ WalkingControls buildControls(engine::Engine& e) {
 
     // Jump in the corner under the right thumb, Crouch beside it; the HUD's grab, interact and
     // eat prompts go above them.
-    out.jumpButton = roundButton(e, "JumpButton", root, vec2(1.0f, 0.0f), vec2(0, 0), 190, "Jump");
-    out.crouchButton = roundButton(e, "CrouchButton", root, vec2(1.0f, 0.0f), vec2(-230, 0), 160, "Crouch");
-    out.settingsButton = roundButton(e, "ControlsButton", root, vec2(0.0f, 1.0f), vec2(0, 0), ui::kMinTouch, "⚙");
+    out.jumpButton = roundButton(e, "JumpButton", root, "Jump");
+    out.crouchButton = roundButton(e, "CrouchButton", root, "Crouch");
+    out.jumpButton->padShortcut = engine::PadButton::A;
+    out.crouchButton->padShortcut = engine::PadButton::B;
+    out.settingsButton = roundButton(e, "ControlsButton", root, "⚙");
     // The gear glyph is small within its em: draw it larger than the other captions.
     if (auto* gear = out.settingsButton->gameObject().getComponentInChildren<engine::Text>()) gear->fontSize = 60.0f;
 
@@ -299,8 +300,14 @@ PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
     desktop->jump = rig.jump;
     desktop->sit = rig.sit;
 
-    platform::VirtualInput::setAxisSource("MX", [] { return lookAxis(TouchField::GetTouchDist().x + DesktopControls::lookDrag().x); });
-    platform::VirtualInput::setAxisSource("MY", [] { return lookAxis(TouchField::GetTouchDist().y + DesktopControls::lookDrag().y); });
+    rig.body->addComponent<PadControls>()->sit = rig.sit;
+
+    platform::VirtualInput::setAxisSource("MX", [] {
+        return lookAxis(TouchField::GetTouchDist().x + DesktopControls::lookDrag().x) + PadControls::look().x;
+    });
+    platform::VirtualInput::setAxisSource("MY", [] {
+        return lookAxis(TouchField::GetTouchDist().y + DesktopControls::lookDrag().y) + PadControls::look().y;
+    });
     return rig;
 }
 

@@ -38,6 +38,7 @@ engine::GameObject* buildDropAdButton(engine::GameObject* root, AdMapController*
     auto* b = o->addComponent<engine::Button>();
     b->targetGraphic = bg;
     b->onClick.addListener([c] { c->ShowRewardForRandomSpawnItemButton(); });
+    b->padShortcut = engine::PadButton::Back;
     ui::label(o, "Title", {{0, 0.5f}, {1, 1}, {0.5f, 0}, {0, 0}, {-24, 0}}, Localization::term("DropAdTitle"), 32.0f,
               engine::TextAnchor::LowerCenter);
     ui::label(o, "Hint", {{0, 0}, {1, 0.5f}, {0.5f, 1}, {0, -2}, {-24, 0}}, Localization::term("DropAdHint"), 24.0f,

@@ -12,6 +12,7 @@
 #include "content/scenes/Handling.h"
 #include "content/scenes/HandlingProps.h"
 #include "content/scenes/Hud.h"
+#include "content/scenes/HudControls.h"
 #include "content/scenes/PausePanel.h"
 #include "content/scenes/NoticeBar.h"
 #include "content/scenes/Scenes.h"
@@ -35,6 +36,7 @@
 #include "game/flow/ScreenshotController.h"
 #include "game/flow/UI_Manager.h"
 #include "game/handling/DraggableRigidbodyController.h"
+#include "game/layout/HudLayout.h"
 #include "game/persistence/SaveItemManager.h"
 #include "game/persistence/SaveSystemManager.h"
 #include "game/player/StriderMovement.h"
@@ -112,7 +114,7 @@ void buildGameScene(engine::Engine& e) {
     gm->dragController->m_camera = rig.camera->getComponent<engine::Camera>();
     gm->vehicleCamera = buildVehicleCamera(e);
     buildPausePanel(e, *rig.controls.settings);
-    buildNoticeBar(e, 110.0f, 640.0f); // between the joystick and the buttons
+    buildNoticeBar(e, kGameNoticeCentreY, kGameNoticeWidth, kGameNoticeHeight); // room for two lines
     buildHandling(e, *gm->dragController, hud, rig);
     buildHandlingProps(e);
     // The aim reaches loose things and the cars' slots, not parts' empty places ("Ignore Raycast").
@@ -123,6 +125,12 @@ void buildGameScene(engine::Engine& e) {
     addStarterParts(*starter, world);
     addStarterFood(*starter);
     buildAdOffers(&hud.canvas->getComponent<engine::Canvas>()->safeArea()->gameObject());
+    // The player's touch layouts, from the first frame on.
+    auto* layout = hud.canvas->addComponent<HudLayout>();
+    for (HudMode mode : kHudModes) layout->plans[static_cast<int>(mode)] = hudPlan(mode);
+    layout->roots = {hud.canvas, &rig.controls.canvas->gameObject()};
+    layout->drivingPanel = hud.manager->carControllPanel;
+    layout->canvas = hud.canvas->getComponent<engine::Canvas>();
     buildAmbience(e);
 }
 

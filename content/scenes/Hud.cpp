@@ -1,6 +1,8 @@
 #include "content/scenes/Hud.h"
 
 #include "content/icons/Icons.h"
+#include "content/scenes/HiddenWhilePadInUse.h"
+#include "content/scenes/HudControls.h"
 #include "content/scenes/PedalButton.h"
 #include "content/scenes/UiKit.h"
 
@@ -25,37 +27,41 @@ namespace {
 using ui::at;
 
 // Positions are margins from the safe area's corner named by the anchor (at() puts the pivot
-// there). The walking controls (content/player) share the lower corners: Jump and Crouch at the
-// lower right, the joystick at the lower left; the prompts sit above Jump and Crouch.
-constexpr float kKeySize = 150.0f;
+// there); the controls' home places are in HudControls.
 
-// A round control that holds a driving input while pressed.
-void pedal(engine::GameObject* panel, const char* name, glm::vec2 anchor, glm::vec2 pos, float size, const std::string& text,
-           glm::vec4 color, std::function<void(bool)> hold) {
-    engine::Button* b = ui::roundButton(panel, name, at(anchor, pos, {size, size}), text, color, size * 0.3f);
+// A round control that holds a driving input while pressed, at its home place and in its colours.
+void pedal(engine::GameObject* panel, const char* name, std::function<void(bool)> hold) {
+    const HudControl& c = hudControl(HudMode::AtTheWheel, name);
+    const float size = c.home.size.x;
+    engine::Button* b =
+        ui::roundButton(panel, name, place(c.home), platform::Localization::term(c.caption), c.color, size * 0.3f);
     b->gameObject().addComponent<PedalButton>()->onHold = std::move(hold);
+    b->gameObject().addComponent<HiddenWhilePadInUse>(); // the pad's triggers and stick drive instead
 }
 
-engine::GameObject* keyButton(engine::GameObject* panel, const char* name, glm::vec2 anchor, glm::vec2 pos,
-                              const char* text, engine::KeyCode key, glm::vec4 color) {
-    engine::Button* b = ui::roundButton(panel, name, at(anchor, pos, {kKeySize, kKeySize}), text, color, 40.0f);
+// A key the pad presses with its shortcut button; it gives way on screen while the pad is in use.
+engine::GameObject* keyButton(engine::GameObject* panel, HudMode mode, const char* name, const char* text,
+                              engine::KeyCode key, glm::vec4 color, engine::PadButton shortcut) {
+    engine::Button* b = ui::roundButton(panel, name, place(hudControl(mode, name).home), text, color, 40.0f);
     b->onClick.addListener([key] { platform::VirtualInput::pressKey(key); });
+    b->padShortcut = shortcut;
+    b->gameObject().addComponent<HiddenWhilePadInUse>();
     return &b->gameObject();
 }
 
 void buildCarPanel(engine::GameObject* root, UI_Manager* m) {
     engine::GameObject* car = &ui::rect(root, "CarControllPanel", ui::fill())->gameObject();
     using platform::VehicleInput;
-    const glm::vec4 steer{0.25f, 0.24f, 0.22f, 0.85f};
-    pedal(car, "SteerLeft", {0, 0}, {0, 0}, 200, "◀", steer, [](bool on) { VehicleInput::steerLeft = on; });
-    pedal(car, "SteerRight", {0, 0}, {240, 0}, 200, "▶", steer, [](bool on) { VehicleInput::steerRight = on; });
-    pedal(car, "Brake", {1, 0}, {-270, 0}, 190, platform::Localization::term("Brake"), {0.62f, 0.18f, 0.14f, 0.9f},
-          [](bool on) { VehicleInput::brake = on; });
-    pedal(car, "Throttle", {1, 0}, {0, 0}, 230, platform::Localization::term("Throttle"), {0.22f, 0.55f, 0.24f, 0.9f},
-          [](bool on) { VehicleInput::throttle = on; });
+    pedal(car, "SteerLeft", [](bool on) { VehicleInput::steerLeft = on; });
+    pedal(car, "SteerRight", [](bool on) { VehicleInput::steerRight = on; });
+    pedal(car, "Brake", [](bool on) { VehicleInput::brake = on; });
+    pedal(car, "Throttle", [](bool on) { VehicleInput::throttle = on; });
     // Exit below the menu button; the engine key above the throttle.
-    keyButton(car, "ExitCar", {1, 1}, {0, -184}, "F", engine::KeyCode::F, {0.3f, 0.3f, 0.34f, 0.9f});
-    m->StaertEngin = keyButton(car, "StartEngine", {1, 0}, {-40, 270}, "I", engine::KeyCode::I, {0.85f, 0.5f, 0.15f, 0.92f});
+    using engine::PadButton;
+    const HudControl& exit = hudControl(HudMode::AtTheWheel, "ExitCar");
+    keyButton(car, HudMode::AtTheWheel, exit.name, exit.caption, engine::KeyCode::F, exit.color, PadButton::B);
+    const HudControl& key = hudControl(HudMode::AtTheWheel, "StartEngine");
+    m->StaertEngin = keyButton(car, HudMode::AtTheWheel, key.name, key.caption, engine::KeyCode::I, key.color, PadButton::Y);
     m->StaertEngin->setActive(false);
 
     // The fuel gauge: a caption, a bar with no knob (it only shows) and the percentage.
@@ -86,9 +92,11 @@ void buildPlayerPanel(engine::GameObject* root, UI_Manager* m) {
     engine::GameObject* p = &ui::rect(root, "PlayerControllPanel", ui::fill())->gameObject();
     const glm::vec4 prompt{0.86f, 0.55f, 0.22f, 0.92f};
     // Interact above Jump, grab above Crouch, eat above interact: all in reach of the right thumb.
-    m->interactWithItem = keyButton(p, "InteractWithItem", {1, 0}, {-20, 230}, "E", engine::KeyCode::E, prompt);
-    m->getItem = keyButton(p, "GetItem", {1, 0}, {-235, 230}, "Q", engine::KeyCode::Q, prompt);
-    m->eatButton = keyButton(p, "EatButton", {1, 0}, {-20, 420}, "G", engine::KeyCode::G, {0.3f, 0.62f, 0.3f, 0.92f});
+    using engine::PadButton;
+    m->interactWithItem = keyButton(p, HudMode::OnFoot, "InteractWithItem", "E", engine::KeyCode::E, prompt, PadButton::Y);
+    m->getItem = keyButton(p, HudMode::OnFoot, "GetItem", "Q", engine::KeyCode::Q, prompt, PadButton::X);
+    m->eatButton = keyButton(p, HudMode::OnFoot, "EatButton", "G", engine::KeyCode::G, {0.3f, 0.62f, 0.3f, 0.92f},
+                             PadButton::RightShoulder);
     for (engine::GameObject* o : {m->getItem, m->interactWithItem, m->eatButton}) o->setActive(false);
     m->playerControllPanel = p;
 }
@@ -109,6 +117,8 @@ void buildNotification(engine::GameObject* root, UI_Manager* m) {
 Hud buildHud(engine::Engine& e) {
     Hud hud;
     engine::Canvas* canvas = engine::Canvas::create(e, "HUD");
+    // The pad reaches the HUD's controls by their shortcuts, never by a focus moving over them.
+    canvas->padNavigable = false;
     engine::GameObject* root = &canvas->safeArea()->gameObject();
     hud.canvas = &canvas->gameObject();
     hud.manager = hud.canvas->addComponent<UI_Manager>();
@@ -122,7 +132,7 @@ Hud buildHud(engine::Engine& e) {
     hud.odometer = odo->gameObject().addComponent<platform::Odometer>();
     hud.odometer->color = ui::kTextLight;
 
-    engine::Button* menu = ui::button(root, "BackToMenu", at({1, 1}, {0, 0}, {ui::kMinTouch, ui::kMinTouch}), "☰",
+    engine::Button* menu = ui::button(root, "BackToMenu", place(hudControl(HudMode::OnFoot, "BackToMenu").home), "☰",
                                       [] {
                                           if (EatManager::instance) EatManager::instance->BackToMenuScene();
                                       },

@@ -2,6 +2,7 @@
 #include "content/art/Roadside.h"
 #include "content/art/Sky.h"
 #include "content/scenes/CarModels.h"
+#include "content/scenes/LayoutEditorScreen.h"
 #include "content/scenes/QuitButton.h"
 #include "content/scenes/NoticeBar.h"
 #include "content/scenes/Scenes.h"
@@ -21,6 +22,7 @@
 #include "game/achievements/AchievementUI.h"
 #include "game/achievements/AchievementUIElement.h"
 #include "game/flow/GameSettings.h"
+#include "game/layout/LayoutEditor.h"
 #include "platform/hud_kit/Odometer.h"
 #include "platform/localization/Localization.h"
 
@@ -41,6 +43,8 @@ constexpr float kStartWidth = 520.0f;
 constexpr float kSettingsWidth = 700.0f;
 constexpr float kFoundWidth = 420.0f;
 const glm::vec4 kCaptionText{0.8f, 0.75f, 0.65f, 1};
+// Lighter than the panel, so that it reads as a button beside the slider.
+const glm::vec4 kLayoutButton{0.36f, 0.33f, 0.29f, 1};
 constexpr float kRowHeight = 96.0f;
 constexpr float kRowSpacing = 10.0f;
 constexpr float kPanelGap = 20.0f;
@@ -83,7 +87,7 @@ void buildStartPanel(engine::GameObject* root, GameSettings* s) {
     buildQuitButton(left, stacked(ui::kMinTouch));
 }
 
-void buildSettingsPanel(engine::GameObject* root, GameSettings* s) {
+void buildSettingsPanel(engine::GameObject* root, GameSettings* s, LayoutEditor* layoutEditor) {
     // Centred between the start panel and the found-car list; its height is set at the end.
     engine::Image* bg = ui::panel(root, "SettingsPanel", at({0.5f, 1}, {(kStartWidth - kFoundWidth) * 0.5f, 0},
                                                             {kSettingsWidth, kMaxPanelHeight}));
@@ -92,7 +96,16 @@ void buildSettingsPanel(engine::GameObject* root, GameSettings* s) {
               engine::TextAnchor::MiddleCenter, ui::kAccent);
     ui::SettingsColumn column(p, 40, -100, kSettingsWidth - 80);
     ui::gameSettingsRows(column, *s);
-    s->sensitivitySlider = column.sliderRow("SensitivitySlider", Localization::term("Sensitivity"), 1.0f, 20.0f);
+    // The look sensitivity, and beside it the way to the touch layout editor.
+    column.caption("SensitivitySliderCaption", Localization::term("Sensitivity"));
+    s->sensitivitySlider = ui::slider(p, "SensitivitySlider", column.cell(0, 340), 1.0f, 20.0f);
+    engine::Weak<LayoutEditor> editor(layoutEditor);
+    ui::button(p, "TouchLayoutButton", column.cell(380, column.width() - 380), Localization::term("TouchLayout"),
+               [editor] {
+                   if (editor) editor->open();
+               },
+               kLayoutButton, 32.0f);
+    column.nextRow();
     bg->gameObject().getComponent<engine::RectTransform>()->setSize({kSettingsWidth, -column.bottom() - 4});
 }
 
@@ -175,7 +188,7 @@ void buildMenuScene(engine::Engine& e) {
     engine::GameObject* root = &canvas->safeArea()->gameObject();
     auto* settings = e.createObject("GameSettings")->addComponent<GameSettings>();
     buildStartPanel(root, settings);
-    buildSettingsPanel(root, settings);
+    buildSettingsPanel(root, settings, buildLayoutEditor(e, &canvas->gameObject()));
     // The tilt panel's height is known only once built: the list goes above it, in what is left.
     constexpr float kTiltPanelRoom = 220.0f + kPanelGap;
     const bool tilt = engine::Input::hasAccelerometer();

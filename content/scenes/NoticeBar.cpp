@@ -11,11 +11,11 @@
 
 namespace content {
 
-Notice* buildNoticeBar(engine::Engine& e, float centreY, float width) {
+Notice* buildNoticeBar(engine::Engine& e, float centreY, float width, float height) {
     engine::Canvas* canvas = engine::Canvas::create(e, "NoticeCanvas");
     canvas->sortingOrder = 20;
     engine::GameObject* root = &canvas->gameObject();
-    engine::Image* bar = ui::panel(root, "Notice", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, centreY}, {width, 90}},
+    engine::Image* bar = ui::panel(root, "Notice", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, centreY}, {width, height}},
                                    {0.06f, 0.05f, 0.05f, 0.9f});
     bar->raycastTarget = false;
     auto* notice = root->addComponent<Notice>();

@@ -8,7 +8,8 @@ class Notice;
 
 namespace content {
 
-// centreY: the line's height above the screen's bottom edge; width: the bar's; canvas units.
-Notice* buildNoticeBar(engine::Engine& engine, float centreY, float width);
+// centreY: the line's height above the screen's bottom edge; width and height: the bar's (room
+// for one line of text at the default height, two at 100); canvas units.
+Notice* buildNoticeBar(engine::Engine& engine, float centreY, float width, float height = 90.0f);
 
 } // namespace content

@@ -78,8 +78,10 @@ Place titleBeside(float panelWidth, float left, float margin) {
 }
 
 engine::Button* closeButton(engine::GameObject* panel, std::function<void()> onClick, float margin) {
-    return button(panel, "Close", at({1, 1}, {-margin, -margin}, {kMinTouch, kMinTouch}), "✕", std::move(onClick),
-                  kButtonDark, 64.0f);
+    engine::Button* b = button(panel, "Close", at({1, 1}, {-margin, -margin}, {kMinTouch, kMinTouch}), "✕",
+                               std::move(onClick), kButtonDark, 64.0f);
+    b->padShortcut = engine::PadButton::B;
+    return b;
 }
 
 engine::Slider* slider(engine::GameObject* parent, const std::string& name, const Place& p, float min, float max,

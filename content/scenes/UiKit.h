@@ -70,7 +70,8 @@ engine::Button* roundButton(engine::GameObject* parent, const std::string& name,
 inline constexpr float kModalDrop = 50.0f;
 // Beside a panel's close button: the room a title at the top has, `margin` in from the left.
 Place titleBeside(float panelWidth, float left, float margin = 16.0f);
-// A panel's close button: a finger-sized ✕ in its top right corner, `margin` in from both edges.
+// A panel's close button: a finger-sized ✕ in its top right corner, `margin` in from both edges;
+// the pad's B presses it.
 engine::Button* closeButton(engine::GameObject* panel, std::function<void()> onClick, float margin = 16.0f);
 // A horizontal slider with a thin track, a fill and a round handle, centred in its place; the
 // whole place takes presses and drags.

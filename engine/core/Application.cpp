@@ -4,11 +4,14 @@
 #include "engine/core/WebLink.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -18,6 +21,7 @@ namespace {
 struct AppState {
     std::string version = "0.1.0";
     std::string dataPath;
+    std::string settledPath; // the data folder already made or checked
     int targetFrameRate = -1;
     int screenW = 1280, screenH = 720;
     int renderW = 0, renderH = 0;
@@ -57,13 +61,44 @@ bool openWithXdg(const std::string& url) {
 }
 
 // Like mkdir -p, but every folder it makes is owner-only (0700) whatever the umask: the
-// folder holds the saves and the install key.
-void makeOwnerOnlyFolders(const std::string& path) {
+// folder holds the saves and the install key. True when it made the last one.
+bool makeOwnerOnlyFolders(const std::string& path) {
     for (std::size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
         const std::string part = path.substr(0, at);
-        if (::mkdir(part.c_str(), 0700) == 0) ::chmod(part.c_str(), 0700);
-        if (at == std::string::npos) return;
+        const bool made = ::mkdir(part.c_str(), 0700) == 0;
+        if (made) ::chmod(part.c_str(), 0700);
+        if (at == std::string::npos) return made;
     }
+}
+
+std::string defaultDataPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/roadside";
+    if (home && *home) return std::string(home) + "/.local/share/roadside";
+    return "./roadside-data";
+}
+
+// The data folder made, or an existing one made owner-only, but only when it is the game's
+// own: the default per-user folder, a real folder (not a link) owned by this user. A folder
+// given with --data-dir that this run did not make may be shared (/tmp, a folder of other
+// files): its mode is the player's choice, and one line says when others can reach into it.
+void settleDataFolder(const std::string& path, bool isDefault) {
+    if (makeOwnerOnlyFolders(path)) return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || (st.st_mode & 077) == 0) {
+        if (fd >= 0) ::close(fd);
+        return;
+    }
+    const bool own = isDefault && st.st_uid == ::geteuid();
+    if (!own || ::fchmod(fd, st.st_mode & ~mode_t{077}) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        Log::error("The data folder " + path + " can be reached by other users (mode " + mode +
+                   "); left as it is, as the game changes only a folder of its own");
+    }
+    ::close(fd);
 }
 
 } // namespace
@@ -73,18 +108,18 @@ void Application::setVersion(std::string v) { app().version = std::move(v); }
 
 const std::string& Application::dataPath() {
     AppState& s = app();
-    if (s.dataPath.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        if (xdg && *xdg) s.dataPath = std::string(xdg) + "/roadside";
-        else if (home && *home) s.dataPath = std::string(home) + "/.local/share/roadside";
-        else s.dataPath = "./roadside-data";
+    if (s.dataPath.empty()) s.dataPath = defaultDataPath();
+    if (s.settledPath != s.dataPath) {
+        settleDataFolder(s.dataPath, s.dataPath == defaultDataPath());
+        s.settledPath = s.dataPath;
     }
-    makeOwnerOnlyFolders(s.dataPath);
     return s.dataPath;
 }
 
-void Application::setDataPath(std::string path) { app().dataPath = std::move(path); }
+void Application::setDataPath(std::string path) {
+    app().dataPath = std::move(path);
+    app().settledPath.clear();
+}
 
 int Application::targetFrameRate() { return app().targetFrameRate; }
 void Application::setTargetFrameRate(int fps) { app().targetFrameRate = fps; }

@@ -12,7 +12,9 @@ public:
     static void setVersion(std::string v);
 
     // Per-user folder for stores, logs and screenshots. Created on first use, owner-only (0700).
-    // Default: $XDG_DATA_HOME/roadside or ~/.local/share/roadside.
+    // Default: $XDG_DATA_HOME/roadside or ~/.local/share/roadside. An existing default folder of
+    // this user is made owner-only too; a folder given with setDataPath that the game did not
+    // make keeps its mode (one line says when others can reach it).
     static const std::string& dataPath();
     static void setDataPath(std::string path);
 

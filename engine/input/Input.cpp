@@ -86,6 +86,11 @@ void Input::mouseUp(int button) { queue_.push_back({Event::MouseUp, button}); }
 void Input::touchDown(int id, glm::vec2 pos) { queue_.push_back({Event::TouchDown, id, pos}); }
 void Input::touchMove(int id, glm::vec2 pos) { queue_.push_back({Event::TouchMove, id, pos}); }
 void Input::touchUp(int id, glm::vec2 pos) { queue_.push_back({Event::TouchUp, id, pos}); }
+void Input::inject(const Event& e) {
+    const bool key = e.kind == Event::KeyDown || e.kind == Event::KeyUp;
+    if (e.kind < 0 || e.kind >= Event::KindCount || (key && (e.code < 0 || e.code >= kKeys))) return;
+    queue_.push_back(e);
+}
 void Input::accelerometer(glm::vec3 r) { queue_.push_back({Event::Accelerometer, 0, {r.x, r.y}, r.z}); }
 
 void Input::releaseAll() {

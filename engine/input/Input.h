@@ -94,8 +94,9 @@ public:
         glm::vec2 pos{0.0f};
         float z = 0.0f; // a sensor reading's third axis
     };
-    // Queues an event as the injection calls above do (a replay feeds recorded ones).
-    void inject(const Event& event) { queue_.push_back(event); }
+    // Queues an event as the injection calls above do (a replay feeds recorded ones); a key
+    // outside KeyCode or an unknown kind is not passed on.
+    void inject(const Event& event);
     // Hears every frame's events at its start, before they take effect (the input recorder).
     void setFrameObserver(std::function<void(const std::vector<Event>&)> observer) { observer_ = std::move(observer); }
 

@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-constexpr char kMagic[8] = {'R', 'S', 'I', 'N', 'P', 'U', 'T', 1};
+constexpr char kMagic[8] = {'R', 'S', 'I', 'N', 'P', 'U', 'T', 2};
 // Bounds a damaged file cannot push a reader past.
 constexpr std::uint64_t kMaxText = 1 << 20;
 constexpr std::uint64_t kMaxCount = 1 << 20;
@@ -36,6 +36,16 @@ void putFloat(std::ostream& out, float f) {
     std::memcpy(b.data(), &f, 4);
     out.write(b.data(), 4);
 }
+// Only the values an event has are written: a mask with a bit for each, then those values.
+void putValues(std::ostream& out, std::array<float, 3> values) {
+    int mask = 0;
+    for (int i = 0; i < 3; ++i)
+        if (values[i] != 0.0f || std::signbit(values[i])) mask |= 1 << i;
+    out.put(static_cast<char>(mask));
+    for (int i = 0; i < 3; ++i)
+        if (mask & (1 << i)) putFloat(out, values[i]);
+}
+
 void putText(std::ostream& out, const std::string& s) {
     putVarint(out, s.size());
     out.write(s.data(), static_cast<std::streamsize>(s.size()));
@@ -79,6 +89,18 @@ struct Reader {
         std::string s(n, '\0');
         if (!in.read(s.data(), static_cast<std::streamsize>(n))) failed = true;
         return s;
+    }
+    int integer() {
+        const std::int64_t v = signedVarint();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) failed = true;
+        return static_cast<int>(v);
+    }
+    std::array<float, 3> values() {
+        std::array<float, 3> v{};
+        const int mask = byte();
+        for (int i = 0; i < 3; ++i)
+            if (mask & (1 << i)) v[static_cast<std::size_t>(i)] = real();
+        return v;
     }
     int screen() {
         const std::uint64_t v = varint();
@@ -145,7 +167,10 @@ void InputRecorder::frame(const std::vector<Input::Event>& events) {
         width_ = w;
         height_ = h;
     }
-    if (events.empty()) {
+    const Gamepad* pad = Gamepad::current();
+    static const std::vector<Gamepad::Event> kNoPad;
+    const std::vector<Gamepad::Event>& padEvents = pad ? pad->queued() : kNoPad;
+    if (events.empty() && padEvents.empty()) {
         ++idle_;
         return;
     }
@@ -155,14 +180,14 @@ void InputRecorder::frame(const std::vector<Input::Event>& events) {
     for (const Input::Event& e : events) {
         out_.put(static_cast<char>(e.kind));
         putSigned(out_, e.code);
-        // Only the values an event has are written: a bit for each of x, y and z.
-        const float values[3] = {e.pos.x, e.pos.y, e.z};
-        int mask = 0;
-        for (int i = 0; i < 3; ++i)
-            if (values[i] != 0.0f || std::signbit(values[i])) mask |= 1 << i;
-        out_.put(static_cast<char>(mask));
-        for (int i = 0; i < 3; ++i)
-            if (mask & (1 << i)) putFloat(out_, values[i]);
+        putValues(out_, {e.pos.x, e.pos.y, e.z});
+    }
+    putVarint(out_, padEvents.size());
+    for (const Gamepad::Event& e : padEvents) {
+        out_.put(static_cast<char>(e.kind));
+        putSigned(out_, e.device);
+        putSigned(out_, e.code);
+        putValues(out_, {e.value, 0.0f, 0.0f});
     }
 }
 
@@ -241,16 +266,33 @@ bool InputReplay::chunk() {
         for (std::uint64_t i = 0; i < n && !r.failed; ++i) {
             Input::Event e{};
             const int kind = r.byte();
-            if (kind >= Input::Event::KindCount) r.failed = true;
-            e.kind = r.failed ? Input::Event::KindCount : static_cast<Input::Event::Kind>(kind);
-            const std::int64_t code = r.signedVarint();
-            if (code < std::numeric_limits<int>::min() || code > std::numeric_limits<int>::max()) r.failed = true;
-            e.code = static_cast<int>(code);
-            const int mask = r.byte();
-            if (mask & 1) e.pos.x = r.real();
-            if (mask & 2) e.pos.y = r.real();
-            if (mask & 4) e.z = r.real();
+            e.kind = kind < Input::Event::KindCount ? static_cast<Input::Event::Kind>(kind) : Input::Event::KindCount;
+            e.code = r.integer();
+            const std::array<float, 3> v = r.values();
+            e.pos = {v[0], v[1]};
+            e.z = v[2];
+            const bool key = e.kind == Input::Event::KeyDown || e.kind == Input::Event::KeyUp;
+            if (e.kind == Input::Event::KindCount || (key && (e.code < 0 || e.code >= static_cast<int>(KeyCode::Count))))
+                r.failed = true;
             events_.push_back(e);
+        }
+        const std::uint64_t pads = r.varint();
+        if (pads > kMaxCount) r.failed = true;
+        padEvents_.clear();
+        for (std::uint64_t i = 0; i < pads && !r.failed; ++i) {
+            Gamepad::Event e{};
+            const int kind = r.byte();
+            e.kind = kind < Gamepad::Event::KindCount ? static_cast<Gamepad::Event::Kind>(kind) : Gamepad::Event::KindCount;
+            e.device = r.integer();
+            e.code = r.integer();
+            e.value = r.values()[0];
+            const bool button = e.kind == Gamepad::Event::ButtonDown || e.kind == Gamepad::Event::ButtonUp;
+            const bool axis = e.kind == Gamepad::Event::Axis;
+            if (e.kind == Gamepad::Event::KindCount ||
+                (button && (e.code < 0 || e.code >= static_cast<int>(PadButton::Count))) ||
+                (axis && (e.code < 0 || e.code >= static_cast<int>(PadAxis::Count) || !(std::abs(e.value) <= 1.0f))))
+                r.failed = true;
+            padEvents_.push_back(e);
         }
         haveEvents_ = true;
         break;
@@ -264,6 +306,7 @@ bool InputReplay::chunk() {
         ended_ = true;
         haveEvents_ = false;
         events_.clear();
+        padEvents_.clear();
         idle_ = 0;
         return false;
     }
@@ -277,10 +320,12 @@ bool InputReplay::next(RecordedFrame& frame) {
     frame.screenWidth = width_;
     frame.screenHeight = height_;
     frame.events.clear();
+    frame.padEvents.clear();
     if (idle_ > 0) {
         --idle_;
     } else {
         frame.events.swap(events_);
+        frame.padEvents.swap(padEvents_);
         haveEvents_ = false;
     }
     return true;
@@ -290,6 +335,8 @@ void replayFrame(Engine& engine, Input& input, const RecordedFrame& frame) {
     if (frame.screenWidth != Application::screenWidth() || frame.screenHeight != Application::screenHeight())
         Application::setScreenSize(frame.screenWidth, frame.screenHeight);
     for (const Input::Event& e : frame.events) input.inject(e);
+    if (Gamepad* pad = Gamepad::current())
+        for (const Gamepad::Event& e : frame.padEvents) pad->inject(e);
     engine.frame(static_cast<double>(frame.ns) * 1e-9);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Recording and replay of everything the game reads from its devices. InputRecorder hears the
-// events Input takes at each frame's start (keys, mouse, fingers, sensor readings) and writes
+// events Input and the current Gamepad take at each frame's start (keys, mouse, fingers, sensor
+// readings, game controllers) and writes
 // them with the frame's length and the screen size to a file as the game runs; InputReplay
 // reads such a file back frame by frame, and replayFrame runs one recorded frame. The file
 // starts with what the run started from (the game's version, the seed, the screen, whether
@@ -8,8 +9,9 @@
 //
 // The file is compact binary: a header, then chunks of one tag byte each: 'T' a new frame
 // length (nanoseconds), 'S' a new screen size, 'F' a run of frames without events, 'E' one
-// frame's events, 'Z' the end. Numbers are LEB128 varints (zigzag when signed), floats their
+// frame's events (Input's, then the pads'), 'Z' the end. Numbers are LEB128 varints (zigzag when signed), floats their
 // four bytes, so a replay sees the exact values the game saw.
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 
 #include <cstdint>
@@ -44,6 +46,7 @@ struct RecordedFrame {
     int screenWidth = 0;
     int screenHeight = 0;
     std::vector<Input::Event> events;
+    std::vector<Gamepad::Event> padEvents;
 };
 
 class InputRecorder {
@@ -93,11 +96,13 @@ private:
     int width_ = 0, height_ = 0;
     std::int64_t idle_ = 0; // frames without events still to give out
     std::vector<Input::Event> events_;
+    std::vector<Gamepad::Event> padEvents_;
     bool haveEvents_ = false;
     bool ended_ = false;
 };
 
-// Runs one recorded frame: its screen size, its events into input, then the engine's frame.
+// Runs one recorded frame: its screen size, its events into input and the current Gamepad,
+// then the engine's frame.
 void replayFrame(Engine& engine, Input& input, const RecordedFrame& frame);
 
 } // namespace engine

@@ -126,9 +126,12 @@ void SdlInput::handle(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Application::setScreenSize(e.window.data1, e.window.data2);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.releaseAll();
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            input_.releaseAll();
+            pads_.releaseAll();
+        }
         break;
-    default: break;
+    default: pads_.handle(e); break;
     }
 }
 

@@ -39,11 +39,18 @@ std::unique_ptr<SettingsStore>& sharedSlot() {
     return store;
 }
 
+SqliteFile::Options storeOptions(SettingsStore::Clock clock) {
+    SqliteFile::Options options;
+    options.anyRow = "SELECT 1 FROM settings LIMIT 1";
+    options.clock = std::move(clock);
+    return options;
+}
+
 } // namespace
 
-SettingsStore::SettingsStore(std::string dbPath)
+SettingsStore::SettingsStore(std::string dbPath, Clock clock)
     : file_(std::make_unique<SqliteFile>(std::move(dbPath), "SettingsStore", kMigrations,
-                                         [this](sqlite3* db) { return load(db); })) {}
+                                         [this](sqlite3* db) { return load(db); }, storeOptions(std::move(clock)))) {}
 
 SettingsStore::~SettingsStore() = default;
 
@@ -185,6 +192,7 @@ void SettingsStore::deleteAll() {
 }
 
 bool SettingsStore::write() const {
+    if (file_->wholeWriteNeeded()) return writeWhole();
     if (wipePending_) {
         SqliteStatement* wipe = file_->kept("DELETE FROM settings");
         const int rc = wipe ? wipe->step() : SQLITE_MISUSE;
@@ -199,23 +207,40 @@ bool SettingsStore::write() const {
         const bool deleted = std::holds_alternative<std::monostate>(v);
         SqliteStatement& stmt = deleted ? *remove : *upsert;
         stmt.bind(1, slot->first);
-        if (!deleted) {
-            if (const auto* i = std::get_if<int32_t>(&v)) {
-                stmt.bind(2, int64_t{kInt});
-                stmt.bind(3, int64_t{*i});
-            } else if (const auto* f = std::get_if<float>(&v)) {
-                stmt.bind(2, int64_t{kFloat});
-                stmt.bind(3, double{*f});
-            } else {
-                stmt.bind(2, int64_t{kString});
-                stmt.bind(3, std::get<std::string>(v));
-            }
-        }
+        if (!deleted) bindValue(stmt, v);
         const int rc = stmt.step();
         stmt.reset();
         if (rc != SQLITE_DONE) return false;
     }
     return true;
+}
+
+bool SettingsStore::writeWhole() const {
+    // A fresh file: every value held, the deleted ones left out.
+    SqliteStatement* upsert = file_->kept("INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)");
+    if (!upsert) return false;
+    for (const auto& [key, entry] : values_) {
+        if (std::holds_alternative<std::monostate>(entry.value)) continue;
+        upsert->bind(1, key);
+        bindValue(*upsert, entry.value);
+        const int rc = upsert->step();
+        upsert->reset();
+        if (rc != SQLITE_DONE) return false;
+    }
+    return true;
+}
+
+void SettingsStore::bindValue(SqliteStatement& stmt, const Value& v) {
+    if (const auto* i = std::get_if<int32_t>(&v)) {
+        stmt.bind(2, int64_t{kInt});
+        stmt.bind(3, int64_t{*i});
+    } else if (const auto* f = std::get_if<float>(&v)) {
+        stmt.bind(2, int64_t{kFloat});
+        stmt.bind(3, double{*f});
+    } else {
+        stmt.bind(2, int64_t{kString});
+        stmt.bind(3, std::get<std::string>(v));
+    }
 }
 
 bool SettingsStore::save() {

@@ -5,7 +5,9 @@
 // last good copy, or moved aside when that is damaged too, and a row of a type the store does
 // not know is skipped (SqliteFile says how). Settings are read with a range: a stored value
 // outside it falls back to the default.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,11 +20,14 @@ struct sqlite3;
 namespace engine {
 
 class SqliteFile;
+class SqliteStatement;
 
 class SettingsStore {
 public:
-    // Opens or creates the database at dbPath.
-    explicit SettingsStore(std::string dbPath);
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // Opens or creates the database at dbPath. clock: when its last good copy is due (empty:
+    // the steady clock).
+    explicit SettingsStore(std::string dbPath, Clock clock = {});
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -57,8 +62,10 @@ public:
     };
     std::vector<Row> rows() const;
 
-    // Writes every change since the last successful save in one transaction. False (and an
-    // error line) when the write failed; the changes then stay pending for the next save.
+    // Writes every change since the last successful save in one transaction (everything, into
+    // a fresh file that took the place of one that went away). False (and an error line, or
+    // one StoreFaults line for a full disk, a read-only folder or a file that went away) when
+    // the write failed; the changes then stay pending for the next save.
     bool save();
 
 private:
@@ -80,6 +87,9 @@ private:
     bool load(sqlite3* db);
     // The pending changes, through statements the file keeps.
     bool write() const;
+    bool writeWhole() const;
+    // Binds a value's type and value as parameters 2 and 3.
+    static void bindValue(SqliteStatement& stmt, const Value& v);
     template <class T>
     T checked(const std::string& key, T def, T min, T max) const;
 

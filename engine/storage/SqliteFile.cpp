@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/DiskSpace.h"
 #include "engine/storage/SqliteStatement.h"
+#include "engine/storage/StoreFaults.h"
 
 #include <sqlite3.h>
 
@@ -106,6 +107,18 @@ void ownerOnly(const std::string& path, bool create) {
     ::close(fd);
 }
 
+// The open files, for keepLastGoodCopies.
+struct OpenFiles {
+    std::mutex mutex;
+    std::set<SqliteFile*> files;
+};
+
+OpenFiles& openFiles() {
+    // Never destroyed: the process-wide stores close after every other static has gone.
+    static OpenFiles* f = new OpenFiles;
+    return *f;
+}
+
 bool syncFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
@@ -148,11 +161,44 @@ bool copyInto(sqlite3* source, const std::string& fresh, std::string& why, int& 
 SqliteFile::SqliteFile(std::string path, std::string owner, std::span<const std::string_view> migrations, Loader load,
                        Options options)
     : path_(std::move(path)), owner_(std::move(owner)), migrations_(migrations), load_(std::move(load)),
-      options_(options) {
+      options_(std::move(options)) {
     open();
+    std::lock_guard lock(openFiles().mutex);
+    openFiles().files.insert(this);
 }
 
-SqliteFile::~SqliteFile() { closeDb(); }
+SqliteFile::~SqliteFile() {
+    {
+        std::lock_guard lock(openFiles().mutex);
+        openFiles().files.erase(this);
+    }
+    closeDb();
+}
+
+void SqliteFile::keepLastGoodCopies() {
+    // A copy may ask for room on a full disk, and the outbox that gives it closes and opens its
+    // own file: each file is looked up again, and none is held locked, while copies are made.
+    std::vector<SqliteFile*> files;
+    {
+        std::lock_guard lock(openFiles().mutex);
+        files.assign(openFiles().files.begin(), openFiles().files.end());
+    }
+    for (SqliteFile* file : files) {
+        {
+            std::lock_guard lock(openFiles().mutex);
+            if (!openFiles().files.contains(file)) continue;
+        }
+        file->keepLastGoodCopyNow();
+    }
+}
+
+void SqliteFile::keepLastGoodCopyNow() {
+    if (savedSinceCopy_) keepLastGoodCopy();
+}
+
+std::chrono::steady_clock::time_point SqliteFile::now() const {
+    return options_.clock ? options_.clock() : std::chrono::steady_clock::now();
+}
 
 void SqliteFile::closeDb() {
     kept_.clear();
@@ -167,8 +213,9 @@ void SqliteFile::reportReadOnlyFolder(const std::string& folder) {
         std::lock_guard lock(mutex);
         if (!told.insert(folder).second) return;
     }
-    Log::error("Stores in the data folder " + folder +
-               " cannot be written: playing from what they hold; nothing will be saved");
+    StoreFaults::report(StoreFault::ReadOnlyFolder, folder,
+                        "Stores in the data folder " + folder +
+                            " cannot be written: playing from what they hold; nothing will be saved");
 }
 
 bool SqliteFile::roomMade(int code) const {
@@ -182,12 +229,19 @@ void SqliteFile::open() {
         openReadOnly();
         return;
     }
+    // What the file was before it opened, for the line when its copy comes back.
+    struct stat before {};
+    const char* state = ::lstat(path_.c_str(), &before) != 0 ? "is missing"
+                        : before.st_size == 0                ? "is empty"
+                                                             : "holds no rows";
     std::string why;
     Opened opened = tryOpen(path_, Access::ReadWrite, why);
     if (opened == Opened::Failed && roomMade(lastCode_)) opened = tryOpen(path_, Access::ReadWrite, why);
     switch (opened) {
     case Opened::Ok:
-        keepLastGoodCopy();
+        if (holdsRows(db_)) keepLastGoodCopy();
+        else restoreWhenEmpty(state);
+        notePlace();
         return;
     case Opened::Newer:
         Log::error(owner_ + ": " + path_ + " was written by a newer version of the game (" + why +
@@ -199,10 +253,12 @@ void SqliteFile::open() {
     case Opened::Damaged:
         break;
     }
-    if (restoreLastGoodCopy()) {
+    if (restoreLastGoodCopy() == Restored::Yes) {
         std::string whyCopy;
         if (tryOpen(path_, Access::ReadWrite, whyCopy) == Opened::Ok) {
             Log::error(owner_ + ": could not read " + path_ + " (" + why + "); restored its last good copy");
+            copiedAt_ = now();
+            notePlace();
             return;
         }
         why += "; its restored copy: " + whyCopy;
@@ -216,14 +272,51 @@ void SqliteFile::open() {
     Log::error(owner_ + ": could not read " + path_ + " (" + why + ") nor a last good copy; moved it to " + aside +
                " and starting empty");
     std::string whyFresh;
-    if (tryOpen(path_, Access::ReadWrite, whyFresh) == Opened::Ok) keepLastGoodCopy();
+    if (tryOpen(path_, Access::ReadWrite, whyFresh) == Opened::Ok) notePlace();
     else Log::error(owner_ + ": could not create " + path_ + " (" + whyFresh + "); nothing will be saved");
+}
+
+bool SqliteFile::holdsRows(sqlite3* db) const {
+    if (options_.anyRow.empty()) return true;
+    SqliteStatement any(db, options_.anyRow);
+    return any.ok() && any.step() == SQLITE_ROW;
+}
+
+void SqliteFile::restoreWhenEmpty(const std::string& state) {
+    if (!options_.keepLastGoodCopy || kindOf(path_ + ".backup") != Kind::Regular) return;
+    closeDb();
+    const Restored restored = restoreLastGoodCopy(true);
+    std::string why;
+    const Opened opened = tryOpen(path_, Access::ReadWrite, why);
+    if (restored == Restored::Yes && opened == Opened::Ok) {
+        Log::error(owner_ + ": " + path_ + " " + state + "; restored its last good copy");
+        copiedAt_ = now();
+        return;
+    }
+    if (restored == Restored::Failed) {
+        // The copy holds the only rows: it stays as it is for the next start.
+        copyKept_ = true;
+        Log::error(owner_ + ": " + path_ + " " + state + " and its last good copy could not be brought back; " +
+                   "starting empty and keeping the copy");
+    }
+    if (opened != Opened::Ok)
+        Log::error(owner_ + ": could not open " + path_ + " (" + why + "); nothing will be saved");
 }
 
 void SqliteFile::openReadOnly() {
     readOnly_ = true;
     reportReadOnlyFolder(folderOf(path_));
-    if (kindOf(path_) == Kind::Missing) return; // nothing stored yet: the store starts empty
+    struct stat st {};
+    const bool missing = ::lstat(path_.c_str(), &st) != 0;
+    if (missing || (S_ISREG(st.st_mode) && st.st_size == 0)) {
+        // Nothing stored, or lost: the last good copy is read when there is one, else the store
+        // starts empty (a first start says nothing).
+        std::string whyCopy;
+        if (options_.keepLastGoodCopy && kindOf(path_ + ".backup") == Kind::Regular &&
+            tryOpen(path_ + ".backup", Access::ReadOnly, whyCopy) == Opened::Ok)
+            Log::error(owner_ + ": " + path_ + (missing ? " is missing" : " is empty") + "; reading its last good copy");
+        return;
+    }
     std::string why;
     const Opened opened = tryOpen(path_, Access::ReadOnly, why);
     if (opened == Opened::Ok || opened == Opened::Newer) return;
@@ -237,7 +330,7 @@ void SqliteFile::openReadOnly() {
     Log::error(owner_ + ": could not read " + path_ + " (" + why + "); starting empty");
 }
 
-SqliteFile::Opened SqliteFile::tryOpen(const std::string& file, Access access, std::string& why) {
+SqliteFile::Opened SqliteFile::tryOpen(const std::string& file, Access access, std::string& why, bool load) {
     why.clear();
     lastCode_ = SQLITE_OK;
     if (kindOf(file) == Kind::Other) {
@@ -263,7 +356,7 @@ SqliteFile::Opened SqliteFile::tryOpen(const std::string& file, Access access, s
             closeDb();
             return Opened::Failed;
         }
-        return checkAndLoad(access, why);
+        return checkAndLoad(access, why, load);
     };
     if (access == Access::ReadWrite) {
         // The player's eyes only: the file and what SQLite keeps beside it.
@@ -280,7 +373,7 @@ SqliteFile::Opened SqliteFile::tryOpen(const std::string& file, Access access, s
     return openAs(uriFor(file, "immutable=1"), flags);
 }
 
-SqliteFile::Opened SqliteFile::checkAndLoad(Access access, std::string& why) {
+SqliteFile::Opened SqliteFile::checkAndLoad(Access access, std::string& why, bool load) {
     // Until the file is known to be ours, closing must leave it and its WAL exactly as they
     // are: no checkpoint into a damaged file, no deleting a WAL that may hold the only copy.
     keepFilesOnClose(true);
@@ -329,7 +422,7 @@ SqliteFile::Opened SqliteFile::checkAndLoad(Access access, std::string& why) {
         if (!migrate(why, damaged)) return fail(damaged);
     }
     // A file that was never given a schema (version 0) holds nothing; read-only, it stays so.
-    if (version > 0 || access == Access::ReadWrite) {
+    if (load && (version > 0 || access == Access::ReadWrite)) {
         if (!load_(db_)) return fail(sqlFault());
     }
     if (access == Access::ReadOnly) return Opened::Ok;
@@ -374,7 +467,9 @@ bool SqliteFile::migrate(std::string& why, bool& damaged) {
 }
 
 void SqliteFile::keepLastGoodCopy() {
-    if (!options_.keepLastGoodCopy || !db_ || readOnly_) return;
+    if (!options_.keepLastGoodCopy || !db_ || readOnly_ || copyKept_) return;
+    // A failed copy is tried again after the next interval, not at every save.
+    copiedAt_ = now();
     const std::string copy = path_ + ".backup";
     std::string why;
     int code = SQLITE_OK;
@@ -385,12 +480,17 @@ void SqliteFile::keepLastGoodCopy() {
         ok = false;
         why = std::strerror(errno);
     }
-    if (!ok) Log::error(owner_ + ": could not keep a last good copy of " + path_ + " (" + why + ")");
+    if (ok) {
+        savedSinceCopy_ = false;
+        copyFailSaid_ = false;
+    } else if (!std::exchange(copyFailSaid_, true)) {
+        Log::error(owner_ + ": could not keep a last good copy of " + path_ + " (" + why + ")");
+    }
 }
 
-bool SqliteFile::restoreLastGoodCopy() {
+SqliteFile::Restored SqliteFile::restoreLastGoodCopy(bool withRows) {
     const std::string copy = path_ + ".backup";
-    if (!options_.keepLastGoodCopy || kindOf(copy) != Kind::Regular) return false;
+    if (!options_.keepLastGoodCopy || kindOf(copy) != Kind::Regular) return Restored::NoCopy;
     sqlite3* source = nullptr;
     bool good = sqlite3_open_v2(uriFor(copy, "immutable=1").c_str(), &source,
                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK;
@@ -403,6 +503,15 @@ bool SqliteFile::restoreLastGoodCopy() {
         good = readVersion.step() == SQLITE_ROW && readVersion.columnInt(0) >= 0 &&
                readVersion.columnInt(0) <= static_cast<int64_t>(migrations_.size());
     }
+    if (good && withRows && !holdsRows(source)) {
+        sqlite3_close_v2(source);
+        return Restored::NoCopy;
+    }
+    // A copy that is damaged is no copy; one that is good but cannot be put in place failed.
+    if (!good) {
+        sqlite3_close_v2(source);
+        return Restored::NoCopy;
+    }
     std::string why;
     int code = SQLITE_OK;
     const std::string fresh = path_ + "-restored";
@@ -414,15 +523,18 @@ bool SqliteFile::restoreLastGoodCopy() {
     }
     good = good && ::rename(fresh.c_str(), path_.c_str()) == 0;
     if (!good) ::unlink(fresh.c_str());
-    return good;
+    return good ? Restored::Yes : Restored::Failed;
+}
+
+std::string SqliteFile::freeAsideName() const {
+    for (int n = 1;; ++n) {
+        std::string aside = path_ + ".corrupt-" + std::to_string(n);
+        if (kindOf(aside) == Kind::Missing && kindOf(aside + "-wal") == Kind::Missing) return aside;
+    }
 }
 
 std::string SqliteFile::moveAside() {
-    std::string aside;
-    for (int n = 1;; ++n) {
-        aside = path_ + ".corrupt-" + std::to_string(n);
-        if (kindOf(aside) == Kind::Missing && kindOf(aside + "-wal") == Kind::Missing) break;
-    }
+    const std::string aside = freeAsideName();
     if (kindOf(path_) != Kind::Missing && ::rename(path_.c_str(), aside.c_str()) != 0) return "";
     // A WAL left beside a fresh file would be replayed into it, so it goes with its database,
     // and so does the last good copy of the file that is gone.
@@ -438,7 +550,7 @@ std::string SqliteFile::moveAsideAndStartEmpty() {
     readOnly_ = false;
     const std::string aside = moveAside();
     std::string why;
-    if (tryOpen(path_, Access::ReadWrite, why) == Opened::Ok) keepLastGoodCopy();
+    if (tryOpen(path_, Access::ReadWrite, why) == Opened::Ok) notePlace();
     else Log::error(owner_ + ": could not create " + path_ + " (" + why + "); nothing will be saved");
     return aside;
 }
@@ -454,9 +566,27 @@ SqliteStatement* SqliteFile::kept(std::string_view sql) {
 
 bool SqliteFile::transaction(const Writer& write) {
     if (readOnly_) return false;
+    if (deniedWrite(folderOf(path_))) {
+        // Nothing can be made there (the WAL's companions, the copy, a fresh file): no save
+        // until it can be written again, as when the folder was read-only from the start.
+        lastCode_ = SQLITE_READONLY;
+        if (options_.logFailedWrites)
+            StoreFaults::report(StoreFault::ReadOnlyFolder, path_,
+                                owner_ + ": the data folder " + folderOf(path_) +
+                                    " became read-only; nothing is saved while it stays so");
+        return false;
+    }
+    if (db_) {
+        if (const std::string why = whyGone(); !why.empty()) startFresh(why);
+    } else if (reopen_) {
+        startFresh("");
+    }
     if (!db_) {
-        lastCode_ = SQLITE_CANTOPEN;
-        if (options_.logFailedWrites) Log::error(owner_ + ": save to " + path_ + " failed (the file is not open)");
+        // A fresh file that could not be made says why (a full disk: once); any other file
+        // that is not open says so at each save.
+        if (!reopen_) lastCode_ = SQLITE_CANTOPEN;
+        if (options_.logFailedWrites && !(reopen_ && reportFault("a fresh file could not be made")))
+            Log::error(owner_ + ": save to " + path_ + " failed (the file is not open)");
         return false;
     }
     // One kept statement run on its own: true when it is done.
@@ -469,14 +599,94 @@ bool SqliteFile::transaction(const Writer& write) {
     };
     std::string why;
     for (int attempt = 0;; ++attempt) {
-        if (run("BEGIN IMMEDIATE") && write(db_) && run("COMMIT")) return true;
+        if (run("BEGIN IMMEDIATE") && write(db_) && run("COMMIT")) {
+            saved();
+            return true;
+        }
         why = sqlite3_errmsg(db_);
         lastCode_ = sqlite3_extended_errcode(db_);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         if (attempt > 0 || !roomMade(lastCode_)) break;
     }
-    if (options_.logFailedWrites) Log::error(owner_ + ": save to " + path_ + " failed (" + why + ")");
+    if (options_.logFailedWrites && !reportFault(why))
+        Log::error(owner_ + ": save to " + path_ + " failed (" + why + ")");
     return false;
+}
+
+void SqliteFile::saved() {
+    StoreFaults::cleared(path_);
+    wholeWrite_ = false;
+    savedSinceCopy_ = true;
+    notePlace();
+    // A store the save left empty (a new game) takes its copy with it at once, so the next
+    // start does not bring back what the player cleared.
+    if (!copiedAt_ || now() - *copiedAt_ >= options_.copyEvery || !holdsRows(db_)) keepLastGoodCopy();
+}
+
+bool SqliteFile::reportFault(const std::string& why) {
+    const int errnum = sqlite3_system_errno(db_);
+    const bool full = (lastCode_ & 0xff) == SQLITE_FULL || lastCode_ == SQLITE_IOERR_SHMSIZE || errnum == ENOSPC;
+    const bool readOnly = (lastCode_ & 0xff) == SQLITE_READONLY || errnum == EROFS;
+    if (!full && !readOnly) return false;
+    const StoreFault fault = full ? StoreFault::DiskFull : StoreFault::ReadOnlyFolder;
+    StoreFaults::report(fault, path_,
+                        owner_ + ": cannot save to " + path_ + " (" + why + "): " +
+                            (full ? "the disk is full" : "the disk is read-only") + "; the game plays on unsaved");
+    return true;
+}
+
+void SqliteFile::notePlace() {
+    const auto at = [](const std::string& name) {
+        Place place;
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) place = {true, st.st_dev, st.st_ino, st.st_size};
+        return place;
+    };
+    placeDb_ = at(path_);
+    placeWal_ = at(path_ + "-wal");
+}
+
+std::string SqliteFile::whyGone() const {
+    const auto check = [](const std::string& name, const Place& was, const char* what) -> std::string {
+        if (!was.present) return "";
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0) return std::string(what) + " was removed";
+        if (!S_ISREG(st.st_mode) || st.st_dev != was.dev || st.st_ino != was.ino)
+            return std::string(what) + " was replaced by another file";
+        if (st.st_size < was.size) return std::string(what) + " was cut short";
+        return "";
+    };
+    std::string why = check(path_, placeDb_, "it");
+    return why.empty() ? check(path_ + "-wal", placeWal_, "its WAL") : why;
+}
+
+void SqliteFile::startFresh(const std::string& why) {
+    if (db_) {
+        if (options_.logFailedWrites)
+            StoreFaults::report(StoreFault::StoreGone, path_,
+                                owner_ + ": " + path_ + " went away while the game ran (" + why +
+                                    "); saving everything into a fresh file there");
+        // Nothing of the old file is written back into whatever is at the path now.
+        keepFilesOnClose(true);
+        closeDb();
+        // What is there is kept, whole, out of the way.
+        std::string aside;
+        if (kindOf(path_) != Kind::Missing) {
+            aside = freeAsideName();
+            ::rename(path_.c_str(), aside.c_str());
+        }
+        // Companions left beside a fresh file would be replayed into it.
+        for (const char* companion : kCompanions) {
+            const std::string name = path_ + companion;
+            if (kindOf(name) == Kind::Missing) continue;
+            if (aside.empty()) ::unlink(name.c_str());
+            else ::rename(name.c_str(), (aside + companion).c_str());
+        }
+    }
+    std::string whyFresh;
+    reopen_ = tryOpen(path_, Access::ReadWrite, whyFresh, false) != Opened::Ok;
+    wholeWrite_ = true;
+    if (!reopen_) notePlace();
 }
 
 bool SqliteFile::use(const Loader& use) const { return db_ && use(db_); }

@@ -29,6 +29,9 @@ public:
     RectOffset safeAreaInsets{100.0f, 100.0f, 40.0f, 40.0f};
     // Canvases draw in ascending order (later on top); equal orders keep the object order.
     int sortingOrder = 0;
+    // The pad's focus moves over this canvas's controls. False for the HUD, whose controls the
+    // pad reaches through their shortcuts (Selectable::padShortcut) while the player plays.
+    bool padNavigable = true;
 
     // A root object with a RectTransform and a Canvas, and its "SafeArea" child.
     static Canvas* create(Engine& engine, std::string name);

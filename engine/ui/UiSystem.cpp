@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/PadNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiQuad.h"
@@ -27,6 +28,16 @@ void addOutline(DrawList2D& out, const DrawList2D& quads, const Outline& o, floa
             q.max += off;
             out.add(q);
         }
+}
+
+Quad2D scaled(Quad2D q, glm::vec2 toTarget) {
+    q.min *= toTarget;
+    q.max *= toTarget;
+    q.shapeMin *= toTarget;
+    q.shapeMax *= toTarget;
+    q.cornerRadius *= std::min(toTarget.x, toTarget.y);
+    q.ringThickness *= std::min(toTarget.x, toTarget.y);
+    return q;
 }
 
 } // namespace
@@ -66,15 +77,15 @@ void UiSystem::draw(DrawList2D& out, int width, int height) {
                 }
                 q = subQuad(q, n.clip);
             }
-            q.min *= toTarget;
-            q.max *= toTarget;
-            q.shapeMin *= toTarget;
-            q.shapeMax *= toTarget;
-            q.cornerRadius *= std::min(toTarget.x, toTarget.y);
-            q.ringThickness *= std::min(toTarget.x, toTarget.y);
-            out.add(q);
+            out.add(scaled(q, toTarget));
         }
     });
+    // The pad's focus frame goes over everything.
+    if (PadNavigation* nav = PadNavigation::current()) {
+        element.clear();
+        nav->drawFocus(element);
+        for (const Quad2D& q : element.quads()) out.add(scaled(q, toTarget));
+    }
 }
 
 } // namespace engine

@@ -63,10 +63,13 @@ void AchievementSystem::ClearAllSaves() {
     // The player's settings are not part of the world: they come through a new game as they were.
     std::vector<std::pair<const char*, float>> floats;
     std::vector<std::pair<const char*, std::int32_t>> ints;
+    std::vector<std::pair<const char*, std::string>> texts;
     for (const char* key : StoreKeys::kFloatSettings)
         if (store.hasKey(key)) floats.emplace_back(key, store.getFloat(key));
     for (const char* key : StoreKeys::kIntSettings)
         if (store.hasKey(key)) ints.emplace_back(key, store.getInt(key));
+    for (const char* key : StoreKeys::kTextSettings)
+        if (store.hasKey(key)) texts.emplace_back(key, store.getString(key));
 
     std::vector<std::string> keys;
     for (const Achievement& a : Achievemnts) {
@@ -84,6 +87,7 @@ void AchievementSystem::ClearAllSaves() {
     store.setFloat(StoreKeys::Odometr, kept);
     for (const auto& [key, value] : floats) store.setFloat(key, value);
     for (const auto& [key, value] : ints) store.setInt(key, value);
+    for (const auto& [key, value] : texts) store.setString(key, value);
     store.save();
 
     if (AnalyticsManager::instance) AnalyticsManager::instance->ReportEvent("StartedNewGame");

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/SettingsStore.h"
@@ -139,8 +140,10 @@ void GameModeManager::ExitCar(platform::VehicleController*) {
     if (hasEngine && !store.hasKey(StoreKeys::ExitFirstCar)) {
         store.setInt(StoreKeys::ExitFirstCar, 1);
         store.save();
-        // On a touch screen it names the on-screen key rather than the keyboard's.
-        const char* term = engine::Input::touchScreen() ? "WarningAboutEngineStopTouch" : "WarningAboutEngineStop";
+        // It names the key the player has: the pad's, the on-screen one or the keyboard's.
+        const char* term = engine::Gamepad::inUse()      ? "WarningAboutEngineStopPad"
+                           : engine::Input::touchScreen() ? "WarningAboutEngineStopTouch"
+                                                          : "WarningAboutEngineStop";
         if (UI_Manager::instance)
             UI_Manager::instance->startRoutine(UI_Manager::instance->OpenAchivments(platform::Localization::term(term), 2.0f));
     }

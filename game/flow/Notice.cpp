@@ -1,6 +1,7 @@
 #include "game/flow/Notice.h"
 
 #include "engine/core/Time.h"
+#include "engine/storage/StoreFaults.h"
 #include "game/flow/ReadingTime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -34,6 +35,9 @@ void Notice::showNoBrowser(const std::string& link) {
 }
 
 void Notice::update() {
+    // A fault that keeps progress from the disk is shown once, in the first scene with a notice.
+    if (auto fault = engine::StoreFaults::takeUnshown())
+        Show(platform::Localization::term(engine::StoreFaults::term(*fault)), 5.0f);
     if (left_ <= 0.0f) return;
     left_ = std::max(0.0f, left_ - engine::Time::unscaledDeltaTime());
     if (group) group->setAlpha(std::min(1.0f, left_ / kFadeSeconds));

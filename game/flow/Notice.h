@@ -1,6 +1,6 @@
 #pragma once
 // A short line of text shown over the screen for a moment, then faded out: "Screenshot saved",
-// or that no browser could be opened. Its time is real time, so it also goes by while the
+// that no browser could be opened, or that progress cannot be saved (engine::StoreFaults). Its time is real time, so it also goes by while the
 // game's time stands still. The newest notice of the scene is `instance`.
 #include "engine/core/Component.h"
 

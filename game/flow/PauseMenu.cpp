@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "game/flow/GameModeManager.h"
 #include "game/persistence/SaveItemManager.h"
@@ -22,7 +23,9 @@ void PauseMenu::update() {
         inSettings_ = false;
         showPanel(true);
     }
-    if (!engine::Input::getKeyDown(engine::KeyCode::Escape)) return;
+    // The pad's Start pauses only the game in play: a video or a panel that has the pad keeps it.
+    const bool start = engine::Gamepad::getButtonDown(engine::PadButton::Start) && (open_ || !engine::Gamepad::heldByUi());
+    if (!engine::Input::getKeyDown(engine::KeyCode::Escape) && !start) return;
     if (inSettings_) {
         if (settingsPanel) settingsPanel->setActive(false);
         inSettings_ = false;

@@ -1,6 +1,6 @@
 #pragma once
-// The pause panel of the game scene: Escape (or a phone's back key) opens it and closes it
-// again. While it shows the game's time stands still; closing it puts back the time scale it
+// The pause panel of the game scene: Escape (or a phone's back key, or a pad's Start while no
+// panel or video has the pad) opens it and closes it again. While it shows the game's time stands still; closing it puts back the time scale it
 // found, so a game over (time scale 0) stays frozen. Its buttons resume, open the settings, go
 // back to the menu or quit the game (both save the world first).
 #include "engine/core/Component.h"

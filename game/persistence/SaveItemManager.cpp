@@ -115,9 +115,15 @@ bool SaveItemManager::InWorldReach(glm::vec3 pos) {
 bool SaveItemManager::DecodePlacement(const std::string& save, glm::vec3& pos, glm::vec3& euler, const std::string& key) {
     // Anything after a second "#" is ignored.
     std::vector<std::string> halves = split(save, '#');
-    if (halves.size() < 2) return false;
-    std::optional<glm::vec3> p = threeNumbers(halves[0]), r = threeNumbers(halves[1]);
-    if (!p || !r) return false;
+    std::optional<glm::vec3> p, r;
+    if (halves.size() >= 2) {
+        p = threeNumbers(halves[0]);
+        r = threeNumbers(halves[1]);
+    }
+    if (!p || !r) {
+        engine::Log::error(key + ": the stored placement is malformed, not used");
+        return false;
+    }
     if (!InWorldReach(*p)) {
         engine::Log::error(key + ": the stored place is beyond the world's reach, not used");
         return false;
@@ -245,8 +251,11 @@ void SaveItemManager::GetSaveItems() {
     engine::SettingsStore& st = store();
     engine::GameObject* player = playerObject();
     if (player && st.hasKey(StoreKeys::PlayerPos)) {
-        const glm::vec3 at = StringToVec3(st.getString(StoreKeys::PlayerPos));
-        if (InWorldReach(at)) {
+        const std::optional<glm::vec3> stored = threeNumbers(st.getString(StoreKeys::PlayerPos));
+        const glm::vec3 at = stored.value_or(glm::vec3(0.0f));
+        if (!stored) {
+            engine::Log::error(std::string(StoreKeys::PlayerPos) + ": the stored place is malformed, the start used");
+        } else if (InWorldReach(at)) {
             player->transform().setPosition(at);
             // The move back to the saved place is no distance travelled for the odometer.
             GameModeManager::instance->lasPos = glm::vec2(at.x, at.z);

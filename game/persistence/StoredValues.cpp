@@ -1,5 +1,7 @@
 #include "game/persistence/StoredValues.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/persistence/StoreKeys.h"
 
@@ -29,14 +31,23 @@ float odometer() {
 }
 float health(float max) { return store().getFloat(StoreKeys::CurrentHealth, max, 0.0f, max); }
 float water(float max) { return store().getFloat(StoreKeys::CurrentDehydration, max, 0.0f, max); }
-// Fuel amounts are clamped rather than refused: a full tank may read a rounding above its capacity.
-float canisterVolume(const std::string& fuelKey, float maxVolume, float def) {
-    const float v = store().getFloat(fuelKey, def);
-    return std::isfinite(v) ? std::clamp(v, 0.0f, maxVolume) : def;
+// Fuel amounts are clamped rather than refused: a full tank may read a rounding above its capacity
+// (a canister's amount is stored to one decimal). Anything else out of range is damage: the
+// default, with one line naming the key.
+namespace {
+float fuel(const std::string& fuelKey, float max, float def) {
+    constexpr float kRounding = 0.05f;
+    const float v = store().getFloat(fuelKey, std::numeric_limits<float>::quiet_NaN());
+    if (v >= 0.0f && v <= max + kRounding) return std::min(v, max);
+    if (store().hasKey(fuelKey))
+        engine::Log::error(fuelKey + ": the stored fuel " +
+                           (std::isnan(v) ? std::string("is not a number") : "of " + engine::numberToText(v) + " is outside 0 to " + engine::numberToText(max)) +
+                           ", " + engine::numberToText(def) + " used");
+    return def;
 }
-float carFuel(const std::string& fuelKey, float capacity) {
-    const float v = store().getFloat(fuelKey, 0.0f);
-    return std::isfinite(v) ? std::clamp(v, 0.0f, capacity) : 0.0f;
-}
+} // namespace
+
+float canisterVolume(const std::string& fuelKey, float maxVolume, float def) { return fuel(fuelKey, maxVolume, def); }
+float carFuel(const std::string& fuelKey, float capacity) { return fuel(fuelKey, capacity, 0.0f); }
 
 } // namespace StoredValues

@@ -18,9 +18,11 @@ float tiltSensitivity();     // "tiltSensitivity", 0.5 to 2, default 1
 float odometer();            // "odometr", finite and not negative, default 0
 float health(float max);     // "currentHealth", 0 to max, default max
 float water(float max);      // "currentDehydration", 0 to max, default max
-// A canister's saved volume under fuelKey, clamped to 0..maxVolume; def when absent or not finite.
+// A canister's saved volume under fuelKey, 0..maxVolume (a rounding above it reads as full);
+// def when absent, and with one line naming the key when not a number, out of range or of
+// another type.
 float canisterVolume(const std::string& fuelKey, float maxVolume, float def);
-// A car's saved fuel level under fuelKey, clamped to 0..capacity; 0 when absent or not finite.
+// A car's saved fuel level under fuelKey, the same way; 0 when absent or refused.
 float carFuel(const std::string& fuelKey, float capacity);
 
 } // namespace StoredValues

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -10,12 +11,21 @@
 
 glm::vec2 Joystick::InputV{0.0f};
 
+namespace {
+// The pad's left stick, unless a panel has the pad.
+glm::vec2 padStick() { return engine::Gamepad::heldByUi() ? glm::vec2(0.0f) : engine::Gamepad::leftStick(); }
+} // namespace
+
 float Joystick::Horizontal() {
-    return InputV.x != 0.0f ? InputV.x : engine::Input::getAxis("Horizontal");
+    if (InputV.x != 0.0f) return InputV.x;
+    float pad = padStick().x;
+    return pad != 0.0f ? pad : engine::Input::getAxis("Horizontal");
 }
 
 float Joystick::Vertical() {
-    return InputV.y != 0.0f ? InputV.y : engine::Input::getAxis("Vertical");
+    if (InputV.y != 0.0f) return InputV.y;
+    float pad = padStick().y;
+    return pad != 0.0f ? pad : engine::Input::getAxis("Vertical");
 }
 
 void Joystick::start() {

@@ -26,7 +26,8 @@ public:
     engine::Weak<engine::RectTransform> background;
     bool doFade = false;
 
-    // The joystick value on its axis when it is not exactly 0, else the keyboard axis.
+    // The joystick value on its axis when it is not exactly 0, else the pad's left stick when it
+    // is not, else the keyboard axis.
     static float Horizontal();
     static float Vertical();
 

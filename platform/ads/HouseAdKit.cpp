@@ -64,6 +64,7 @@ engine::Button* closeButton(engine::GameObject* parent, const Place& p) {
     bg->raycastTarget = true;
     auto* b = bg->gameObject().addComponent<engine::Button>();
     b->targetGraphic = bg;
+    b->padShortcut = engine::PadButton::B;
     auto* ring = shape(&bg->gameObject(), "Ring", fill(), {1, 1, 1, 0.7f}, engine::ImageShape::Ring);
     ring->ringThickness = 5.0f;
     label(&bg->gameObject(), "Text", fill(), "✕", p.size.y * 0.42f, engine::TextAnchor::MiddleCenter);

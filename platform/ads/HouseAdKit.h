@@ -59,7 +59,7 @@ engine::Text* label(engine::GameObject* parent, const std::string& name, const P
 // A rounded button with a centred label.
 engine::Button* button(engine::GameObject* parent, const std::string& name, const Place& p, const std::string& text,
                        float fontSize, glm::vec4 color = kAction);
-// The round close button of a full-screen ad.
+// The round close button of a full-screen ad; the pad's B presses it.
 engine::Button* closeButton(engine::GameObject* parent, const Place& p);
 // The mark that says this is an ad.
 engine::Image* badge(engine::GameObject* parent, const Place& p, const std::string& text);

@@ -15,6 +15,8 @@ HouseBannerAd* HouseBannerAd::create(engine::Engine& engine, const HouseAdCopy& 
                                      std::function<void()> onPressed) {
     engine::Canvas* c = canvas(engine, "HouseBannerAd");
     c->sortingOrder = kBannerSortingOrder;
+    // Over the game, not a menu: the pad's focus never lands on the banner.
+    c->padNavigable = false;
     auto* ad = c->gameObject().addComponent<HouseBannerAd>();
     const HouseBannerCreative& words = copy.banners[static_cast<std::size_t>(creative) % copy.banners.size()];
 

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 
 #include <map>
+#include <span>
 
 namespace platform {
 namespace {
@@ -36,12 +37,36 @@ const Term kSettingsTerms[] = {
     {"TiltOn", "On", "Вкл.", "开启"},
 };
 
+// The touch layout editor.
+const Term kLayoutTerms[] = {
+    {"TouchLayout", "Touch layout", "Раскладка", "按键布局"},
+    {"OnFoot", "On foot", "Пешком", "步行"},
+    {"AtTheWheel", "At the wheel", "За рулём", "驾驶"},
+    {"Reset", "Reset", "Сбросить", "重置"},
+    {"Done", "Done", "Готово", "完成"},
+    {"LayoutHint", "Drag a control to move it, pinch it with two fingers to resize it",
+     "Перетащите кнопку, чтобы передвинуть её, или сведите и разведите два пальца, чтобы изменить размер",
+     "拖动按键可移动位置，双指捏合可调整大小"},
+    {"LayoutTooSmall", "Too small for a finger: it went back", "Слишком мала для пальца: кнопка вернулась на место",
+     "太小，手指难以点按：已恢复原位"},
+    {"LayoutOutside", "Too near the edge of the screen: it went back", "Слишком близко к краю экрана: кнопка вернулась на место",
+     "太靠近屏幕边缘：已恢复原位"},
+    {"LayoutOverlaps", "That place is taken: it went back", "Это место занято: кнопка вернулась на место",
+     "该位置已被占用：已恢复原位"},
+    {"LayoutResetDone", "Every control is back in its place", "Все кнопки снова на своих местах", "所有按键已恢复原位"},
+    {"LayoutMeters", "Health and water", "Здоровье и вода", "生命与水"},
+    {"LayoutAdOffers", "Ad offers", "Реклама", "广告"},
+    {"LayoutNotices", "Messages", "Сообщения", "消息"},
+    {"LayoutGauges", "Fuel and speed", "Топливо и скорость", "燃油与车速"},
+};
+
 Table build() {
     Table t = {
         {"en",
          {{"FoundCar", "New car found:"},
           {"WarningAboutEngineStop", "The engine keeps running after you get out. Press I to stop it and save fuel."},
           {"WarningAboutEngineStopTouch", "The engine keeps running after you get out. Tap the orange I key to stop it and save fuel."},
+          {"WarningAboutEngineStopPad", "The engine keeps running after you get out. Press Y at the wheel to stop it and save fuel."},
           {"AchievementFound", "Found"},
           {"AchievementNotFound", "Not found yet"},
           {"Car1", "Sedan"},
@@ -74,6 +99,9 @@ Table build() {
           {"ScreenshotSaved", "Screenshot saved"},
           {"ScreenshotFailed", "The screenshot could not be saved"},
           {"NoBrowser", "No browser could be opened"},
+          {"SaveFailedDiskFull", "Progress cannot be saved: the disk is full"},
+          {"SaveFailedReadOnly", "Progress cannot be saved: the data folder is read-only"},
+          {"SaveFailedStoreGone", "The save file went away: progress saved anew"},
           {"DropAdTitle", "Free item"},
           {"DropAdHint", "Watch an ad"},
           {"AdCountdown", "Ad in"},
@@ -85,6 +113,7 @@ Table build() {
          {{"FoundCar", "Найдена новая машина:"},
           {"WarningAboutEngineStop", "Двигатель работает и после выхода из машины. Нажмите I, чтобы заглушить его и сберечь топливо."},
           {"WarningAboutEngineStopTouch", "Двигатель работает и после выхода из машины. Нажмите оранжевую кнопку I, чтобы заглушить его и сберечь топливо."},
+          {"WarningAboutEngineStopPad", "Двигатель работает и после выхода из машины. Нажмите Y за рулём, чтобы заглушить его и сберечь топливо."},
           {"AchievementFound", "Найдена"},
           {"AchievementNotFound", "Ещё не найдена"},
           {"Car1", "Седан"},
@@ -117,6 +146,9 @@ Table build() {
           {"ScreenshotSaved", "Снимок экрана сохранён"},
           {"ScreenshotFailed", "Не удалось сохранить снимок экрана"},
           {"NoBrowser", "Не удалось открыть браузер"},
+          {"SaveFailedDiskFull", "Прогресс не сохраняется: диск заполнен"},
+          {"SaveFailedReadOnly", "Прогресс не сохраняется: папка данных только для чтения"},
+          {"SaveFailedStoreGone", "Файл сохранения пропал: прогресс сохранён заново"},
           {"DropAdTitle", "Бесплатный предмет"},
           {"DropAdHint", "за просмотр рекламы"},
           {"AdCountdown", "Реклама через"},
@@ -128,6 +160,7 @@ Table build() {
          {{"FoundCar", "发现新车："},
           {"WarningAboutEngineStop", "下车后发动机仍在运转。按 I 键熄火以节省燃油。"},
           {"WarningAboutEngineStopTouch", "下车后发动机仍在运转。点按橙色的 I 键熄火以节省燃油。"},
+          {"WarningAboutEngineStopPad", "下车后发动机仍在运转。在驾驶座上按手柄的 Y 键熄火以节省燃油。"},
           {"AchievementFound", "已完成"},
           {"AchievementNotFound", "在进行中"},
           {"Car1", "轿车"},
@@ -160,6 +193,9 @@ Table build() {
           {"ScreenshotSaved", "截图已保存"},
           {"ScreenshotFailed", "截图无法保存"},
           {"NoBrowser", "无法打开浏览器"},
+          {"SaveFailedDiskFull", "无法保存进度：磁盘已满"},
+          {"SaveFailedReadOnly", "无法保存进度：数据文件夹为只读"},
+          {"SaveFailedStoreGone", "存档文件丢失：进度已重新保存"},
           {"DropAdTitle", "免费物品"},
           {"DropAdHint", "观看广告"},
           {"AdCountdown", "广告倒计时"},
@@ -168,11 +204,12 @@ Table build() {
           {"Revive", "复活"},
           {"BackToMenu", "返回菜单"}}},
     };
-    for (const Term& term : kSettingsTerms) {
-        t["en"].try_emplace(term.key, term.en);
-        t["ru"].try_emplace(term.key, term.ru);
-        t["zh"].try_emplace(term.key, term.zh);
-    }
+    for (const auto& terms : {std::span<const Term>(kSettingsTerms), std::span<const Term>(kLayoutTerms)})
+        for (const Term& term : terms) {
+            t["en"].try_emplace(term.key, term.en);
+            t["ru"].try_emplace(term.key, term.ru);
+            t["zh"].try_emplace(term.key, term.zh);
+        }
     return t;
 }
 

@@ -44,12 +44,19 @@ std::string keyAsideName(const std::string& keyPath, const std::string& storePat
     return name;
 }
 
+engine::SqliteFile::Options storeOptions() {
+    engine::SqliteFile::Options options;
+    // The entries are what is worth keeping; a check tag alone is an empty store.
+    options.anyRow = "SELECT 1 FROM prefs LIMIT 1";
+    return options;
+}
+
 } // namespace
 
 SecurePrefs::SecurePrefs(std::string folder)
     : key_(folder + "/secure_prefs.key"),
       file_(std::make_unique<engine::SqliteFile>(folder + "/secure_prefs.db", "SecurePrefs", kMigrations,
-                                                 [this](sqlite3* db) { return load(db); })) {
+                                                 [this](sqlite3* db) { return load(db); }, storeOptions())) {
     pairKeyAndStore();
 }
 
@@ -87,13 +94,14 @@ bool SecurePrefs::load(sqlite3* db) {
     int rc;
     while ((rc = rows.step()) == SQLITE_ROW) {
         // Only an exact 0 or 1 with a tag of the right size can verify; anything else was
-        // not written by us and reads as absent.
-        if (rows.columnType(1) != SQLITE_INTEGER || rows.columnType(2) != SQLITE_BLOB) continue;
-        const int64_t value = rows.columnInt(1);
-        const std::string_view tag = rows.columnBlob(2);
-        if ((value != 0 && value != 1) || tag.size() != crypto_auth_hmacsha256_BYTES) continue;
-        StoredEntry entry{std::string(rows.columnText(0)), value == 1, {}};
-        std::copy(tag.begin(), tag.end(), entry.tag.begin());
+        // not written by us: it keeps an all-zero tag, which no key gives, and reads as absent.
+        StoredEntry entry{std::string(rows.columnText(0)), false, {}};
+        const int64_t value = rows.columnType(1) == SQLITE_INTEGER ? rows.columnInt(1) : -1;
+        const std::string_view tag = rows.columnType(2) == SQLITE_BLOB ? rows.columnBlob(2) : std::string_view();
+        if ((value == 0 || value == 1) && tag.size() == crypto_auth_hmacsha256_BYTES) {
+            entry.value = value == 1;
+            std::copy(tag.begin(), tag.end(), entry.tag.begin());
+        }
         loaded.push_back(std::move(entry));
     }
     if (rc != SQLITE_DONE) return false;
@@ -120,7 +128,9 @@ bool SecurePrefs::load(sqlite3* db) {
 bool SecurePrefs::keyBelongs() const {
     if (storedCheck_) return sodium_memcmp(checkTag().data(), storedCheck_->data(), storedCheck_->size()) == 0;
     // A store saved before the check tag existed: the key belongs when anything verifies.
-    return stored_.empty() || std::any_of(stored_.begin(), stored_.end(), [this](const StoredEntry& e) {
+    // (Malformed rows carry no tag and say nothing of the key.)
+    const bool tagged = std::any_of(stored_.begin(), stored_.end(), [](const StoredEntry& e) { return e.tag != Tag{}; });
+    return !tagged || std::any_of(stored_.begin(), stored_.end(), [this](const StoredEntry& e) {
                return sodium_memcmp(tagFor(e.key, e.value).data(), e.tag.data(), e.tag.size()) == 0;
            });
 }
@@ -194,8 +204,16 @@ void SecurePrefs::pairKeyAndStore() {
         break;
     }
     values_.clear();
-    for (const StoredEntry& e : stored_)
+    int refused = 0;
+    std::string firstRefused;
+    for (const StoredEntry& e : stored_) {
         if (sodium_memcmp(tagFor(e.key, e.value).data(), e.tag.data(), e.tag.size()) == 0) values_[e.key] = e.value;
+        else if (refused++ == 0) firstRefused = e.key;
+    }
+    // Under a key that belongs, an entry that does not verify was changed by hand.
+    if (refused > 0 && keyBelongs())
+        engine::Log::error(firstRefused + ": the stored entry does not verify, read as absent" +
+                           (refused > 1 ? " (and " + std::to_string(refused - 1) + " more)" : std::string()));
 }
 
 void SecurePrefs::setBool(const std::string& key, bool v) {
@@ -223,21 +241,29 @@ void SecurePrefs::deleteAll() {
 }
 
 bool SecurePrefs::write(sqlite3* db) const {
-    if (wipePending_) {
+    // A fresh file that took the place of one that went away gets every entry.
+    const bool whole = file_->wholeWriteNeeded();
+    if (wipePending_ && !whole) {
         engine::SqliteStatement wipe(db, "DELETE FROM prefs");
         if (wipe.step() != SQLITE_DONE) return false;
     }
     engine::SqliteStatement upsert(db, "INSERT OR REPLACE INTO prefs (key, value, tag) VALUES (?1, ?2, ?3)");
     if (!upsert.ok()) return false;
-    for (const std::string& key : dirty_) {
-        const bool v = values_.at(key);
+    const auto put = [&](const std::string& key, bool v) {
         const Tag tag = tagFor(key, v);
         upsert.bind(1, key);
         upsert.bind(2, int64_t{v ? 1 : 0});
         upsert.bindBlob(3, tag.data(), static_cast<int>(tag.size()));
         const int rc = upsert.step();
         upsert.reset();
-        if (rc != SQLITE_DONE) return false;
+        return rc == SQLITE_DONE;
+    };
+    if (whole) {
+        for (const auto& [key, v] : values_)
+            if (!put(key, v)) return false;
+    } else {
+        for (const std::string& key : dirty_)
+            if (!put(key, values_.at(key))) return false;
     }
     // The check tag goes with every save, so a store with entries always says whose key it is.
     const Tag check = checkTag();

@@ -4,6 +4,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -97,14 +98,22 @@ void VehicleController::stopEngine() {
 
 VehicleController::Controls VehicleController::readControls() const {
     using engine::Input;
+    using engine::Gamepad;
+    using engine::PadAxis;
+    // The pad: the right trigger is the throttle, the left the brake, the left stick steers and
+    // A holds the handbrake; nothing while a panel has it.
+    const bool pad = !Gamepad::heldByUi();
+    const float padPedals = pad ? Gamepad::axis(PadAxis::RightTrigger) - Gamepad::axis(PadAxis::LeftTrigger) : 0.0f;
     Controls c;
     c.drive = std::clamp(Input::getAxis("Vertical") + (VehicleInput::throttle ? 1.0f : 0.0f) -
-                             (VehicleInput::brake ? 1.0f : 0.0f),
+                             (VehicleInput::brake ? 1.0f : 0.0f) + padPedals,
                          -1.0f, 1.0f);
     c.steer = std::clamp(Input::getAxis("Horizontal") + (VehicleInput::steerRight ? 1.0f : 0.0f) -
-                             (VehicleInput::steerLeft ? 1.0f : 0.0f) + VehicleInput::tilt,
+                             (VehicleInput::steerLeft ? 1.0f : 0.0f) + VehicleInput::tilt +
+                             (pad ? Gamepad::leftStick().x : 0.0f),
                          -1.0f, 1.0f);
-    c.handbrake = Input::getKey(engine::KeyCode::Space) || VehicleInput::handbrake;
+    c.handbrake = Input::getKey(engine::KeyCode::Space) || VehicleInput::handbrake ||
+                  (pad && Gamepad::getButton(engine::PadButton::A));
     return c;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The car: engine, fuel, gearbox and driver input on the car's root object, driving the wheel
 // colliders of its hubs. Front wheels steer, rear wheels drive. While canControl is set it reads
-// the keyboard (Vertical and Horizontal axes, Space for the handbrake) and VehicleInput; without a
-// driver the car stands on its parking brake.
+// the keyboard (Vertical and Horizontal axes, Space for the handbrake), VehicleInput and the pad
+// (triggers, left stick, A for the handbrake); without a driver the car stands on its parking brake.
 #include "engine/core/Component.h"
 
 #include <vector>

@@ -10,16 +10,21 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/storage/StoreFaults.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/achievements/AchievementSystem.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/GameSettings.h"
+#include "game/flow/Notice.h"
 #include "game/persistence/SaveItemManager.h"
 #include "platform/analytics/AnalyticsReporter.h"
 #include "platform/hud_kit/Odometer.h"
+#include "platform/localization/Localization.h"
 #include "platform/secure_prefs/SecurePrefs.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UiLayoutCheck.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -218,7 +223,72 @@ void fillTheDiskBut(const std::string& folder, std::uint64_t left) {
     ::close(fd);
 }
 
-enum class Disk { Plain, ReadOnly, Small };
+// Plain: the test's own folder. ReadOnly: a tmpfs made read-only before the game starts.
+// Small: a 1 MiB tmpfs. Tmpfs: a tmpfs that a row makes read-only while the game runs.
+// The data folder read-only while the game holds its files open: a read-only bind mount over
+// it (root), or no write permission (anyone else). Empty, or why not.
+std::string folderReadOnly(const std::string& folder) {
+    if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+        if (mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0) return "";
+        umount(folder.c_str());
+    }
+    if (geteuid() != 0 && chmod(folder.c_str(), 0500) == 0) return "";
+    return std::string("cannot make the folder read-only: ") + std::strerror(errno);
+}
+
+void folderWritable(const std::string& folder) {
+    if (umount(folder.c_str()) != 0) chmod(folder.c_str(), 0700);
+}
+
+// Runs the game scene until its world is set up, so that a save is done at once.
+bool inTheGameScene(Scenario& s) {
+    if (!s.startToMenu()) return false;
+    s.e().scenes().loadScene(2);
+    const bool ready = s.e().stepUntil(
+        [] { return SaveItemManager::instance && SaveItemManager::instance->WorldSetUp(); }, 300);
+    s.expect(ready, "the game scene's world is set up");
+    return ready;
+}
+
+// The world save with a fault in place: the notice for it shows once, and the game plays on.
+void saveShowsTheNotice(Scenario& s, engine::StoreFault fault, const char* what) {
+    SaveItemManager::instance->SaveItems();
+    s.e().stepFrames(1);
+    const std::string line = platform::Localization::term(engine::StoreFaults::term(fault));
+    s.expect(Notice::instance && Notice::instance->showing() && Notice::instance->text->text == line,
+             std::string("the notice says \"") + line + "\" when " + what);
+    // Gone again, a second failing save brings no second notice.
+    s.expect(s.e().stepUntil([] { return !Notice::instance->showing(); }, 2000), "the notice fades out");
+    SaveItemManager::instance->SaveItems();
+    s.e().stepFrames(60);
+    s.expect(!Notice::instance->showing(), std::string("a second save says nothing more when ") + what);
+    GameModeManager* gm = GameModeManager::instance;
+    s.expect(gm && gm->player && finite(gm->player->transform().position()), "the game plays on");
+}
+
+// The notice of each store fault fits its bar beside everything else, in every language, at the
+// phone and tablet shapes, in the scene running now (fitOnly: only that the text fits its bar).
+void noticesLayOut(Scenario& s, bool fitOnly = false) {
+    for (const glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(1920, 1080), glm::ivec2(2048, 1536)}) {
+        engine::Application::setScreenSize(size.x, size.y);
+        for (const char* language : {"en", "ru", "zh"}) {
+            platform::Localization::setLanguage(language);
+            for (engine::StoreFault f : {engine::StoreFault::DiskFull, engine::StoreFault::ReadOnlyFolder,
+                                         engine::StoreFault::StoreGone}) {
+                Notice::show(platform::Localization::term(engine::StoreFaults::term(f)));
+                s.e().stepFrames(2);
+                for (const std::string& problem : testing_support::checkUiLayout(s.e()).problems)
+                    if (problem.find(fitOnly ? "NoticeCanvas/Notice/Text: " : "Notice") != std::string::npos)
+                        s.expect(false, std::string(language) + " at " + std::to_string(size.x) + "x" +
+                                            std::to_string(size.y) + ": " + problem);
+            }
+        }
+    }
+    platform::Localization::setLanguage("en");
+    engine::Application::setScreenSize(1280, 720);
+}
+
+enum class Disk { Plain, ReadOnly, Small, Tmpfs };
 
 struct Say {
     const char* text;
@@ -250,7 +320,8 @@ std::string runCase(const FaultCase& c, const std::string& dataDir, const std::s
     if (c.disk != Disk::Plain) {
         const std::string why = mountTmpfs(dataDir, c.disk == Disk::Small ? "size=1m,mode=0700" : "size=16m,mode=0700");
         // Without root a read-only folder is still a folder without write permission.
-        if (!why.empty() && !(c.disk == Disk::ReadOnly && geteuid() != 0)) return "skip: " + why;
+        const bool chmodWillDo = (c.disk == Disk::ReadOnly || c.disk == Disk::Tmpfs) && geteuid() != 0;
+        if (!why.empty() && !chmodWillDo) return "skip: " + why;
     }
     Scenario s(dataDir, buildSettings);
     try {
@@ -403,11 +474,24 @@ const std::vector<FaultCase>& faultCases() {
          [](Scenario& s) {
              keepsTheSavedGame(s);
              if (!s.runtime) return;
+             s.expect(Notice::instance && Notice::instance->showing() &&
+                          Notice::instance->text->text == platform::Localization::term("SaveFailedReadOnly"),
+                      "the menu says that progress cannot be saved");
              s.menu()->muteToggle->setIsOn(true); // saved nowhere, and said no more
              playsWithFiniteTransforms(s);
              s.expect(platform::AnalyticsReporter::instance() == nullptr, "analytics stays off");
          },
          true},
+
+        {"ReadOnlyFolderStoresMissing", "a read-only data folder whose stores are gone beside their copies",
+         Disk::ReadOnly,
+         [](Scenario& s) {
+             saveGame(s);
+             fs::remove(s.file("settings.db"));
+             fs::remove(s.file("secure_prefs.db"));
+         },
+         {{"settings.db is missing; reading its last good copy"}, {"secure_prefs.db is missing; reading its last good copy"}},
+         keepsTheSavedGame},
 
         // A small disk filled to the last byte.
         {"FullSmallDisk", "a 1 MiB disk that the analytics outbox fills while the game runs", Disk::Small, nullptr,
@@ -434,6 +518,92 @@ const std::vector<FaultCase>& faultCases() {
              s.expect(platform::SecurePrefs::shared().hasKey(kAchievement), "the achievement saved on the full disk is kept");
          },
          true},
+
+        // Faults while the game scene runs: said once on screen and in the log, said again only
+        // when the fault has cleared and comes back.
+        {"DiskFillsInTheGame", "the disk filling while the game scene runs", Disk::Small, nullptr, {},
+         [](Scenario& s) {
+             if (!inTheGameScene(s)) return;
+             fillTheDiskBut(s.dir, 0);
+             saveShowsTheNotice(s, engine::StoreFault::DiskFull, "the disk is full");
+             s.expect(s.linesWith("the disk is full") == 1, "one line for the full disk");
+             fs::remove(s.file("filler"));
+             SaveItemManager::instance->SaveItems(); // room again: saved, the fault is over
+             s.e().stepFrames(1);
+             fillTheDiskBut(s.dir, 0);
+             saveShowsTheNotice(s, engine::StoreFault::DiskFull, "the disk is full again");
+             s.expect(s.linesWith("the disk is full") == 2, "a second line once it came back");
+             noticesLayOut(s);
+             // The menu's bar is wide: each text fits it on one line.
+             s.e().scenes().loadScene(1);
+             s.e().stepFrames(3);
+             noticesLayOut(s, true);
+         }},
+        {"CopyOnAFullDiskLeavingTheScene", "the last good copies made on a full disk as the game scene is left",
+         Disk::Small, nullptr, {},
+         [](Scenario& s) {
+             if (!inTheGameScene(s)) return;
+             // The first save of a new world makes the copy; the next one's waits for the way out.
+             SaveItemManager::instance->SaveItems();
+             SaveItemManager::instance->SaveItems();
+             fillTheDiskBut(s.dir, 0);
+             // The copy asks for room, and the outbox that gives it closes and opens its file.
+             s.e().scenes().loadScene(1);
+             s.expect(s.e().stepUntil([&] { return s.e().scenes().activeBuildIndex() == 1; }, 300), "the menu loads");
+             s.expect(platform::AnalyticsReporter::instance() != nullptr, "analytics runs on");
+             s.expect(s.linesWith("the disk is full; dropped the") >= 1, "the outbox gave way for the copy");
+         },
+         true},
+        {"FolderBecomesReadOnlyInTheGame", "the data folder made read-only while the game scene runs", Disk::Tmpfs,
+         nullptr, {{"became read-only; nothing is saved while it stays so", false}},
+         [](Scenario& s) {
+             if (!inTheGameScene(s)) return;
+             if (const std::string why = folderReadOnly(s.dir); !why.empty()) return s.expect(false, why);
+             saveShowsTheNotice(s, engine::StoreFault::ReadOnlyFolder, "the folder is read-only");
+             s.expect(s.linesWith("became read-only") == 1, "one line for the read-only folder");
+             folderWritable(s.dir);
+             GameModeManager::instance->player->transform().setPosition(glm::vec3(3, 1, 4));
+             SaveItemManager::instance->SaveItems();
+             s.e().stepFrames(1);
+             s.start();
+             s.expect(engine::SettingsStore::shared().getString("PlayerPos") == "3|1|4",
+                      "the save after the folder is writable again is kept");
+         }},
+        {"StoreRemovedInTheGame", "settings.db, its WAL and the found cars' store removed while the game runs",
+         Disk::Plain, [](Scenario& s) { saveGame(s); },
+         {{"settings.db went away while the game ran (it was removed)"},
+          {"secure_prefs.db went away while the game ran (it was removed)", false}},
+         [](Scenario& s) {
+             if (!inTheGameScene(s)) return;
+             for (const char* f : {"settings.db", "settings.db-wal", "settings.db-shm", "secure_prefs.db"})
+                 fs::remove(s.file(f));
+             GameModeManager::instance->player->transform().setPosition(glm::vec3(5, 1, 6));
+             saveShowsTheNotice(s, engine::StoreFault::StoreGone, "the store went away");
+             platform::SecurePrefs::shared().setBool("Achievement_other", true);
+             platform::SecurePrefs::shared().save();
+             s.start();
+             // Across the ground: the player may have dropped onto it since.
+             const glm::vec3 at = SaveItemManager::StringToVec3(engine::SettingsStore::shared().getString("PlayerPos"));
+             s.expect(std::abs(at.x - 5.0f) < 0.5f && std::abs(at.z - 6.0f) < 0.5f, "the world saved after is kept");
+             s.expect(engine::SettingsStore::shared().getFloat("soundVolume") == 0.5f, "and what was saved before it");
+             s.expect(platform::SecurePrefs::shared().hasKey(kAchievement), "the found car is kept");
+         }},
+        {"StoresRemovedBetweenRuns", "settings.db and secure_prefs.db removed between runs", Disk::Plain,
+         [](Scenario& s) {
+             saveGame(s);
+             fs::remove(s.file("settings.db"));
+             fs::remove(s.file("secure_prefs.db"));
+         },
+         {{"settings.db is missing; restored its last good copy"}, {"secure_prefs.db is missing; restored its last good copy"}},
+         keepsTheSavedGame},
+        {"StoresEmptiedBetweenRuns", "settings.db and secure_prefs.db cut to 0 bytes between runs", Disk::Plain,
+         [](Scenario& s) {
+             saveGame(s);
+             fs::resize_file(s.file("settings.db"), 0);
+             fs::resize_file(s.file("secure_prefs.db"), 0);
+         },
+         {{"settings.db is empty; restored its last good copy"}, {"secure_prefs.db is empty; restored its last good copy"}},
+         keepsTheSavedGame},
 
         // Damage.
         {"UnknownTypeRow", "a settings row of an unknown type", Disk::Plain,

@@ -8,11 +8,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Gamepad.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PadNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRaycast.h"
@@ -190,6 +192,61 @@ TEST_F(AdsInGame, BannerDropAdVideoReviveVideoAndATimedInterstitial) {
     logFile << std::ifstream(dir.file("roadside.log")).rdbuf();
     EXPECT_FALSE(logFile.str().empty());
     EXPECT_EQ(logFile.str().find(kKey), std::string::npos);
+}
+
+// The offers with the pad alone: Back takes the loot-drop offer, the video has the pad (Start
+// does not pause the game behind it) and B closes it; at game over A on the revive button plays
+// the revive video, watched to its end and closed with B.
+TEST_F(AdsInGame, TheOffersAndTheirVideosWorkWithThePadAlone) {
+    engine::LogCapture log;
+    start(kKey);
+    engine::Gamepad& pad = game->gamepad;
+    auto press = [&](engine::PadButton b) {
+        pad.buttonDown(0, b);
+        e().step();
+        pad.buttonUp(0, b);
+        e().step();
+    };
+    auto focusedCanvas = [&]() -> std::string {
+        engine::Selectable* s = game->padNavigation->focused();
+        if (!s) return "none";
+        const engine::GameObject* o = &s->gameObject();
+        while (o->parent()) o = o->parent();
+        return o->name();
+    };
+    ASSERT_TRUE(e().stepUntil([&] { return dropAdButton()->activeSelf(); }, 5 * 60));
+    pad.connect(0);
+    e().step();
+    EXPECT_FALSE(engine::Gamepad::heldByUi()) << "in play the pad is the game's";
+    press(engine::PadButton::Back);
+    ASSERT_TRUE(platform::Ads::isFullScreenAdShowing()) << "Back took no offer";
+    ASSERT_NE(net->rewardedVideo(), nullptr);
+    EXPECT_TRUE(engine::Gamepad::heldByUi()) << "the video has the pad";
+    const std::string video = focusedCanvas();
+    EXPECT_NE(video, "HUD");
+    press(engine::PadButton::Start);
+    EXPECT_FALSE(PauseMenu::instance->isOpen()) << "Start meant for the video paused the game";
+    press(engine::PadButton::B);
+    EXPECT_FALSE(platform::Ads::isFullScreenAdShowing()) << "B closed the video";
+
+    ASSERT_TRUE(e().stepUntil([] { return platform::Ads::canShow(platform::AdType::RewardedVideo); }, 5 * 60));
+    EatManager* eat = EatManager::instance;
+    eat->currentDehydration = 0.0f;
+    eat->currentHealth = 0.0f;
+    ASSERT_TRUE(e().stepUntil([eat] { return eat->IsGameOver(); }, 60));
+    e().step();
+    ASSERT_NE(game->padNavigation->focused(), nullptr);
+    EXPECT_EQ(game->padNavigation->focused()->gameObject().name(), "ReviveButton");
+    press(engine::PadButton::A);
+    ASSERT_TRUE(platform::Ads::isFullScreenAdShowing()) << "A on Revive showed no video";
+    EXPECT_EQ(focusedCanvas(), video);
+    seconds(platform::HouseAdNetwork::kRewardedVideoLength + 0.1);
+    press(engine::PadButton::B);
+    e().step();
+    EXPECT_EQ(log.count("Reklama revive"), 1);
+    EXPECT_FALSE(eat->IsGameOver());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(engine::Gamepad::heldByUi()) << "back in play, the pad is the game's again";
 }
 
 TEST_F(AdsInGame, TheBannerDrawsOverTheHudAndDimsUnderThePauseAndGameOverPanels) {

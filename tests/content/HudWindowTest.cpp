@@ -5,6 +5,9 @@
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/input/Gamepad.h"
+#include "engine/ui/PadNavigation.h"
+#include "engine/ui/Selectable.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/secure_prefs/SecurePrefs.h"
@@ -125,5 +128,49 @@ TEST_F(HudWindow, ControlsShowTheirIconsAtHalfResolution) {
     engine::UiRect edge{{field.min.x + 10.0f, field.max.y - 1.0f}, {field.max.x - 10.0f, field.max.y + 1.0f}};
     EXPECT_GT(count(img, edge, 0.0f, accent), edge.width()) << "the outline along the field's upper edge";
     EXPECT_LT(count(before, edge, 0.0f, accent), edge.width() / 4.0f) << "and not before";
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST_F(HudWindow, ThePadsFocusFrameShowsRoundTheFocusedButton) {
+    engine::Gamepad& pad = game->gamepad;
+    pad.connect(0);
+    pad.buttonDown(0, engine::PadButton::Start);
+    game->engine.step();
+    pad.buttonUp(0, engine::PadButton::Start);
+    game->engine.stepFrames(2);
+    ASSERT_NE(game->padNavigation->focused(), nullptr);
+    ASSERT_EQ(game->padNavigation->focused()->gameObject().name(), "Resume");
+    const engine::UiRect frame = game->padNavigation->focusFrame();
+    ASSERT_FALSE(frame.empty());
+    std::string path = dir.file("focus.png");
+    Application::captureScreenshot(path);
+    game->engine.step();
+    PngImage img;
+    ASSERT_TRUE(img.load(path));
+    if (const char* shot = std::getenv("ROADSIDE_HUD_SHOT"))
+        std::filesystem::copy_file(path, std::string(shot) + ".focus.png", std::filesystem::copy_options::overwrite_existing);
+
+    // The white ring's middle along each straight side, and the dark band between it and the
+    // button.
+    const float scale = static_cast<float>(kH) / 1080.0f;
+    const float white = engine::PadNavigation::kFrameWidth * scale * 0.5f;
+    const float dark = (engine::PadNavigation::kFrameWidth + engine::PadNavigation::kFrameGap * 0.5f) * scale;
+    auto light = [](glm::ivec3 c) { return c.r > 225 && c.g > 225 && c.b > 225; };
+    auto shade = [](glm::ivec3 c) { return c.r < 90 && c.g < 90 && c.b < 90; };
+    const float corner = frame.height() * 0.3f;
+    const engine::UiRect top{{frame.min.x + corner, frame.max.y - white - 0.5f}, {frame.max.x - corner, frame.max.y - white + 0.5f}};
+    const engine::UiRect left{{frame.min.x + white - 0.5f, frame.min.y + corner}, {frame.min.x + white + 0.5f, frame.max.y - corner}};
+    const engine::UiRect topInside{{top.min.x, frame.max.y - dark - 0.5f}, {top.max.x, frame.max.y - dark + 0.5f}};
+    EXPECT_GT(count(img, top, 0.0f, light), top.width() * 0.9f) << "the ring's top";
+    EXPECT_GT(count(img, left, 0.0f, light), left.height() * 0.9f) << "the ring's left";
+    EXPECT_GT(count(img, topInside, 0.0f, shade), topInside.width() * 0.9f) << "the dark band inside it";
+
+    // A touch puts the pad aside: the ring goes.
+    game->input.touchDown(0, {kW * 0.05f, kH * 0.5f});
+    game->engine.stepFrames(2);
+    Application::captureScreenshot(path);
+    game->engine.step();
+    ASSERT_TRUE(img.load(path));
+    EXPECT_LT(count(img, top, 0.0f, light), top.width() * 0.2f) << "the ring after a touch";
     EXPECT_EQ(log.errorCount(), 0);
 }

@@ -76,6 +76,8 @@ TEST_F(AchievementTest, NewGameFromTheMenuKeepsListedAchievementsTheStoredOdomet
     store().setInt("resolution100Toggle", 0);
     store().setInt("resolution75Toggle", 1);
     store().setInt("resolution50Toggle", 0);
+    store().setString("touchLayoutOnFoot", "20x9:JumpButton=0.5|0.5|1");
+    store().setString("touchLayoutAtTheWheel", "4x3:Throttle=0.8|0.2|1.2");
     store().save();
 
     system->ClearAllSaves();
@@ -89,12 +91,14 @@ TEST_F(AchievementTest, NewGameFromTheMenuKeepsListedAchievementsTheStoredOdomet
     EXPECT_FLOAT_EQ(store().getFloat("odometr"), 12.5f);
     for (const char* k : {"PlayerPos", "ExitFirstCar", "FirstCarHint", "Car0", "itemID_0_index_1"})
         EXPECT_FALSE(store().hasKey(k)) << k;
-    // The player's volume, mute, quality, resolution and sensitivity come through as they were.
+    // The player's volume, mute, quality, resolution, sensitivity and touch layouts come through as they were.
     EXPECT_FLOAT_EQ(store().getFloat("soundVolume", -1.0f), 0.3f);
     EXPECT_FLOAT_EQ(store().getFloat("SensitivitySetting", -1.0f), 0.8f);
     const std::pair<const char*, int> ints[] = {{"qualityLevel", 0}, {"muteToggle", 1}, {"resolution100Toggle", 0},
                                                 {"resolution75Toggle", 1}, {"resolution50Toggle", 0}};
     for (const auto& [key, value] : ints) EXPECT_EQ(store().getInt(key, -1), value) << key;
+    EXPECT_EQ(store().getString("touchLayoutOnFoot"), "20x9:JumpButton=0.5|0.5|1");
+    EXPECT_EQ(store().getString("touchLayoutAtTheWheel"), "4x3:Throttle=0.8|0.2|1.2");
     auto rows = platform::AnalyticsReporter::instance()->pending();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].name, "StartedNewGame");

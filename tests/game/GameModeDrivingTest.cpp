@@ -1,5 +1,6 @@
 #include "tests/game/GameModeFixture.h"
 
+#include "engine/input/Gamepad.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/achievements/AchievementElement.h"
@@ -116,12 +117,14 @@ TEST_F(GameModeDrivingTest, ExitPlacesThePlayerLeftOfTheCarAndTheKeyWarnsOnce) {
 TEST_F(GameModeDrivingTest, LeavingACarWithAnEngineWarnsOnceNamingTheKeyThePlayerUses) {
     struct Case {
         const char* name;
-        bool touched;
+        bool touched, pad;
         const char* term;
     } cases[] = {
-        {"keyboard", false, "WarningAboutEngineStop"},
-        {"touch screen", true, "WarningAboutEngineStopTouch"},
+        {"keyboard", false, false, "WarningAboutEngineStop"},
+        {"touch screen", true, false, "WarningAboutEngineStopTouch"},
+        {"pad after the touch screen", false, true, "WarningAboutEngineStopPad"},
     };
+    engine::Gamepad pad{e};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store().deleteKey("ExitFirstCar");
@@ -129,6 +132,12 @@ TEST_F(GameModeDrivingTest, LeavingACarWithAnEngineWarnsOnceNamingTheKeyThePlaye
             input.touchDown(7, {5, 5});
             e.step();
             input.touchUp(7, {5, 5});
+            e.step();
+        }
+        if (c.pad) {
+            pad.buttonDown(0, engine::PadButton::LeftShoulder);
+            e.step();
+            pad.buttonUp(0, engine::PadButton::LeftShoulder);
             e.step();
         }
         car->maxEngineTorque = 180.0f;

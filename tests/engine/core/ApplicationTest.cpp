@@ -64,6 +64,51 @@ TEST(Application, TheDataFolderIsOwnerOnlyWhateverTheUmask) {
     Application::setDataPath("");
 }
 
+// A folder that already exists is made owner-only only when it is the game's own: the default
+// per-user folder owned by this user. A folder given with --data-dir that the game did not make
+// (/tmp, a shared folder) keeps its mode, and the game says once that others can reach it.
+TEST(Application, AnExistingDataFolderIsMadeOwnerOnlyOnlyWhenItIsTheGamesOwn) {
+    struct Case {
+        const char* name;
+        bool isDefault;    // the per-user default (XDG_DATA_HOME/roadside), else a given folder
+        mode_t mode;       // of the folder before the game starts
+        mode_t after;      // of the folder once the game has it
+        bool saysSo;       // one line that others can reach it
+    };
+    const Case cases[] = {
+        {"default, open to others", true, 0755, 0700, false},
+        {"default, already owner-only", true, 0700, 0700, false},
+        {"given, open to others", false, 0755, 0755, true},
+        {"given, like /tmp", false, 01777, 01777, true},
+        {"given, owner-only", false, 0700, 0700, false},
+    };
+    testing_support::TempDir dir;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string xdgBefore = xdg ? xdg : "";
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string home = dir.file("home" + std::to_string(++n));
+        const std::string folder = c.isDefault ? home + "/roadside" : dir.file("given" + std::to_string(n));
+        std::filesystem::create_directories(folder);
+        ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        Application::setDataPath(c.isDefault ? "" : folder);
+        LogCapture log;
+        for (int twice = 0; twice < 2; ++twice) EXPECT_EQ(Application::dataPath(), folder);
+        struct stat st {};
+        ASSERT_EQ(stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+        int lines = 0;
+        for (const auto& line : log.lines())
+            if (line.text.find("can be reached by other users") != std::string::npos) ++lines;
+        EXPECT_EQ(lines, c.saysSo ? 1 : 0);
+    }
+    if (xdg) setenv("XDG_DATA_HOME", xdgBefore.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    Application::setDataPath("");
+}
+
 // The real opener, with a stand-in xdg-open on the PATH that lists the descriptors it was given.
 TEST(Application, TheBrowserOpenerGetsNoneOfTheGamesFiles) {
     testing_support::TempDir dir;

@@ -24,6 +24,7 @@ struct PlannedFrame {
     double seconds;
     int width, height;
     std::vector<Input::Event> events;
+    std::vector<Gamepad::Event> pad = {};
 };
 
 std::vector<char> bytes(const std::string& path) {
@@ -51,12 +52,14 @@ RecordingHeader header() {
 void record(const std::string& path, const std::vector<PlannedFrame>& plan) {
     Engine e;
     Input in(e);
+    Gamepad pad(e);
     {
         InputRecorder recorder(e, in, path, header());
         ASSERT_TRUE(recorder.ok());
         for (const PlannedFrame& f : plan) {
             Application::setScreenSize(f.width, f.height);
             for (const Input::Event& ev : f.events) in.inject(ev);
+            for (const Gamepad::Event& ev : f.pad) pad.inject(ev);
             e.frame(f.seconds);
         }
         EXPECT_EQ(recorder.frames(), static_cast<std::int64_t>(plan.size()));
@@ -79,6 +82,8 @@ TEST(InputRecording, EveryFrameComesBackWithItsLengthScreenAndEventsBitForBit) {
         {5.0, 1920, 1080, {}}, // a stall: the engine takes a third of a second
         {0.0077, 1280, 720, {{Input::Event::MouseWheel, 0, {0.0f, -1.0f}}}}, // resized
         {1.0 / 60, 1280, 720, {{Input::Event::Accelerometer, 0, {-9.5f, 1.25f}, 2.5f}, {Input::Event::MouseDown, -1}}},
+        {1.0 / 60, 1280, 720, {}, {{Gamepad::Event::Connect, 4}, {Gamepad::Event::Axis, 4, 5, 0.75f}}}, // a pad alone
+        {1.0 / 60, 1280, 720, {{Input::Event::KeyUp, 5}}, {{Gamepad::Event::ButtonDown, 4, 3}}},
         {1.0 / 60, 1280, 720, {}},
     };
     record(dir.file("run.rsinput"), plan);
@@ -108,6 +113,14 @@ TEST(InputRecording, EveryFrameComesBackWithItsLengthScreenAndEventsBitForBit) {
         EXPECT_NEAR(static_cast<double>(f.ns), static_cast<double>(ns), 1.0);
         EXPECT_EQ(f.screenWidth, plan[i].width);
         EXPECT_EQ(f.screenHeight, plan[i].height);
+        ASSERT_EQ(f.padEvents.size(), plan[i].pad.size());
+        for (std::size_t k = 0; k < f.padEvents.size(); ++k) {
+            const Gamepad::Event &got = f.padEvents[k], &want = plan[i].pad[k];
+            EXPECT_EQ(got.kind, want.kind);
+            EXPECT_EQ(got.device, want.device);
+            EXPECT_EQ(got.code, want.code);
+            EXPECT_TRUE(sameBits(got.value, want.value)) << "pad event " << k;
+        }
         ASSERT_EQ(f.events.size(), plan[i].events.size());
         for (std::size_t k = 0; k < f.events.size(); ++k) {
             const Input::Event &got = f.events[k], &want = plan[i].events[k];
@@ -175,7 +188,8 @@ TEST(InputRecording, AReplayedRunSeesWhatTheRecordedOneSaw) {
 
 TEST(InputRecording, AFileThatIsNotARecordingOrIsDamagedIsRefusedWithOneLine) {
     testing_support::TempDir dir;
-    record(dir.file("good.rsinput"), {{1.0 / 60, 1920, 1080, {{Input::Event::TouchDown, 1, {3, 4}}}},
+    record(dir.file("good.rsinput"), {{1.0 / 60, 1920, 1080, {{Input::Event::TouchDown, 1, {3, 4}}},
+                                       {{Gamepad::Event::ButtonDown, 0, 3}}},
                                       {1.0 / 60, 1920, 1080, {}}});
     const std::vector<char> good = bytes(dir.file("good.rsinput"));
     // Where the header ends: the first frame chunk is the frame length 'T'.
@@ -185,6 +199,11 @@ TEST(InputRecording, AFileThatIsNotARecordingOrIsDamagedIsRefusedWithOneLine) {
     const auto firstKind = static_cast<std::size_t>(std::find(good.begin() + static_cast<long>(headerEnd), good.end(), 'E') - good.begin()) + 2;
     ASSERT_LT(firstKind, good.size());
     ASSERT_EQ(good[firstKind], static_cast<char>(Input::Event::TouchDown));
+    // The pad's button: one pad event, ButtonDown from pad 0, button 3 (zigzag 6), no value.
+    const std::vector<char> padEvent = {1, static_cast<char>(Gamepad::Event::ButtonDown), 0, 6, 0};
+    const auto padButton = static_cast<std::size_t>(
+        std::search(good.begin() + static_cast<long>(firstKind), good.end(), padEvent.begin(), padEvent.end()) - good.begin()) + 3;
+    ASSERT_LT(padButton, good.size());
 
     struct Case {
         const char* what;
@@ -198,6 +217,8 @@ TEST(InputRecording, AFileThatIsNotARecordingOrIsDamagedIsRefusedWithOneLine) {
         return b;
     };
     auto cut = [&](std::size_t size) { return std::vector<char>(good.begin(), good.begin() + static_cast<long>(size)); };
+    std::vector<char> keyOutOfRange = with(firstKind, static_cast<char>(Input::Event::KeyDown));
+    keyOutOfRange[firstKind + 1] = 0x7e; // key 63: past the keyboard
     // The first frame's screen with no width: 1920's two bytes become one 0.
     std::vector<char> noWidth = good;
     const auto screen = static_cast<std::size_t>(std::find(good.begin() + static_cast<long>(headerEnd), good.end(), 'S') - good.begin());
@@ -208,11 +229,13 @@ TEST(InputRecording, AFileThatIsNotARecordingOrIsDamagedIsRefusedWithOneLine) {
     const Case cases[] = {
         {"empty", {}, "not an input recording", nullptr},
         {"some other file", {'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0}, "not an input recording", nullptr},
-        {"a later format", with(7, 2), "another format", nullptr},
+        {"a later format", with(7, 9), "another format", nullptr},
         {"header cut short", cut(headerEnd - 3), "damaged", nullptr},
         {"a version longer than the file", with(8, '\x7f'), "damaged", nullptr},
         {"an unknown chunk", with(headerEnd, 'Q'), nullptr, "damaged"},
         {"a screen with no width", noWidth, nullptr, "damaged"},
+        {"a key past the keyboard", keyOutOfRange, nullptr, "damaged"},
+        {"a pad button past the pad's", with(padButton, 0x7e), nullptr, "damaged"},
         {"an event cut short", cut(good.size() - 6), nullptr, "damaged"},
         {"an unknown event", with(firstKind, 120), nullptr, "damaged"},
         {"a frame of a billion events", huge, nullptr, "damaged"},
@@ -235,6 +258,7 @@ TEST(InputRecording, AFileThatIsNotARecordingOrIsDamagedIsRefusedWithOneLine) {
         while (replay.next(f) && frames < 10) {
             ++frames;
             for (const Input::Event& e : f.events) EXPECT_LT(e.kind, Input::Event::KindCount) << "a damaged frame played";
+            for (const Gamepad::Event& e : f.padEvents) EXPECT_LT(e.code, 15) << "a damaged frame played";
         }
         EXPECT_LT(frames, 10);
         EXPECT_NE(replay.error().find(c.replayError), std::string::npos) << replay.error();

@@ -231,6 +231,47 @@ TEST_F(WorldSaveTest, ContinuingPutsThePlayerTheOdometerTheMetersAndTheItemsBack
     EXPECT_TRUE(log.contains("Get items 1"));
 }
 
+// Every stored value the restore cannot use is fixed up with one line naming its key.
+TEST_F(WorldSaveTest, EachHostileStoredValueIsNamedInOneLine) {
+    struct Case {
+        const char* name;
+        std::function<void()> store;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a PlayerPos of NaN", [&] { store().setString(StoreKeys::PlayerPos, "nan|1|0"); },
+         "PlayerPos: the stored place is malformed, the start used"},
+        {"a PlayerPos of two numbers", [&] { store().setString(StoreKeys::PlayerPos, "1|2"); },
+         "PlayerPos: the stored place is malformed, the start used"},
+        {"an item placed by half a text", [&] { store().setString(StoreKeys::item(0, 0), "14|0.5|-4"); },
+         "itemID_0_index_0: the stored placement is malformed, not used"},
+        {"a canister's fuel of NaN", [&] { store().setFloat(StoreKeys::itemFuel(0, 0), std::nanf("")); },
+         "fuel_itemID_0_index_0: the stored fuel is not a number, 5 used"},
+        {"a canister's fuel far beyond its tank", [&] { store().setFloat(StoreKeys::itemFuel(0, 0), 1e9f); },
+         "fuel_itemID_0_index_0: the stored fuel of 1E+09 is outside 0 to 20, 5 used"},
+        {"a canister's fuel below empty", [&] { store().setFloat(StoreKeys::itemFuel(0, 0), -3.0f); },
+         "fuel_itemID_0_index_0: the stored fuel of -3 is outside 0 to 20, 5 used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().deleteAll();
+        std::vector<engine::GameObject*>& cans = poolRow("fcan", 1);
+        cans[0]->getComponent<FuelTankItem>()->currentVolume = 5.0f;
+        if (std::string(c.name).find("PlayerPos") == std::string::npos) store().setString(StoreKeys::PlayerPos, "0|1|0");
+        c.store();
+        engine::LogCapture log;
+        SaveItemManager::instance->GetSaveItems();
+        EXPECT_EQ(log.errorCount(), 1);
+        int lines = 0;
+        for (const auto& line : log.lines()) lines += line.text.find(c.says) != std::string::npos ? 1 : 0;
+        std::string said;
+        for (const auto& line : log.lines()) said += line.text + "\n";
+        EXPECT_EQ(lines, 1) << said;
+        EXPECT_EQ(player->transform().position(), vec3(0, 1, 0)) << "the player stays at the start";
+        spawner->itemToSpawn.clear();
+    }
+}
+
 TEST_F(WorldSaveTest, WithoutStoredMetersTheMaximaComeBack) {
     store().setString(StoreKeys::PlayerPos, "0|1|0");
     startUp();
@@ -262,8 +303,9 @@ TEST_F(WorldSaveTest, SavedCarsArePlacedAtTheEndOfTheRestoreFrame) {
     EXPECT_NEAR(parked->transform().eulerAngles().y, 180.0f, 1e-3f);
     EXPECT_TRUE(log.contains("Get parked"));
     EXPECT_EQ(spawner->CarsToSpawn[1].spawnedPrefab, nullptr);
-    EXPECT_EQ(log.errorCount(), 1) << "one line for the car whose template is gone";
+    EXPECT_EQ(log.errorCount(), 2) << "one line for the car whose template is gone, one for the malformed place";
     EXPECT_TRUE(log.contains("Car1: no car template Cars/missing, not restored"));
+    EXPECT_TRUE(log.contains("Car3: the stored placement is malformed, not used"));
     ASSERT_NE(spawner->CarsToSpawn[2].spawnedPrefab, nullptr) << "the records after it go on";
     EXPECT_EQ(spawner->CarsToSpawn[2].spawnedPrefab->transform().position(), vec3(30, 0.3f, 5));
     EXPECT_FALSE(spawner->CarsToSpawn[3].spawnedPrefab->activeSelf()) << "a malformed place keeps the car away";

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -81,6 +82,7 @@ TEST_F(SecurePrefsTest, SavedEntriesSurviveAReopenAndUnsavedOnesDoNot) {
 struct Tampering {
     const char* name;
     const char* sql;
+    const char* key; // the entry the one line names
 };
 
 class SecurePrefsTamperTest : public SecurePrefsTest, public ::testing::WithParamInterface<Tampering> {};
@@ -91,7 +93,8 @@ TEST_P(SecurePrefsTamperTest, TheEditedEntryReadsAsAbsent) {
 
     engine::LogCapture log;
     SecurePrefs prefs(dir.path());
-    EXPECT_EQ(log.errorCount(), 0);
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(log.contains(std::string(GetParam().key) + ": the stored entry does not verify, read as absent"));
     EXPECT_FALSE(prefs.hasKey("ach_first_drive"));
     EXPECT_FALSE(prefs.hasKey("ach_other"));
     EXPECT_TRUE(prefs.hasKey("ach_untouched"));
@@ -100,14 +103,15 @@ TEST_P(SecurePrefsTamperTest, TheEditedEntryReadsAsAbsent) {
 INSTANTIATE_TEST_SUITE_P(
     Edits, SecurePrefsTamperTest,
     ::testing::Values(
-        Tampering{"ValueFlipped", "UPDATE prefs SET value = 0 WHERE key = 'ach_first_drive'"},
-        Tampering{"ValueOutOfRange", "UPDATE prefs SET value = 2 WHERE key = 'ach_first_drive'"},
-        Tampering{"TagReplaced", "UPDATE prefs SET tag = randomblob(32) WHERE key = 'ach_first_drive'"},
-        Tampering{"TagCut", "UPDATE prefs SET tag = substr(tag, 1, 31) WHERE key = 'ach_first_drive'"},
-        Tampering{"KeyRenamed", "UPDATE prefs SET key = 'ach_other' WHERE key = 'ach_first_drive'"},
+        Tampering{"ValueFlipped", "UPDATE prefs SET value = 0 WHERE key = 'ach_first_drive'", "ach_first_drive"},
+        Tampering{"ValueOutOfRange", "UPDATE prefs SET value = 2 WHERE key = 'ach_first_drive'", "ach_first_drive"},
+        Tampering{"TagReplaced", "UPDATE prefs SET tag = randomblob(32) WHERE key = 'ach_first_drive'", "ach_first_drive"},
+        Tampering{"TagCut", "UPDATE prefs SET tag = substr(tag, 1, 31) WHERE key = 'ach_first_drive'", "ach_first_drive"},
+        Tampering{"KeyRenamed", "UPDATE prefs SET key = 'ach_other' WHERE key = 'ach_first_drive'", "ach_other"},
         Tampering{"EntryWrittenByHand",
                   "DELETE FROM prefs WHERE key = 'ach_first_drive';"
-                  "INSERT INTO prefs VALUES ('ach_other', 1, zeroblob(32))"}),
+                  "INSERT INTO prefs VALUES ('ach_other', 1, zeroblob(32))",
+                  "ach_other"}),
     [](const ::testing::TestParamInfo<Tampering>& p) { return std::string(p.param.name); });
 
 TEST_F(SecurePrefsTest, EntriesFromAnotherInstallReadAsAbsent) {
@@ -245,12 +249,57 @@ TEST_F(SecurePrefsTest, AStoreFromBeforeTheCheckTagKeepsItsEntries) {
         EXPECT_TRUE(prefs.hasKey("ach_first_drive"));
         ASSERT_TRUE(prefs.save());
     }
-    // Saved once, it carries the check tag: another key is now told apart even with no entries.
+    // Saved once, it carries the check tag: another key is now told apart even with no entries
+    // (and no last good copy to bring them back).
     execSql(db(), "DELETE FROM prefs");
+    std::filesystem::remove(db() + ".backup");
     rewrite(keyFile(), std::string(32, '\x5c'));
     SecurePrefs prefs(dir.path());
     EXPECT_EQ(log.errorCount(), 1);
     EXPECT_TRUE(std::filesystem::exists(db() + ".corrupt-1"));
+}
+
+// The found cars are not lost with the store's file: between runs it comes back from its last
+// good copy, and while the game runs the next save writes every entry into a fresh file.
+TEST_F(SecurePrefsTest, AStoreRemovedOrEmptiedKeepsItsEntries) {
+    struct Case {
+        const char* name;
+        bool whileRunning;
+        std::function<void(const std::string&)> damage;
+    };
+    const auto remove = [](const std::string& p) { std::filesystem::remove(p); };
+    const auto truncate = [](const std::string& p) { std::filesystem::resize_file(p, 0); };
+    const auto removeAll = [](const std::string& p) {
+        for (const char* f : {"", "-wal", "-shm"}) std::filesystem::remove(p + f);
+    };
+    const Case cases[] = {
+        {"removed between runs", false, remove},
+        {"emptied between runs", false, truncate},
+        {"removed while running", true, remove},
+        {"removed with its WAL while running", true, removeAll},
+        {"emptied while running", true, truncate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir folder;
+        const std::string path = folder.file("secure_prefs.db");
+        engine::LogCapture log;
+        {
+            SecurePrefs prefs(folder.path());
+            prefs.setBool("ach_first_drive", true);
+            ASSERT_TRUE(prefs.save());
+            if (c.whileRunning) {
+                c.damage(path);
+                prefs.setBool("ach_second", true);
+                EXPECT_TRUE(prefs.save());
+            }
+        }
+        if (!c.whileRunning) c.damage(path);
+        SecurePrefs reopened(folder.path());
+        EXPECT_TRUE(reopened.hasKey("ach_first_drive"));
+        EXPECT_EQ(reopened.hasKey("ach_second"), c.whileRunning);
+        EXPECT_EQ(log.errorCount(), 1) << "one line";
+    }
 }
 
 TEST_F(SecurePrefsTest, WithoutAStoredKeySaveFails) {
