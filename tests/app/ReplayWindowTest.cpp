@@ -1,7 +1,7 @@
 // A run in a real window (GL under an X server of the test's own: Xvfb on a display it picks,
 // or SDL's offscreen driver without Xvfb) recorded as `roadside --record` records it: SDL's
-// keyboard and mouse events and the scripted player's touches, at the window's own frame
-// lengths. Its replay headless, through the game's command line, ends in the state the window
+// keyboard, mouse and game controller events and the scripted player's touches, at the
+// window's own frame lengths. Its replay headless, through the game's command line, ends in the state the window
 // ended in.
 #include "app/GameRuntime.h"
 #include "app/HeadlessRunner.h"
@@ -15,6 +15,7 @@
 #include "platform/secure_prefs/SecurePrefs.h"
 #include "tests/app/TypicalPlay.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/VirtualPad.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -160,6 +161,21 @@ TEST(ReplayWindow, ARunInAWindowReplaysHeadlessToTheSameState) {
         e.type = SDL_MOUSEBUTTONUP;
         SDL_PushEvent(&e);
         frame();
+        {
+            // A game controller plugged in: a stretch on its left stick and a press of A, then
+            // pulled out (the on-screen controls come back for the touches that follow).
+            testing_support::VirtualPad pad;
+            ASSERT_TRUE(pad.attached());
+            for (int i = 0; i < 5; ++i) frame();
+            pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -32000);
+            for (int i = 0; i < 40; ++i) frame();
+            pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+            pad.button(SDL_CONTROLLER_BUTTON_A, true);
+            for (int i = 0; i < 3; ++i) frame();
+            pad.button(SDL_CONTROLLER_BUTTON_A, false);
+            for (int i = 0; i < 5; ++i) frame();
+        }
+        for (int i = 0; i < 5; ++i) frame();
         ASSERT_TRUE(play.fillUp()) << play.failure();
         windowState = app::finalState(runtime.engine);
     }
@@ -174,12 +190,14 @@ TEST(ReplayWindow, ARunInAWindowReplaysHeadlessToTheSameState) {
     ASSERT_TRUE(replay.open(file, error)) << error;
     std::set<std::int64_t> lengths;
     engine::RecordedFrame f;
-    int frames = 0;
+    int frames = 0, padEvents = 0;
     while (replay.next(f)) {
         lengths.insert(f.ns);
         ++frames;
+        padEvents += static_cast<int>(f.padEvents.size());
     }
     EXPECT_GT(lengths.size(), 3u) << "a window's frames vary";
+    EXPECT_GE(padEvents, 4) << "the pad came, moved, pressed and went";
 
     const std::string live = stateChecksum(windowState), replayed = stateChecksum(replayHeadless(file));
     std::printf("%d frames in the window: state checksum %s; replayed headless: %s\n", frames, live.c_str(), replayed.c_str());
