@@ -16,6 +16,7 @@ struct WindowedOptions {
     std::string buildSettingsPath;
     int scene = -1;            // build index to start in; -1: the loading scene
     std::string recordAudioPath; // not empty: the sound goes to this WAV file, not the speakers
+    std::string recordPath;      // not empty: every input is recorded to this file
 };
 
 // The process exit code: 0 after a normal quit or a written capture, 1 when the window cannot be

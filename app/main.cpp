@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
     cli.add_option("--settings", options.buildSettingsPath, "Build settings file (default: next to the game)");
     cli.add_option("--record-audio", options.recordAudioPath,
                    "Write the game's sound to this WAV file instead of the speakers (at the game's clock)");
+    cli.add_option("--record", options.recordPath,
+                   "Record every input, with each frame's length, the seed and the stores, to this file");
+    cli.add_option("--replay", options.replayPath,
+                   "Play a recording headless at its recorded frame lengths and print the final state");
     cli.add_option("--width", windowed.width, "Window width")->check(CLI::Range(64, 8192));
     cli.add_option("--height", windowed.height, "Window height")->check(CLI::Range(64, 8192));
     auto* shot = cli.add_option("--screenshot-after", screenshot, "Capture frame N to the PNG file PATH, then exit")
@@ -33,12 +37,17 @@ int main(int argc, char** argv) {
     engine::Log::setDebugEnabled(verbose);
 
     return app::runGuarded([&] {
+        if (!headless && !options.replayPath.empty()) {
+            std::fputs("roadside: --replay runs without a window: add --headless\n", stderr);
+            return 2;
+        }
         if (!headless) {
             windowed.seed = options.seed;
             windowed.dataDir = options.dataDir;
             windowed.scene = options.scene;
             windowed.buildSettingsPath = options.buildSettingsPath;
             windowed.recordAudioPath = options.recordAudioPath;
+            windowed.recordPath = options.recordPath;
             if (shot->count() > 0) {
                 if (screenshot.first < 1) {
                     std::fputs("roadside: --screenshot-after needs a frame number of 1 or more\n", stderr);
@@ -50,7 +59,15 @@ int main(int argc, char** argv) {
             return app::runWindowed(windowed);
         }
         app::RunSummary s = app::runHeadless(options);
+        if (!s.refused.empty() && s.frames == 0) {
+            std::fprintf(stderr, "roadside: %s\n", s.refused.c_str());
+            return 2;
+        }
         std::fputs(app::formatSummary(s).c_str(), stdout);
+        if (!s.refused.empty()) {
+            std::fprintf(stderr, "roadside: %s\n", s.refused.c_str());
+            return 2;
+        }
         return 0;
     });
 }

@@ -31,6 +31,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/flow/FirstCarHint.h"
+#include "game/car/TiltSteering.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/ScreenshotController.h"
 #include "game/flow/UI_Manager.h"
@@ -73,6 +74,7 @@ void buildGameScene(engine::Engine& e) {
     managers->addComponent<SaveSystemManager>();
     auto* survival = managers->addComponent<EatManager>();
     managers->addComponent<ScreenshotController>();
+    managers->addComponent<TiltSteering>();
     gm->dragController = managers->addComponent<Grabbex::DraggableRigidbodyController>();
 
     Hud hud = buildHud(e);

@@ -10,6 +10,7 @@
 #include "content/scenes/UiKit.h"
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -46,6 +47,7 @@ const glm::vec4 kCaptionText{0.8f, 0.75f, 0.65f, 1};
 const glm::vec4 kLayoutButton{0.36f, 0.33f, 0.29f, 1};
 constexpr float kRowHeight = 96.0f;
 constexpr float kRowSpacing = 10.0f;
+constexpr float kPanelGap = 20.0f;
 
 // A place in a stacking panel: only the height counts, the stack sets the rest.
 ui::Place stacked(float height) { return at({0.5f, 1}, {0, 0}, {kStartWidth, height}); }
@@ -131,10 +133,21 @@ engine::Template achievementRow() {
             }};
 }
 
-void buildAchievementPanel(engine::GameObject* root) {
-    // As tall as its rows (one per car model), up to the safe area's height; then it scrolls.
+// Tilt steering's settings under the found-car list, on a device with an accelerometer (a
+// desktop has no tilt to steer by). The settings panel has no room left for another row.
+float buildTiltPanel(engine::GameObject* root, GameSettings* s, float top) {
+    engine::Image* bg = ui::panel(root, "TiltPanel", at({1, 1}, {0, -top}, {kFoundWidth, 0}));
+    ui::SettingsColumn column(&bg->gameObject(), 20, -16, kFoundWidth - 40);
+    ui::tiltSettingsRow(column, *s);
+    const float height = -column.bottom() + 4;
+    bg->gameObject().getComponent<engine::RectTransform>()->setSize({kFoundWidth, height});
+    return height;
+}
+
+void buildAchievementPanel(engine::GameObject* root, float maxHeight) {
+    // As tall as its rows (one per car model), up to the room there is; then it scrolls.
     const float rows = static_cast<float>(carModels().size());
-    const float height = std::min(kMaxPanelHeight, 100 + rows * (kRowHeight + kRowSpacing) + 10);
+    const float height = std::min(maxHeight, 100 + rows * (kRowHeight + kRowSpacing) + 10);
     engine::GameObject* p =
         &ui::panel(root, "AchievementsPanel", at({1, 1}, {0, 0}, {kFoundWidth, height}))->gameObject();
     ui::label(p, "Caption", at({0.5f, 1}, {0, -24}, {kFoundWidth - 40, 64}), Localization::term("Achievements"), 40.0f,
@@ -176,7 +189,11 @@ void buildMenuScene(engine::Engine& e) {
     auto* settings = e.createObject("GameSettings")->addComponent<GameSettings>();
     buildStartPanel(root, settings);
     buildSettingsPanel(root, settings, buildLayoutEditor(e, &canvas->gameObject()));
-    buildAchievementPanel(root);
+    // The tilt panel's height is known only once built: the list goes above it, in what is left.
+    constexpr float kTiltPanelRoom = 220.0f + kPanelGap;
+    const bool tilt = engine::Input::hasAccelerometer();
+    buildAchievementPanel(root, tilt ? kMaxPanelHeight - kTiltPanelRoom : kMaxPanelHeight);
+    if (tilt) buildTiltPanel(root, settings, kMaxPanelHeight - kTiltPanelRoom + kPanelGap);
     buildNoticeBar(e, 95.0f, 1200.0f); // along the bottom, below the panels; the link makes it long
 }
 

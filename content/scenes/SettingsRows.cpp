@@ -64,6 +64,14 @@ void gameSettingsRows(SettingsColumn& c, GameSettings& s) {
     s.resolution50Toggle = resolution[2];
 }
 
+void tiltSettingsRow(SettingsColumn& c, GameSettings& s) {
+    using platform::Localization;
+    c.caption("TiltCaption", Localization::term("TiltSteering"));
+    s.tiltToggle = toggle(c.panel(), "TiltToggle", c.cell(0, 150), Localization::term("TiltOn"));
+    s.tiltSensitivitySlider = slider(c.panel(), "TiltSensitivitySlider", c.cell(180, c.width() - 180), 0.5f, 2.0f);
+    c.nextRow();
+}
+
 void lookSettingsRows(SettingsColumn& c, Settings& s) {
     using platform::Localization;
     // Minima of 1: no sensitivity or no smoothing rate would hold the view still.

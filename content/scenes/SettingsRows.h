@@ -40,6 +40,8 @@ private:
 
 // The menu's volume and mute, quality and resolution rows, bound to settings.
 void gameSettingsRows(SettingsColumn& column, GameSettings& settings);
+// Tilt steering: a caption over its on/off box and its sensitivity slider, bound to settings.
+void tiltSettingsRow(SettingsColumn& column, GameSettings& settings);
 // The look sensitivity and the two turn-smoothing sliders of a look settings panel, each
 // slider calling settings' change step.
 void lookSettingsRows(SettingsColumn& column, Settings& settings);

@@ -60,6 +60,14 @@ void Gamepad::axisMotion(int device, PadAxis a, float value) {
 }
 void Gamepad::releaseAll() { queue_.push_back({Event::ReleaseAll}); }
 
+void Gamepad::inject(const Event& e) {
+    const bool button = e.kind == Event::ButtonDown || e.kind == Event::ButtonUp;
+    if (e.kind < 0 || e.kind >= Event::KindCount || (button && (e.code < 0 || e.code >= kButtons)) ||
+        (e.kind == Event::Axis && (e.code < 0 || e.code >= kAxes || !(std::abs(e.value) <= 1.0f))))
+        return;
+    queue_.push_back(e);
+}
+
 Gamepad::Device* Gamepad::find(int device) {
     for (Device& d : devices_)
         if (d.id == device) return &d;
@@ -95,6 +103,7 @@ void Gamepad::apply(const Event& e) {
         if (!find(e.device)) devices_.push_back({e.device});
         find(e.device)->axes[static_cast<std::size_t>(e.code)] = e.value;
         break;
+    case Event::KindCount: return;
     }
     // A press that comes and goes within one frame still shows as down and up.
     for (int b = 0; b < kButtons; ++b) {

@@ -62,6 +62,19 @@ public:
     // Lets go of every pad's buttons and axes (focus lost); the pads stay connected.
     void releaseAll();
 
+    // One injected event, as the frame that takes it sees it. New kinds go before KindCount: a
+    // recording holds every kind by its number and refuses numbers from KindCount on.
+    struct Event {
+        enum Kind { Connect, Disconnect, ButtonDown, ButtonUp, Axis, ReleaseAll, KindCount } kind;
+        int device = 0;
+        int code = 0; // the button or axis
+        float value = 0.0f;
+    };
+    // The events the next frame will take (the input recorder reads them), and one more of them
+    // (a replay feeds recorded ones; a button or axis outside its range is not passed on).
+    const std::vector<Event>& queued() const { return queue_; }
+    void inject(const Event& event);
+
     void frameBegin() override;
 
 private:
@@ -71,12 +84,6 @@ private:
         int id = 0;
         std::array<bool, kButtons> held{};
         std::array<float, kAxes> axes{};
-    };
-    struct Event {
-        enum Kind { Connect, Disconnect, ButtonDown, ButtonUp, Axis, ReleaseAll } kind;
-        int device = 0;
-        int code = 0;
-        float value = 0.0f;
     };
     Device* find(int device);
     void apply(const Event& e);

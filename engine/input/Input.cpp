@@ -68,6 +68,9 @@ int Input::touchCount() { return current() ? static_cast<int>(current()->touches
 
 bool Input::touchScreen() { return current() && current()->touched_; }
 
+bool Input::hasAccelerometer() { return current() && current()->accelerometer_; }
+glm::vec3 Input::acceleration() { return current() ? current()->acceleration_ : glm::vec3(0.0f); }
+
 Touch Input::getTouch(int index) {
     if (!current() || index < 0 || index >= touchCount()) return {};
     return current()->touches_[static_cast<std::size_t>(index)];
@@ -83,6 +86,12 @@ void Input::mouseUp(int button) { queue_.push_back({Event::MouseUp, button}); }
 void Input::touchDown(int id, glm::vec2 pos) { queue_.push_back({Event::TouchDown, id, pos}); }
 void Input::touchMove(int id, glm::vec2 pos) { queue_.push_back({Event::TouchMove, id, pos}); }
 void Input::touchUp(int id, glm::vec2 pos) { queue_.push_back({Event::TouchUp, id, pos}); }
+void Input::inject(const Event& e) {
+    const bool key = e.kind == Event::KeyDown || e.kind == Event::KeyUp;
+    if (e.kind < 0 || e.kind >= Event::KindCount || (key && (e.code < 0 || e.code >= kKeys))) return;
+    queue_.push_back(e);
+}
+void Input::accelerometer(glm::vec3 r) { queue_.push_back({Event::Accelerometer, 0, {r.x, r.y}, r.z}); }
 
 void Input::releaseAll() {
     for (int k = 0; k < kKeys; ++k)
@@ -96,6 +105,7 @@ void Input::releaseAll() {
 void Input::setKeysHeldBack(std::function<bool()> heldBack) { heldBack_ = std::move(heldBack); }
 
 void Input::frameBegin() {
+    if (observer_) observer_(queue_);
     const bool heldBack = heldBack_ && heldBack_();
     down_.fill(false);
     up_.fill(false);
@@ -172,6 +182,8 @@ void Input::frameBegin() {
                 t->phase = TouchPhase::Ended;
             }
             break;
+        case Event::Accelerometer: acceleration_ = {e.pos.x, e.pos.y, e.z}; break;
+        case Event::KindCount: break;
         }
     }
     queue_.clear();

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,12 @@ public:
     // A finger has touched the screen in this run: texts name the on-screen keys, not the
     // keyboard's.
     static bool touchScreen();
+    // The device has an accelerometer (the SDL backend opened one, or a test said so).
+    static bool hasAccelerometer();
+    // The last accelerometer reading in m/s^2 in the device's own axes (x to its right, y to
+    // its top, z out of the screen, as it is held upright); a phone lying still reads about
+    // 9.8 up. Zero until a reading came.
+    static glm::vec3 acceleration();
 
     // --- injection (device backend and tests)
     void keyDown(KeyCode k);
@@ -68,6 +75,8 @@ public:
     void touchDown(int fingerId, glm::vec2 pos);
     void touchMove(int fingerId, glm::vec2 pos);
     void touchUp(int fingerId, glm::vec2 pos);
+    void accelerometer(glm::vec3 reading);
+    void setAccelerometerAvailable(bool available) { accelerometer_ = available; }
     // Releases every key, button and finger (focus lost).
     void releaseAll();
     // While heldBack() answers true at the start of a frame, the keyboard and the mouse's right
@@ -77,14 +86,23 @@ public:
 
     const std::vector<Touch>& touches() const { return touches_; }
 
+    // One injected event, as the frame that takes it sees it. New kinds go before KindCount: a
+    // recording holds every kind by its number and refuses numbers from KindCount on.
+    struct Event {
+        enum Kind { KeyDown, KeyUp, MouseMove, MouseMotion, MouseWheel, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp, Accelerometer, KindCount } kind;
+        int code = 0;
+        glm::vec2 pos{0.0f};
+        float z = 0.0f; // a sensor reading's third axis
+    };
+    // Queues an event as the injection calls above do (a replay feeds recorded ones); a key
+    // outside KeyCode or an unknown kind is not passed on.
+    void inject(const Event& event);
+    // Hears every frame's events at its start, before they take effect (the input recorder).
+    void setFrameObserver(std::function<void(const std::vector<Event>&)> observer) { observer_ = std::move(observer); }
+
     void frameBegin() override;
 
 private:
-    struct Event {
-        enum Kind { KeyDown, KeyUp, MouseMove, MouseMotion, MouseWheel, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp } kind;
-        int code = 0;
-        glm::vec2 pos{0.0f};
-    };
     float rawAxis(const std::string& name) const;
 
     Engine& engine_;
@@ -105,6 +123,9 @@ private:
     float horizontal_ = 0.0f;
     float vertical_ = 0.0f;
     std::function<bool()> heldBack_;
+    std::function<void(const std::vector<Event>&)> observer_;
+    bool accelerometer_ = false;
+    glm::vec3 acceleration_{0.0f};
 };
 
 } // namespace engine

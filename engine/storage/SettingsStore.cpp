@@ -128,6 +128,17 @@ const SettingsStore::Entry* SettingsStore::find(const std::string& key) const {
 
 bool SettingsStore::hasKey(const std::string& key) const { return find(key) != nullptr; }
 
+std::vector<SettingsStore::Row> SettingsStore::rows() const {
+    std::vector<Row> out;
+    for (const auto& [key, entry] : values_) {
+        if (auto* i = std::get_if<int32_t>(&entry.value)) out.push_back({key, *i});
+        else if (auto* f = std::get_if<float>(&entry.value)) out.push_back({key, *f});
+        else if (auto* s = std::get_if<std::string>(&entry.value)) out.push_back({key, *s});
+    }
+    std::sort(out.begin(), out.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+    return out;
+}
+
 int32_t SettingsStore::getInt(const std::string& key, int32_t def) const {
     const Entry* e = find(key);
     const auto* v = e ? std::get_if<int32_t>(&e->value) : nullptr;

@@ -55,6 +55,13 @@ public:
     void deleteKey(const std::string& key);
     void deleteAll();
 
+    // Every value held now (unsaved writes included), in key order.
+    struct Row {
+        std::string key;
+        std::variant<int32_t, float, std::string> value;
+    };
+    std::vector<Row> rows() const;
+
     // Writes every change since the last successful save in one transaction (everything, into
     // a fresh file that took the place of one that went away). False (and an error line, or
     // one StoreFaults line for a full disk, a read-only folder or a file that went away) when

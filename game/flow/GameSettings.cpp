@@ -52,6 +52,8 @@ void GameSettings::start() {
     for (engine::Toggle* t : {lowQualityToggle, mediumQualityToggle, highQualityToggle})
         if (t) t->onValueChanged.addListener([this](bool v) { OnQualityToggleChanged(v); });
     if (sensitivitySlider) sensitivitySlider->onValueChanged.addListener([this](float v) { OnSensitivitySliderChanged(v); });
+    if (tiltToggle) tiltToggle->onValueChanged.addListener([this](bool) { SaveSettings(); });
+    if (tiltSensitivitySlider) tiltSensitivitySlider->onValueChanged.addListener([this](float) { SaveSettings(); });
 }
 
 void GameSettings::StartGame() { engine().scenes().loadScene(2); }
@@ -77,6 +79,8 @@ void GameSettings::LoadSettings() {
     if (store.hasKey(StoreKeys::Resolution75Toggle)) setOn(resolution75Toggle, stored.resolution75);
     if (store.hasKey(StoreKeys::Resolution50Toggle)) setOn(resolution50Toggle, stored.resolution50);
     if (store.hasKey(StoreKeys::SensitivitySetting)) setValue(sensitivitySlider, stored.sensitivity);
+    if (store.hasKey(StoreKeys::TiltSteeringToggle)) setOn(tiltToggle, stored.tiltSteering);
+    if (store.hasKey(StoreKeys::TiltSensitivity)) setValue(tiltSensitivitySlider, stored.tiltSensitivity);
 }
 
 void GameSettings::UpdateUI() {
@@ -88,6 +92,8 @@ void GameSettings::UpdateUI() {
     setOn(resolution75Toggle, stored.resolution75);
     setOn(resolution50Toggle, stored.resolution50);
     setValue(sensitivitySlider, stored.sensitivity);
+    setOn(tiltToggle, stored.tiltSteering);
+    setValue(tiltSensitivitySlider, stored.tiltSensitivity);
 }
 
 void GameSettings::showQuality(int level) {
@@ -107,6 +113,8 @@ void GameSettings::SaveSettings() {
     store.setInt(StoreKeys::Resolution75Toggle, on(resolution75Toggle) ? 1 : 0);
     store.setInt(StoreKeys::Resolution50Toggle, on(resolution50Toggle) ? 1 : 0);
     if (sensitivitySlider) store.setFloat(StoreKeys::SensitivitySetting, sensitivitySlider->value());
+    if (tiltToggle) store.setInt(StoreKeys::TiltSteeringToggle, on(tiltToggle) ? 1 : 0);
+    if (tiltSensitivitySlider) store.setFloat(StoreKeys::TiltSensitivity, tiltSensitivitySlider->value());
     store.save();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The menu's start and settings screen: play or continue and new game, the stored odometer, and
-// the volume, mute, quality, resolution and sensitivity controls, each stored as it changes.
+// the volume, mute, quality, resolution and sensitivity controls and, on a device with an
+// accelerometer, tilt steering and its sensitivity, each stored as it changes.
 // On its first frame it shows the stored settings and puts them into effect. The pause panel's
 // settings use it too, with the controls they show (every field may be left unset).
 #include "engine/core/Component.h"
@@ -26,6 +27,8 @@ public:
     engine::Toggle* resolution100Toggle = nullptr;
     engine::Toggle* resolution75Toggle = nullptr;
     engine::Toggle* resolution50Toggle = nullptr;
+    engine::Toggle* tiltToggle = nullptr;
+    engine::Slider* tiltSensitivitySlider = nullptr;
     engine::GameObject* ContinueButton = nullptr;
     engine::GameObject* PlayButton = nullptr;
     engine::GameObject* NewGame = nullptr;

@@ -16,6 +16,8 @@ StoredSettings StoredSettings::read() {
     s.resolution75 = StoredValues::resolution75();
     s.resolution50 = StoredValues::resolution50();
     s.sensitivity = StoredValues::sensitivity(s.sensitivity);
+    s.tiltSteering = StoredValues::tiltSteering();
+    s.tiltSensitivity = StoredValues::tiltSensitivity();
     return s;
 }
 

@@ -10,6 +10,8 @@ struct StoredSettings {
     bool resolution75 = false;
     bool resolution50 = false;
     float sensitivity = 8.0f;
+    bool tiltSteering = false;
+    float tiltSensitivity = 1.0f;
 
     static StoredSettings read();
     // 100, 75 or 50 when exactly one resolution is chosen, else 0 (leave the resolution).

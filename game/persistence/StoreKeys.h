@@ -19,14 +19,16 @@ inline constexpr const char* Resolution100Toggle = "resolution100Toggle";
 inline constexpr const char* Resolution75Toggle = "resolution75Toggle";
 inline constexpr const char* Resolution50Toggle = "resolution50Toggle";
 inline constexpr const char* SensitivitySetting = "SensitivitySetting";
+inline constexpr const char* TiltSteeringToggle = "tiltSteeringToggle";
+inline constexpr const char* TiltSensitivity = "tiltSensitivity";
 // Where the player put the HUD's controls, walking and driving: "shape:layout;shape:layout"
 // (game/layout/StoredLayouts).
 inline constexpr const char* TouchLayoutOnFoot = "touchLayoutOnFoot";
 inline constexpr const char* TouchLayoutAtTheWheel = "touchLayoutAtTheWheel";
 // The player's settings, which a new game keeps: the decimal ones, the whole-number ones and the texts.
-inline constexpr const char* kFloatSettings[] = {SoundVolume, SensitivitySetting};
+inline constexpr const char* kFloatSettings[] = {SoundVolume, SensitivitySetting, TiltSensitivity};
 inline constexpr const char* kIntSettings[] = {QualityLevel, MuteToggle, Resolution100Toggle, Resolution75Toggle,
-                                               Resolution50Toggle};
+                                               Resolution50Toggle, TiltSteeringToggle};
 inline constexpr const char* kTextSettings[] = {TouchLayoutOnFoot, TouchLayoutAtTheWheel};
 
 // "itemID_" r "_index_" p: placement text of a pooled item copy.

@@ -24,6 +24,8 @@ bool resolution100() { return toggle(StoreKeys::Resolution100Toggle, true); }
 bool resolution75() { return toggle(StoreKeys::Resolution75Toggle, false); }
 bool resolution50() { return toggle(StoreKeys::Resolution50Toggle, false); }
 float sensitivity(float def) { return store().getFloat(StoreKeys::SensitivitySetting, def, 0.0f, 25.0f); }
+bool tiltSteering() { return toggle(StoreKeys::TiltSteeringToggle, false); }
+float tiltSensitivity() { return store().getFloat(StoreKeys::TiltSensitivity, 1.0f, 0.5f, 2.0f); }
 float odometer() {
     return store().getFloat(StoreKeys::Odometr, 0.0f, 0.0f, std::numeric_limits<float>::max());
 }

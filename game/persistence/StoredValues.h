@@ -13,6 +13,8 @@ bool resolution100();        // "resolution100Toggle", 0 or 1, default 1
 bool resolution75();         // "resolution75Toggle", 0 or 1, default 0
 bool resolution50();         // "resolution50Toggle", 0 or 1, default 0
 float sensitivity(float def = 8.0f); // "SensitivitySetting", 0 to 25
+bool tiltSteering();         // "tiltSteeringToggle", 0 or 1, default 0
+float tiltSensitivity();     // "tiltSensitivity", 0.5 to 2, default 1
 float odometer();            // "odometr", finite and not negative, default 0
 float health(float max);     // "currentHealth", 0 to max, default max
 float water(float max);      // "currentDehydration", 0 to max, default max

@@ -33,6 +33,8 @@ const Term kSettingsTerms[] = {
     {"LookControls", "Look controls", "Управление обзором", "视角控制"},
     {"TurnSmoothing", "Turn smoothing", "Плавность поворота", "转向平滑"},
     {"PitchSmoothing", "Look up and down smoothing", "Плавность обзора вверх и вниз", "上下视角平滑"},
+    {"TiltSteering", "Tilt steering", "Руль наклоном", "倾斜转向"},
+    {"TiltOn", "On", "Вкл.", "开启"},
 };
 
 // The touch layout editor.

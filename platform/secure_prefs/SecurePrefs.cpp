@@ -228,6 +228,12 @@ bool SecurePrefs::getBool(const std::string& key, bool def) const {
 
 bool SecurePrefs::hasKey(const std::string& key) const { return values_.contains(key); }
 
+std::vector<std::pair<std::string, bool>> SecurePrefs::entries() const {
+    std::vector<std::pair<std::string, bool>> out(values_.begin(), values_.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void SecurePrefs::deleteAll() {
     values_.clear();
     dirty_.clear();

@@ -41,6 +41,8 @@ public:
     bool getBool(const std::string& key, bool def = false) const;
     bool hasKey(const std::string& key) const;
     void deleteAll();
+    // Every entry held now (unsaved writes included), in key order.
+    std::vector<std::pair<std::string, bool>> entries() const;
 
     // Writes every change since the last successful save in one transaction. False (and an
     // error line) when nothing could be written; quietly false in a store that is never

@@ -109,7 +109,8 @@ VehicleController::Controls VehicleController::readControls() const {
                              (VehicleInput::brake ? 1.0f : 0.0f) + padPedals,
                          -1.0f, 1.0f);
     c.steer = std::clamp(Input::getAxis("Horizontal") + (VehicleInput::steerRight ? 1.0f : 0.0f) -
-                             (VehicleInput::steerLeft ? 1.0f : 0.0f) + (pad ? Gamepad::leftStick().x : 0.0f),
+                             (VehicleInput::steerLeft ? 1.0f : 0.0f) + VehicleInput::tilt +
+                             (pad ? Gamepad::leftStick().x : 0.0f),
                          -1.0f, 1.0f);
     c.handbrake = Input::getKey(engine::KeyCode::Space) || VehicleInput::handbrake ||
                   (pad && Gamepad::getButton(engine::PadButton::A));

@@ -10,8 +10,13 @@ struct VehicleInput {
     static inline bool steerLeft = false;
     static inline bool steerRight = false;
     static inline bool handbrake = false;
+    // -1 (left) to 1 (right): the phone's tilt, when tilt steering is on.
+    static inline float tilt = 0.0f;
 
-    static void releaseAll() { throttle = brake = steerLeft = steerRight = handbrake = false; }
+    static void releaseAll() {
+        throttle = brake = steerLeft = steerRight = handbrake = false;
+        tilt = 0.0f;
+    }
 };
 
 } // namespace platform

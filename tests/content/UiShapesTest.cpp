@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "game/flow/GameSettings.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/player/Joystick.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -124,6 +125,43 @@ TEST(UiTouchAreas, ControlsAnswerAnywhereInTheirTouchArea) {
         }
     } game;
     game.run();
+}
+
+// Tilt steering's row of the menu's settings: there only on a device with an accelerometer,
+// laid out with the rest at the phone, 16:9 and tablet shapes in the longest language, and a
+// tap on its box turns it on in the store.
+TEST(UiTiltSettings, ShowWithAnAccelerometerOnlyAndLayOut) {
+    struct Game : ui_shapes::UiShapesFixture {
+        ~Game() { stop(); }
+        void run(const ui_shapes::Shape& shape, const char* language, bool sensor) {
+            platform::Localization::setLanguage(language);
+            start(shape.width, shape.height);
+            game->input.setAccelerometerAvailable(sensor);
+            menu(false);
+            ui_shapes::Names names = ui_shapes::kMenuFresh;
+            if (sensor) names.insert(names.end(), {"TiltToggle", "TiltSensitivitySlider"});
+            expectLaidOut(std::string("fresh menu, accelerometer ") + (sensor ? "on" : "off"), names);
+            EXPECT_EQ(e().find("TiltToggle") != nullptr, sensor);
+            if (!sensor) return;
+            const glm::vec2 box = e().find("TiltToggle")->getComponent<engine::RectTransform>()->screenRect().center();
+            game->input.touchDown(0, box);
+            e().step();
+            game->input.touchUp(0, box);
+            e().step();
+            EXPECT_EQ(engine::SettingsStore::shared().getInt(StoreKeys::TiltSteeringToggle, 0), 1);
+        }
+    };
+    for (const char* shape : {"Phone20by9", "Wide16by9", "Tablet4by3"})
+        for (const char* language : {"en", "ru"})
+            for (bool sensor : {true, false}) {
+                SCOPED_TRACE(testing::Message() << shape << " " << language << (sensor ? " with" : " without") << " accelerometer");
+                const ui_shapes::Shape* s = nullptr;
+                for (const ui_shapes::Shape& k : kShapes)
+                    if (std::string(k.name) == shape) s = &k;
+                ASSERT_NE(s, nullptr);
+                Game game;
+                game.run(*s, language, sensor);
+            }
 }
 
 class UiResize : public ::testing::Test, protected ui_shapes::UiShapesFixture {
