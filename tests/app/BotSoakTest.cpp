@@ -1,0 +1,238 @@
+// The game played by the random-input bot (app/BotPlay) at fixed 1/60 s steps, with checks every
+// game second while the game scene runs: the object count and the pools' sizes are those of the
+// scene's first visit (outside the sound pool, which grows on demand), every body and the player
+// stand at a finite place within the world's reach, every tank and canister holds between
+// nothing and its capacity, the meters are within their range, a joint to the hand holds only
+// the body held, and the sound pool stays bounded. The resident memory is sampled too: after a
+// warm-up its growth per game hour must stay under 1 MB in a build without AddressSanitizer
+// (whose quarantine holds freed memory back) once the run is long enough to tell.
+//
+// BOT_SOAK_SECONDS (default 120) game seconds, BOT_SOAK_SEED (default 1); scripts/soak.sh runs a
+// game hour.
+#include "app/BotPlay.h"
+#include "app/GameRuntime.h"
+
+#include "content/scenes/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/car/FuelTankItem.h"
+#include "game/flow/GameModeManager.h"
+#include "game/handling/DraggableRigidbody.h"
+#include "game/handling/DraggableRigidbodyController.h"
+#include "game/persistence/SaveItemManager.h"
+#include "game/survival/EatManager.h"
+#include "game/world/SpawnItemsManager.h"
+#include "platform/vehicle/VehicleController.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fmt/format.h>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ROADSIDE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROADSIDE_ASAN 1
+#endif
+#endif
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+constexpr int kSoundPoolBound = 64;     // sound objects at most: far above what plays at once
+constexpr double kMaxGrowthMbPerHour = 1.0;
+constexpr int kWarmUpSeconds = 600;     // before the memory's first sample in a long run
+
+long envLong(const char* name, long def) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::max(1L, std::atol(v)) : def;
+}
+
+double residentMb() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Objects of the scene, less those made when first needed: the sound pool and its template (at
+// the first sound) and the car camera's own camera (the first time it is used in the scene).
+int countObjects(const engine::GameObject& o) {
+    if (o.transform().parent() == nullptr && (o.name() == "audio_sources" || o.name() == "audio_source")) return 0;
+    const engine::Transform* parent = o.transform().parent();
+    if (parent && parent->gameObject().name() == "VehicleCamera" && o.name() == "Camera") return 0;
+    int n = 1;
+    for (const engine::Transform* c : o.transform().children()) n += countObjects(c->gameObject());
+    return n;
+}
+
+// What stays the same in every visit of the game scene.
+struct Census {
+    int objects = 0;
+    std::vector<std::size_t> pools;
+    std::size_t cars = 0;
+    bool operator==(const Census&) const = default;
+    std::string text() const {
+        std::string p;
+        for (std::size_t s : pools) p += std::to_string(s) + " ";
+        return fmt::format("{} objects, {} cars, pools {}", objects, cars, p);
+    }
+};
+
+class Checks {
+public:
+    int checks = 0, breaks = 0, maxSounds = 0;
+    std::string first; // the first breaks, as lines
+
+    void check(engine::Engine& e, bool ateThisFrame, int visit, int secondsInVisit) {
+        ++checks;
+        GameModeManager* gm = GameModeManager::instance;
+        SpawnItemsManager* spawner = SpawnItemsManager::instance;
+        EatManager* meters = EatManager::instance;
+        if (!gm || !spawner || !meters) return;
+
+        // The census, from the scene's third second on (its first frames restore and lay out).
+        if (secondsInVisit >= 3) {
+            Census now;
+            for (const engine::GameObject* root : e.rootObjects()) now.objects += countObjects(*root);
+            for (const SpawnItemsPrefab& row : spawner->itemToSpawn) now.pools.push_back(row.poolPrefabs.size());
+            now.cars = spawner->CarsToSpawn.size();
+            if (!census_) census_ = now;
+            else if (!(now == *census_) && visit != lastBrokenVisit_) {
+                // One line per visit: a count that changed stays changed.
+                lastBrokenVisit_ = visit;
+                fail(fmt::format("visit {}: {} where the first visit had {}", visit, now.text(), census_->text()));
+            }
+        }
+
+        for (engine::Rigidbody* body : e.findObjectsOfType<engine::Rigidbody>()) poseOf(body->gameObject(), "body");
+        for (engine::CharacterController* c : e.findObjectsOfType<engine::CharacterController>()) poseOf(c->gameObject(), "player");
+
+        for (platform::VehicleController* car : e.findObjectsOfType<platform::VehicleController>())
+            if (!(car->fuelLevel >= 0.0f && car->fuelLevel <= car->fuelCapacity))
+                fail(fmt::format("{}: fuel {} of {}", car->gameObject().name(), car->fuelLevel, car->fuelCapacity));
+        for (FuelTankItem* can : e.findObjectsOfType<FuelTankItem>())
+            if (!(can->currentVolume >= 0.0f && can->currentVolume <= can->maxVolume))
+                fail(fmt::format("{}: canister {} of {}", can->gameObject().name(), can->currentVolume, can->maxVolume));
+
+        // Eating adds to the meters; the next frame clamps them.
+        if (!ateThisFrame) {
+            if (!(meters->currentHealth >= 0.0f && meters->currentHealth <= meters->maxHealth))
+                fail(fmt::format("health {} of {}", meters->currentHealth, meters->maxHealth));
+            if (!(meters->currentDehydration >= 0.0f && meters->currentDehydration <= meters->maxDehydration))
+                fail(fmt::format("water {} of {}", meters->currentDehydration, meters->maxDehydration));
+        }
+
+        // A joint to the hand holds the body held, and only while it is held.
+        Grabbex::DraggableRigidbodyController* hands = gm->dragController;
+        const Grabbex::DraggableRigidbody* held = hands ? hands->HeldBody() : nullptr;
+        int toHand = 0;
+        for (engine::ConfigurableJoint* j : e.findObjectsOfType<engine::ConfigurableJoint>()) {
+            engine::Rigidbody* other = j->connectedBody();
+            if (!other || other->gameObject().name() != "Hand") continue;
+            ++toHand;
+            if (!held || &held->gameObject() != &j->gameObject())
+                fail(fmt::format("a joint ties {} to the hand, which holds {}", j->gameObject().name(),
+                                 held ? held->gameObject().name() : std::string("nothing")));
+        }
+        if (toHand > 1) fail(fmt::format("{} joints to the hand", toHand));
+
+        int sounds = 0;
+        if (engine::GameObject* pool = e.find("audio_sources")) sounds = static_cast<int>(pool->transform().children().size());
+        maxSounds = std::max(maxSounds, sounds);
+        if (sounds > kSoundPoolBound) fail(fmt::format("{} sound objects", sounds));
+    }
+
+private:
+    void poseOf(const engine::GameObject& o, const char* what) {
+        if (!o.activeInHierarchy()) return;
+        const glm::vec3 p = o.transform().position();
+        const glm::quat q = o.transform().rotation();
+        if (!finite(p) || !std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
+            fail(fmt::format("{} {}: pose not finite", what, o.name()));
+        else if (!SaveItemManager::InWorldReach(p))
+            fail(fmt::format("{} {} at {} {} {}: beyond the world", what, o.name(), p.x, p.y, p.z));
+    }
+    void fail(const std::string& what) {
+        if (++breaks <= 20) first += "  " + what + "\n";
+    }
+
+    std::optional<Census> census_;
+    int lastBrokenVisit_ = -1;
+};
+
+TEST(BotSoak, InvariantsHoldEveryGameSecond) {
+    const long seconds = envLong("BOT_SOAK_SECONDS", 120);
+    testing_support::TempDir dir;
+    engine::Log::setStderrEnabled(false);
+    app::RuntimeOptions o;
+    o.dataDir = dir.path();
+    o.buildSettingsPath = dir.file("none.toml");
+    o.seed = static_cast<std::uint64_t>(envLong("BOT_SOAK_SEED", 1));
+    app::GameRuntime game(o, nullptr);
+    app::BotPlay bot(game, o.seed);
+    Checks checks;
+
+    int visit = 0, secondsInVisit = 0, gameSeconds = 0;
+    bool inGame = false;
+    double rssStart = 0.0, rssStartAt = 0.0;
+    const long warmUp = std::min<long>(kWarmUpSeconds, seconds / 6);
+    int eaten = 0;
+    for (long frame = 1; frame <= seconds * kFramesPerSecond; ++frame) {
+        bot.step();
+        const auto ate = bot.counts().find("drank or ate");
+        const int nowEaten = ate == bot.counts().end() ? 0 : ate->second;
+        const bool ateThisFrame = nowEaten != eaten;
+        eaten = nowEaten;
+        if (frame % kFramesPerSecond != 0) continue;
+        ++gameSeconds;
+        if (gameSeconds == warmUp) {
+            rssStart = residentMb();
+            rssStartAt = gameSeconds;
+        }
+        const bool game_ = game.engine.scenes().activeBuildIndex() == content::kGameScene;
+        if (game_ && !inGame) {
+            ++visit;
+            secondsInVisit = 0;
+        }
+        inGame = game_;
+        if (!game_) continue;
+        ++secondsInVisit;
+        checks.check(game.engine, ateThisFrame, visit, secondsInVisit);
+    }
+    const double rssEnd = residentMb();
+    const double hours = (gameSeconds - rssStartAt) / 3600.0;
+    const double growth = hours > 0 ? (rssEnd - rssStart) / hours : 0.0;
+
+    std::string actions;
+    for (const auto& [what, n] : bot.counts()) actions += fmt::format(" {} {},", what, n);
+    std::printf("bot soak: %d game seconds (%.2f game hours), %d visits of the game scene, %d checks, %d invariant breaks, "
+                "at most %d sound objects; resident memory %.1f MB at %.0f s, %.1f MB at the end: %.2f MB per game hour\n"
+                "bot soak actions:%s\n",
+                gameSeconds, gameSeconds / 3600.0, visit, checks.checks, checks.breaks, checks.maxSounds, rssStart, rssStartAt,
+                rssEnd, growth, actions.c_str());
+    EXPECT_EQ(checks.breaks, 0) << checks.first;
+    EXPECT_GT(visit, 0) << "the bot never reached the game scene";
+#ifndef ROADSIDE_ASAN
+    // An hour or more tells a leak from the allocator's settling.
+    if (gameSeconds >= 3600) {
+        EXPECT_LT(growth, kMaxGrowthMbPerHour) << "resident memory grows";
+    }
+#endif
+}
+
+} // namespace
