@@ -52,7 +52,6 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 constexpr int kSoundPoolBound = 64;     // sound objects at most: far above what plays at once
-constexpr double kMaxGrowthMbPerHour = 1.0;
 constexpr int kWarmUpSeconds = 600;     // before the memory's first sample in a long run
 
 long envLong(const char* name, long def) {
@@ -230,7 +229,7 @@ TEST(BotSoak, InvariantsHoldEveryGameSecond) {
 #ifndef ROADSIDE_ASAN
     // An hour or more tells a leak from the allocator's settling.
     if (gameSeconds >= 3600) {
-        EXPECT_LT(growth, kMaxGrowthMbPerHour) << "resident memory grows";
+        EXPECT_LT(growth, 1.0) << "resident memory grows by a megabyte or more per game hour";
     }
 #endif
 }

@@ -107,7 +107,9 @@ KillPlan drawPlan(std::mt19937& rng) {
     } else {
         static const char* events[] = {"up", "menu", "continue", "play", "game", "restored"};
         p.after = events[rng() % std::size(events)];
-        p.target = p.after == std::string("up") ? 1 : 1 + static_cast<int>(rng() % 2);
+        // A run starts once, and plays a new world at most once before it is saved.
+        const bool once = p.after == std::string("up") || p.after == std::string("play");
+        p.target = once ? 1 : 1 + static_cast<int>(rng() % 2);
         p.delay = std::chrono::microseconds(rng() % 40000);
     }
     return p;
@@ -337,10 +339,12 @@ std::map<std::string, Row> readStore(const std::string& path, std::string& error
 }
 
 bool near(double a, double b, double tolerance = 0.01) { return std::abs(a - b) <= tolerance; }
-// Headings compared round the circle: 359.99 is near 0.
+// Headings compared round the circle: 359.99 is near 0. Two degrees of slack: the O key saves a
+// frame after the stamp, and a body settling on the sand turns a little in it; the next save's
+// stamp is 7 degrees on.
 bool nearAngle(double a, double b) {
     const double d = std::fmod(std::abs(a - b), 360.0);
-    return std::min(d, 360.0 - d) <= 0.05;
+    return std::min(d, 360.0 - d) <= 2.0;
 }
 double headingIn(const std::string& placement) {
     const auto half = placement.find('#');
@@ -456,7 +460,12 @@ void runOnce(Chain& c, std::mt19937& rng) {
     KillPlan plan = drawPlan(rng);
     // "continue" and "play" exclude each other in a fresh folder or a stored world: aim at
     // whichever of the two comes.
-    if (plan.after == "continue" || plan.after == "play") plan.after = stored == kNoWorld ? "play" : "continue";
+    if ((plan.after == "continue" || plan.after == "play") && stored == kNoWorld) {
+        plan.after = "play";
+        plan.target = 1;
+    } else if (plan.after == "play") {
+        plan.after = "continue";
+    }
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t pid = fork();
