@@ -2,6 +2,7 @@
 
 #include "app/GameRuntime.h"
 #include "content/scenes/Scenes.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/car/FuelTankItem.h"
@@ -108,20 +109,20 @@ bool BotPlay::aimAt(glm::vec3 target) {
 }
 
 engine::GameObject* BotPlay::nearestLoose(float within) const {
-    SpawnItemsManager* spawner = SpawnItemsManager::instance;
-    if (!spawner || !gm() || !gm()->player) return nullptr;
+    if (!gm() || !gm()->player) return nullptr;
     const glm::vec3 from = gm()->player->transform().position();
     engine::GameObject* best = nullptr;
     float bestDistance = within;
-    for (SpawnItemsPrefab& row : spawner->itemToSpawn)
-        for (engine::GameObject* copy : row.poolPrefabs) {
-            if (!copy || !copy->activeInHierarchy() || copy->transform().parent() != nullptr) continue;
-            const float d = glm::distance(copy->transform().position(), from);
-            if (d < bestDistance) {
-                best = copy;
-                bestDistance = d;
-            }
+    // Anything that can be carried and lies loose: fitted parts and shut doors are kinematic.
+    for (Grabbex::DraggableRigidbody* d : runtime_.engine.findObjectsOfType<Grabbex::DraggableRigidbody>()) {
+        const engine::Rigidbody* body = d->GetRigidbody();
+        if (!body || body->isKinematic() || d->HaveHandles()) continue;
+        const float distance = glm::distance(d->transform().position(), from);
+        if (distance < bestDistance) {
+            best = &d->gameObject();
+            bestDistance = distance;
         }
+    }
     return best;
 }
 
@@ -134,15 +135,17 @@ engine::GameObject* BotPlay::carPart(const char* name) const {
 
 void BotPlay::game() {
     menuFrames_ = 0;
-    // A full-screen ad is closed once it lets itself be (its close button shows).
-    if (age_ % 60 == 0 && runtime_.engine.find("Close") && runtime_.engine.find("Close")->activeInHierarchy()) {
+    // A full-screen ad is watched to its end (a rewarded video's 15 s), then closed.
+    engine::GameObject* close = runtime_.engine.find("Close");
+    adFrames_ = close && close->activeInHierarchy() ? adFrames_ + 1 : 0;
+    if (adFrames_ == 16 * 60) {
         count("ad closed");
         tap("Close");
     }
     if (EatManager::instance->IsGameOver() && action_ != Action::GameOver) {
         release();
         action_ = Action::GameOver;
-        frames_ = 60 * 20;
+        frames_ = 60 * 25;
         age_ = 0;
         count("died");
     }

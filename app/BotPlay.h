@@ -59,6 +59,7 @@ private:
     int lookDx_ = 0, lookDy_ = 0;
     bool rightHeld_ = false;
     int menuFrames_ = 0; // frames spent in the menu this time
+    int adFrames_ = 0;   // frames the full-screen ad on show has been up
 };
 
 } // namespace app

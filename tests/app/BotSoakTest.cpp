@@ -1,6 +1,7 @@
 // The game played by the random-input bot (app/BotPlay) at fixed 1/60 s steps, with checks every
 // game second while the game scene runs: the object count and the pools' sizes are those of the
-// scene's first visit (outside the sound pool, which grows on demand), every body and the player
+// scene's first visit (outside what is made at its first use: the sound pool, which grows on
+// demand, and the full-screen ads, at most one of each), every body and the player
 // stand at a finite place within the world's reach, every tank and canister holds between
 // nothing and its capacity, the meters are within their range, a joint to the hand holds only
 // the body held, and the sound pool stays bounded. The resident memory is sampled too: after a
@@ -29,9 +30,11 @@
 #include "platform/vehicle/VehicleController.h"
 #include "tests/support/TempDir.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <fmt/format.h>
@@ -68,10 +71,16 @@ double residentMb() {
 
 bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+bool isFullScreenAd(const engine::GameObject& o) {
+    return o.transform().parent() == nullptr && (o.name() == "HouseRewardedVideoAd" || o.name() == "HouseInterstitialAd");
+}
+
 // Objects of the scene, less those made when first needed: the sound pool and its template (at
-// the first sound) and the car camera's own camera (the first time it is used in the scene).
+// the first sound), the car camera's own camera (the first time it is used in the scene) and the
+// full-screen ads (at their first show; they outlive the scene and are counted on their own).
 int countObjects(const engine::GameObject& o) {
     if (o.transform().parent() == nullptr && (o.name() == "audio_sources" || o.name() == "audio_source")) return 0;
+    if (isFullScreenAd(o)) return 0;
     const engine::Transform* parent = o.transform().parent();
     if (parent && parent->gameObject().name() == "VehicleCamera" && o.name() == "Camera") return 0;
     int n = 1;
@@ -95,6 +104,8 @@ struct Census {
 class Checks {
 public:
     int checks = 0, breaks = 0, maxSounds = 0;
+    float fastest = 0.0f;
+    std::string fastestName;
     std::string first; // the first breaks, as lines
 
     void check(engine::Engine& e, bool ateThisFrame, int visit, int secondsInVisit) {
@@ -118,7 +129,15 @@ public:
             }
         }
 
-        for (engine::Rigidbody* body : e.findObjectsOfType<engine::Rigidbody>()) poseOf(body->gameObject(), "body");
+        for (engine::Rigidbody* body : e.findObjectsOfType<engine::Rigidbody>()) {
+            poseOf(body->gameObject(), "body");
+            // The fastest loose thing (not a car, not a fitted part).
+            const float speed = glm::length(body->velocity());
+            if (!body->isKinematic() && body->gameObject().getComponent<Grabbex::DraggableRigidbody>() && speed > fastest) {
+                fastest = speed;
+                fastestName = fmt::format("{} at {} s", body->gameObject().name(), checks);
+            }
+        }
         for (engine::CharacterController* c : e.findObjectsOfType<engine::CharacterController>()) poseOf(c->gameObject(), "player");
 
         for (platform::VehicleController* car : e.findObjectsOfType<platform::VehicleController>())
@@ -150,6 +169,11 @@ public:
         }
         if (toHand > 1) fail(fmt::format("{} joints to the hand", toHand));
 
+        // At most one of each full-screen ad, however often they show.
+        int ads = 0;
+        for (const engine::GameObject* root : e.rootObjects()) ads += isFullScreenAd(*root);
+        if (ads > 2) fail(fmt::format("{} full-screen ads", ads));
+
         int sounds = 0;
         if (engine::GameObject* pool = e.find("audio_sources")) sounds = static_cast<int>(pool->transform().children().size());
         maxSounds = std::max(maxSounds, sounds);
@@ -174,21 +198,45 @@ private:
     int lastBrokenVisit_ = -1;
 };
 
-TEST(BotSoak, InvariantsHoldEveryGameSecond) {
-    const long seconds = envLong("BOT_SOAK_SECONDS", 120);
+// One soak: the bot plays `seconds` of game time from a fresh data folder.
+struct Soak {
+    Checks checks;
+    int gameSeconds = 0, visits = 0;
+    double rssStart = 0.0, rssStartAt = 0.0, rssEnd = 0.0;
+    std::map<std::string, int> actions;
+
+    double growthPerHour() const {
+        const double hours = (gameSeconds - rssStartAt) / 3600.0;
+        return hours > 0 ? (rssEnd - rssStart) / hours : 0.0;
+    }
+    void print() const {
+        std::string done;
+        for (const auto& [what, n] : actions) done += fmt::format(" {} {},", what, n);
+        std::printf("bot soak: %d game seconds (%.2f game hours), %d visits of the game scene, %d checks, %d invariant "
+                    "breaks, at most %d sound objects, loose bodies at most %.1f m/s (%s); resident memory %.1f MB at "
+                    "%.0f s, %.1f MB at the end: %.2f MB per game hour\nbot soak actions:%s\n",
+                    gameSeconds, gameSeconds / 3600.0, visits, checks.checks, checks.breaks, checks.maxSounds,
+                    checks.fastest, checks.fastestName.c_str(), rssStart, rssStartAt, rssEnd, growthPerHour(), done.c_str());
+    }
+};
+
+Soak play(long seconds, std::uint64_t seed) {
+    Soak soak;
     testing_support::TempDir dir;
     engine::Log::setStderrEnabled(false);
     app::RuntimeOptions o;
     o.dataDir = dir.path();
-    o.buildSettingsPath = dir.file("none.toml");
-    o.seed = static_cast<std::uint64_t>(envLong("BOT_SOAK_SEED", 1));
+    // With an ad key: the house ads run (the banner, the timed interstitial, the rewarded videos
+    // a revive needs).
+    std::ofstream(dir.file("build.toml")) << "analytics_key = \"analytics-soak\"\nads_app_key = \""
+                                          << std::string(48, 'a') << "\"\n";
+    o.buildSettingsPath = dir.file("build.toml");
+    o.seed = seed;
     app::GameRuntime game(o, nullptr);
-    app::BotPlay bot(game, o.seed);
-    Checks checks;
+    app::BotPlay bot(game, seed);
 
-    int visit = 0, secondsInVisit = 0, gameSeconds = 0;
+    int secondsInVisit = 0;
     bool inGame = false;
-    double rssStart = 0.0, rssStartAt = 0.0;
     const long warmUp = std::min<long>(kWarmUpSeconds, seconds / 6);
     int eaten = 0;
     for (long frame = 1; frame <= seconds * kFramesPerSecond; ++frame) {
@@ -198,40 +246,49 @@ TEST(BotSoak, InvariantsHoldEveryGameSecond) {
         const bool ateThisFrame = nowEaten != eaten;
         eaten = nowEaten;
         if (frame % kFramesPerSecond != 0) continue;
-        ++gameSeconds;
-        if (gameSeconds == warmUp) {
-            rssStart = residentMb();
-            rssStartAt = gameSeconds;
+        ++soak.gameSeconds;
+        if (soak.gameSeconds == warmUp) {
+            soak.rssStart = residentMb();
+            soak.rssStartAt = soak.gameSeconds;
         }
-        const bool game_ = game.engine.scenes().activeBuildIndex() == content::kGameScene;
-        if (game_ && !inGame) {
-            ++visit;
+        const bool inScene = game.engine.scenes().activeBuildIndex() == content::kGameScene;
+        if (inScene && !inGame) {
+            ++soak.visits;
             secondsInVisit = 0;
         }
-        inGame = game_;
-        if (!game_) continue;
+        inGame = inScene;
+        if (!inScene) continue;
         ++secondsInVisit;
-        checks.check(game.engine, ateThisFrame, visit, secondsInVisit);
+        soak.checks.check(game.engine, ateThisFrame, soak.visits, secondsInVisit);
     }
-    const double rssEnd = residentMb();
-    const double hours = (gameSeconds - rssStartAt) / 3600.0;
-    const double growth = hours > 0 ? (rssEnd - rssStart) / hours : 0.0;
+    soak.rssEnd = residentMb();
+    soak.actions = bot.counts();
+    return soak;
+}
 
-    std::string actions;
-    for (const auto& [what, n] : bot.counts()) actions += fmt::format(" {} {},", what, n);
-    std::printf("bot soak: %d game seconds (%.2f game hours), %d visits of the game scene, %d checks, %d invariant breaks, "
-                "at most %d sound objects; resident memory %.1f MB at %.0f s, %.1f MB at the end: %.2f MB per game hour\n"
-                "bot soak actions:%s\n",
-                gameSeconds, gameSeconds / 3600.0, visit, checks.checks, checks.breaks, checks.maxSounds, rssStart, rssStartAt,
-                rssEnd, growth, actions.c_str());
-    EXPECT_EQ(checks.breaks, 0) << checks.first;
-    EXPECT_GT(visit, 0) << "the bot never reached the game scene";
+TEST(BotSoak, InvariantsHoldEveryGameSecond) {
+    const Soak soak = play(envLong("BOT_SOAK_SECONDS", 120), static_cast<std::uint64_t>(envLong("BOT_SOAK_SEED", 1)));
+    soak.print();
+    EXPECT_EQ(soak.checks.breaks, 0) << soak.checks.first;
+    EXPECT_GT(soak.visits, 0) << "the bot never reached the game scene";
 #ifndef ROADSIDE_ASAN
     // An hour or more tells a leak from the allocator's settling.
-    if (gameSeconds >= 3600) {
-        EXPECT_LT(growth, 1.0) << "resident memory grows by a megabyte or more per game hour";
+    if (soak.gameSeconds >= 3600) {
+        EXPECT_LT(soak.growthPerHour(), 1.0) << "resident memory grows by a megabyte or more per game hour";
     }
 #endif
+}
+
+// Found by the soak, left to the physics (enable with the fix): the player moving against a small
+// loose body (a food can, 0.4 kg, swept; a water bottle) now and then flings it at 40 m/s or more,
+// and a landing can bounce it higher than it fell, until it leaves the world's edge and falls for
+// ever (seed 1: a water bottle within these six minutes). No loose body is ever faster than a
+// hard throw, and none leaves the world.
+TEST(BotSoak, DISABLED_ALooseBodyIsNeverFlungOutOfTheWorld) {
+    const Soak soak = play(340, 1);
+    soak.print();
+    EXPECT_LT(soak.checks.fastest, 30.0f) << soak.checks.fastestName;
+    EXPECT_EQ(soak.checks.breaks, 0) << soak.checks.first;
 }
 
 } // namespace
