@@ -275,7 +275,7 @@ void BotPlay::play() {
             frames_ = 0;
             break;
         }
-        engine::GameObject* t = target_;
+        engine::GameObject* t = target_.get();
         if (!t || !t->activeInHierarchy() || !h || !h->m_camera) {
             frames_ = 0;
             break;
@@ -309,7 +309,7 @@ void BotPlay::play() {
         }
         break;
     case Action::Carry: {
-        engine::GameObject* t = target_;
+        engine::GameObject* t = target_.get();
         if (!t || !h || !h->HeldBody() || !h->m_camera) {
             if (!h || !h->HeldBody()) count("fitted or dropped");
             frames_ = 0;
@@ -341,7 +341,7 @@ void BotPlay::play() {
                 in.keyUp(KeyCode::F);
                 count("got out");
             }
-        } else if (engine::GameObject* t = target_) {
+        } else if (engine::GameObject* t = target_.get()) {
             const bool aimed = aimAt(t->transform().position());
             const float d = h && h->m_camera ? glm::distance(h->m_camera->transform().position(), t->transform().position()) : 0.0f;
             if (aimed && d > 2.0f && !engine::Input::getKey(KeyCode::W)) in.keyDown(KeyCode::W);

@@ -14,6 +14,8 @@
 #include <random>
 #include <string>
 
+#include "engine/core/Weak.h"
+
 #include <glm/vec3.hpp>
 
 namespace engine {
@@ -55,7 +57,7 @@ private:
     Action action_ = Action::None;
     int frames_ = 0;     // frames the action still runs
     int age_ = 0;        // frames it has run
-    engine::GameObject* target_ = nullptr;
+    engine::Weak<engine::GameObject> target_;
     int lookDx_ = 0, lookDy_ = 0;
     bool rightHeld_ = false;
     int menuFrames_ = 0; // frames spent in the menu this time

@@ -20,6 +20,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/car/FuelTankItem.h"
 #include "game/flow/GameModeManager.h"
 #include "game/handling/DraggableRigidbody.h"
@@ -27,6 +28,7 @@
 #include "game/persistence/SaveItemManager.h"
 #include "game/survival/EatManager.h"
 #include "game/world/SpawnItemsManager.h"
+#include "platform/secure_prefs/SecurePrefs.h"
 #include "platform/vehicle/VehicleController.h"
 #include "tests/support/TempDir.h"
 
@@ -35,6 +37,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <fmt/format.h>
@@ -106,10 +109,14 @@ public:
     int checks = 0, breaks = 0, maxSounds = 0;
     float fastest = 0.0f;
     std::string fastestName;
+    std::map<std::string, int> byKind; // breaks by invariant
+    int leftTheWorld = 0;              // objects that went beyond the world's reach, each once a visit
     std::string first; // the first breaks, as lines
 
     void check(engine::Engine& e, bool ateThisFrame, int visit, int secondsInVisit) {
         ++checks;
+        if (visit != visit_) gone_.clear();
+        visit_ = visit;
         GameModeManager* gm = GameModeManager::instance;
         SpawnItemsManager* spawner = SpawnItemsManager::instance;
         EatManager* meters = EatManager::instance;
@@ -125,7 +132,7 @@ public:
             else if (!(now == *census_) && visit != lastBrokenVisit_) {
                 // One line per visit: a count that changed stays changed.
                 lastBrokenVisit_ = visit;
-                fail(fmt::format("visit {}: {} where the first visit had {}", visit, now.text(), census_->text()));
+                fail("census", fmt::format("visit {}: {} where the first visit had {}", visit, now.text(), census_->text()));
             }
         }
 
@@ -142,17 +149,17 @@ public:
 
         for (platform::VehicleController* car : e.findObjectsOfType<platform::VehicleController>())
             if (!(car->fuelLevel >= 0.0f && car->fuelLevel <= car->fuelCapacity))
-                fail(fmt::format("{}: fuel {} of {}", car->gameObject().name(), car->fuelLevel, car->fuelCapacity));
+                fail("fuel", fmt::format("{}: fuel {} of {}", car->gameObject().name(), car->fuelLevel, car->fuelCapacity));
         for (FuelTankItem* can : e.findObjectsOfType<FuelTankItem>())
             if (!(can->currentVolume >= 0.0f && can->currentVolume <= can->maxVolume))
-                fail(fmt::format("{}: canister {} of {}", can->gameObject().name(), can->currentVolume, can->maxVolume));
+                fail("fuel", fmt::format("{}: canister {} of {}", can->gameObject().name(), can->currentVolume, can->maxVolume));
 
         // Eating adds to the meters; the next frame clamps them.
         if (!ateThisFrame) {
             if (!(meters->currentHealth >= 0.0f && meters->currentHealth <= meters->maxHealth))
-                fail(fmt::format("health {} of {}", meters->currentHealth, meters->maxHealth));
+                fail("meters", fmt::format("health {} of {}", meters->currentHealth, meters->maxHealth));
             if (!(meters->currentDehydration >= 0.0f && meters->currentDehydration <= meters->maxDehydration))
-                fail(fmt::format("water {} of {}", meters->currentDehydration, meters->maxDehydration));
+                fail("meters", fmt::format("water {} of {}", meters->currentDehydration, meters->maxDehydration));
         }
 
         // A joint to the hand holds the body held, and only while it is held.
@@ -164,20 +171,20 @@ public:
             if (!other || other->gameObject().name() != "Hand") continue;
             ++toHand;
             if (!held || &held->gameObject() != &j->gameObject())
-                fail(fmt::format("a joint ties {} to the hand, which holds {}", j->gameObject().name(),
+                fail("joint", fmt::format("a joint ties {} to the hand, which holds {}", j->gameObject().name(),
                                  held ? held->gameObject().name() : std::string("nothing")));
         }
-        if (toHand > 1) fail(fmt::format("{} joints to the hand", toHand));
+        if (toHand > 1) fail("joint", fmt::format("{} joints to the hand", toHand));
 
         // At most one of each full-screen ad, however often they show.
         int ads = 0;
         for (const engine::GameObject* root : e.rootObjects()) ads += isFullScreenAd(*root);
-        if (ads > 2) fail(fmt::format("{} full-screen ads", ads));
+        if (ads > 2) fail("census", fmt::format("{} full-screen ads", ads));
 
         int sounds = 0;
         if (engine::GameObject* pool = e.find("audio_sources")) sounds = static_cast<int>(pool->transform().children().size());
         maxSounds = std::max(maxSounds, sounds);
-        if (sounds > kSoundPoolBound) fail(fmt::format("{} sound objects", sounds));
+        if (sounds > kSoundPoolBound) fail("sound pool", fmt::format("{} sound objects", sounds));
     }
 
 private:
@@ -186,15 +193,20 @@ private:
         const glm::vec3 p = o.transform().position();
         const glm::quat q = o.transform().rotation();
         if (!finite(p) || !std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
-            fail(fmt::format("{} {}: pose not finite", what, o.name()));
-        else if (!SaveItemManager::InWorldReach(p))
-            fail(fmt::format("{} {} at {} {} {}: beyond the world", what, o.name(), p.x, p.y, p.z));
+            fail("pose", fmt::format("{} {}: pose not finite", what, o.name()));
+        else if (!SaveItemManager::InWorldReach(p)) {
+            fail("pose", fmt::format("{} {} at {} {} {}: beyond the world", what, o.name(), p.x, p.y, p.z));
+            if (gone_.insert(&o).second) ++leftTheWorld;
+        }
     }
-    void fail(const std::string& what) {
+    void fail(const char* kind, const std::string& what) {
+        ++byKind[kind];
         if (++breaks <= 20) first += "  " + what + "\n";
     }
 
     std::optional<Census> census_;
+    std::set<const engine::GameObject*> gone_;
+    int visit_ = -1;
     int lastBrokenVisit_ = -1;
 };
 
@@ -210,13 +222,15 @@ struct Soak {
         return hours > 0 ? (rssEnd - rssStart) / hours : 0.0;
     }
     void print() const {
-        std::string done;
+        std::string done, kinds;
         for (const auto& [what, n] : actions) done += fmt::format(" {} {},", what, n);
+        for (const auto& [kind, n] : checks.byKind) kinds += fmt::format(" {} {},", kind, n);
         std::printf("bot soak: %d game seconds (%.2f game hours), %d visits of the game scene, %d checks, %d invariant "
                     "breaks, at most %d sound objects, loose bodies at most %.1f m/s (%s); resident memory %.1f MB at "
-                    "%.0f s, %.1f MB at the end: %.2f MB per game hour\nbot soak actions:%s\n",
+                    "%.0f s, %.1f MB at the end: %.2f MB per game hour\nbot soak breaks by invariant:%s (%d objects left the world)\nbot soak actions:%s\n",
                     gameSeconds, gameSeconds / 3600.0, visits, checks.checks, checks.breaks, checks.maxSounds,
-                    checks.fastest, checks.fastestName.c_str(), rssStart, rssStartAt, rssEnd, growthPerHour(), done.c_str());
+                    checks.fastest, checks.fastestName.c_str(), rssStart, rssStartAt, rssEnd, growthPerHour(), kinds.c_str(), checks.leftTheWorld,
+                    done.c_str());
     }
 };
 
@@ -224,6 +238,9 @@ Soak play(long seconds, std::uint64_t seed) {
     Soak soak;
     testing_support::TempDir dir;
     engine::Log::setStderrEnabled(false);
+    // The process's stores open in this run's folder, so every run plays as it does alone.
+    engine::SettingsStore::resetShared();
+    platform::SecurePrefs::resetShared();
     app::RuntimeOptions o;
     o.dataDir = dir.path();
     // With an ad key: the house ads run (the banner, the timed interstitial, the rewarded videos
@@ -282,8 +299,8 @@ TEST(BotSoak, InvariantsHoldEveryGameSecond) {
 // Found by the soak, left to the physics (enable with the fix): the player moving against a small
 // loose body (a food can, 0.4 kg, swept; a water bottle) now and then flings it at 40 m/s or more,
 // and a landing can bounce it higher than it fell, until it leaves the world's edge and falls for
-// ever (seed 1: a water bottle within these six minutes). No loose body is ever faster than a
-// hard throw, and none leaves the world.
+// ever (seed 1: a food can flung at 42 m/s at game second 333; in seed 1's hour a food can left
+// the world). No loose body is ever faster than a hard throw, and none leaves the world.
 TEST(BotSoak, DISABLED_ALooseBodyIsNeverFlungOutOfTheWorld) {
     const Soak soak = play(340, 1);
     soak.print();
