@@ -1,10 +1,10 @@
 // The whole game against SIGKILL, many times over: each run starts the real game headless over a
 // data folder of a chain, goes through the menu (a settings change, then Continue, Play or New
-// game by tapping the menu's buttons), the game scene's first frames and restore, a drive with
-// bursts of world saves (called, by the O key, by getting out of the car, by going back to the
-// menu) and round again, until it is killed. Most kills fall a moment after a save, a settings
-// write or a new game's reset began; the others a moment after a start, a menu, a scene load or
-// a first frame. Before every run the chain's stores are read back: one whole world (the last
+// game: the buttons tapped, New game's clicked), the game scene's first frames and restore, a
+// drive with bursts of world saves (called, by the O key, by getting out of the car, by going
+// back to the menu) and round again, until it is killed. Seven kills in ten fall inside a world
+// save, a settings write or a new game's reset (just before one of its file operations); the
+// others a moment after a start, a menu, a scene load or a first frame. Before every run the chain's stores are read back: one whole world (the last
 // finished save or the one being written, never a mix of two), or no world after a new game; the
 // odometer and the achievements never go back; the settings are the last written or the ones
 // being written, through a new game too. The run then reports what it restored, which must be
