@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${FUZZ_RUNS:-1000000}"
 jobs="${FUZZ_JOBS:-8}"
-harnesses=(fuzz_number_text fuzz_placement_text fuzz_build_settings fuzz_settings_store fuzz_secure_prefs)
+harnesses=(fuzz_number_text fuzz_placement_text fuzz_build_settings fuzz_settings_store fuzz_secure_prefs fuzz_world_restore)
 if [ "$#" -gt 0 ]; then harnesses=("$@"); fi
 
 bash scripts/setup.sh >/dev/null
