@@ -299,10 +299,11 @@ TEST(BotSoak, InvariantsHoldEveryGameSecond) {
 // Found by the soak, left to the physics (enable with the fix): the player moving against a small
 // loose body (a food can, 0.4 kg, swept; a water bottle) now and then flings it at 40 m/s or more,
 // and a landing can bounce it higher than it fell, until it leaves the world's edge and falls for
-// ever (seed 1: a food can flung at 42 m/s at game second 333; in seed 1's hour a food can left
-// the world). No loose body is ever faster than a hard throw, and none leaves the world.
+// ever (seed 2: bread at the player's feet while walking, flung at 25 to 40 m/s several times
+// and at 159 m/s at game second 2549, when a body left the world). No loose body is ever faster
+// than a hard throw, and none leaves the world.
 TEST(BotSoak, DISABLED_ALooseBodyIsNeverFlungOutOfTheWorld) {
-    const Soak soak = play(340, 1);
+    const Soak soak = play(2600, 2);
     soak.print();
     EXPECT_LT(soak.checks.fastest, 30.0f) << soak.checks.fastestName;
     EXPECT_EQ(soak.checks.breaks, 0) << soak.checks.first;
