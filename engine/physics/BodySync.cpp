@@ -1,4 +1,6 @@
 #include "engine/physics/BodySync.h"
+
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/EraseOne.h"
 
 #include "engine/core/GameObject.h"
@@ -725,7 +727,9 @@ bool BodySync::pairAllowed(const btCollisionObject* a, const btCollisionObject* 
     if (sa.body && sa.body == sb.body) return false;
     if (!world_.layersCollide(sa.object->layer(), sb.object->layer())) return false;
     if (!sa.trigger && !sb.trigger && !sa.dynamic && !sb.dynamic) return false;
-    // A character controller ignores what it carries.
+    // A character controller ignores what it carries, and light loose bodies.
+    if (sa.controller && sb.body && sb.dynamic && sb.body->mass() < CharacterController::kPassThroughMass) return false;
+    if (sb.controller && sa.body && sa.dynamic && sa.body->mass() < CharacterController::kPassThroughMass) return false;
     if (sa.controller && sb.object->transform().isChildOf(&sa.object->transform())) return false;
     if (sb.controller && sa.object->transform().isChildOf(&sb.object->transform())) return false;
     return true;

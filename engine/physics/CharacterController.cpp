@@ -6,6 +6,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
@@ -56,6 +57,8 @@ CharacterController::Bounds CharacterController::bounds() const {
 
 bool CharacterController::accepts(const Collider* other) const {
     if (!other || other == this || other->isTrigger()) return false;
+    if (const Rigidbody* body = other->attachedRigidbody(); body && !body->isKinematic() && body->mass() < kPassThroughMass)
+        return false;
     if (!world_->layersCollide(gameObject().layer(), other->gameObject().layer())) return false;
     return !other->transform().isChildOf(&transform());
 }

@@ -4,6 +4,9 @@
 // settles down; it keeps the skin width away from what it touches. Grounded is the result of the
 // last move. Every collider touched during a move is reported to the object's components with
 // onControllerColliderHit after the move. Triggers do not block it; it enters them like a body.
+// Loose bodies lighter than kPassThroughMass neither block it nor are pushed by it: it goes over
+// them as over grass (stood on, such a thing would be pressed into the ground by a capsule that
+// nothing moves, and squeezed out at tens of metres a second).
 #include "engine/core/Weak.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ControllerColliderHit.h"
@@ -15,6 +18,7 @@ namespace engine {
 class CharacterController : public Collider {
 public:
     enum Flags { None = 0, Sides = 1, Above = 2, Below = 4 };
+    static constexpr float kPassThroughMass = 2.0f; // kg
 
     struct Bounds {
         glm::vec3 center{0.0f};

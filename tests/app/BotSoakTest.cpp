@@ -296,12 +296,11 @@ TEST(BotSoak, InvariantsHoldEveryGameSecond) {
 #endif
 }
 
-// Found by the soak, left to the physics (enable with the fix): the player moving against a small
-// loose body (a food can, 0.4 kg, swept; a water bottle) now and then flings it at 40 m/s or more,
-// and a landing can bounce it higher than it fell, until it leaves the world's edge and falls for
-// ever (seed 2: bread at the player's feet while walking, flung at 25 to 40 m/s several times
-// and at 159 m/s at game second 2549, when a body left the world). No loose body is ever faster
-// than a hard throw, and none leaves the world.
+// Found by the soak: a small loose body the player walked onto was pressed into the ground and
+// flung out of the world (seed 2: bread at 159 m/s at game second 2549). The walker now passes
+// through light loose bodies (the character controller's tests show it in a small scene); this
+// replay of the seed that flung it takes half a minute, too long for every run: run it by hand
+// with --gtest_also_run_disabled_tests.
 TEST(BotSoak, DISABLED_ALooseBodyIsNeverFlungOutOfTheWorld) {
     const Soak soak = play(2600, 2);
     soak.print();

@@ -202,3 +202,34 @@ TEST(CharacterController, SettingASizeToItsOwnValueKeepsTheCapsule) {
     s.oneStep();
     EXPECT_NE(capsule(), built) << "a new height builds a new capsule";
 }
+
+// A walker goes over small loose things on the ground as over grass. It used to step up onto
+// them: pressed between the walker (which nothing moves) and the ground, such a thing was
+// squeezed out at tens of metres a second.
+TEST(CharacterController, WalksOverSmallLooseThingsWithoutStandingOnThem) {
+    struct Case {
+        const char* name;
+        float mass;
+        glm::vec3 size;
+    } cases[] = {{"bread", 0.3f, glm::vec3(0.26f, 0.1f, 0.12f)}, {"can", 0.4f, glm::vec3(0.1f, 0.11f, 0.1f)}};
+    for (const Case& c : cases)
+        for (float offset : {0.0f, 0.1f, 0.2f, 0.3f, 0.4f}) {
+            SCOPED_TRACE(testing::Message() << c.name << " offset " << offset);
+            PhysicsScene s;
+            s.ground();
+            Rigidbody* thing = s.box(c.name, {offset, c.size.y * 0.5f, 1.5f}, c.mass, c.size);
+            Walker w = walker(s, {0.0f, 0.0f, 0.0f});
+            w.cc->setHeight(1.8f);
+            w.cc->setRadius(0.35f);
+            walk(s, w, {0.0f, 0.0f, 0.0f}, 0.3); // settle on the ground
+            float fastest = 0.0f, highest = 0.0f;
+            for (int i = 0; i < 150; ++i) {
+                walk(s, w, {0.0f, 0.0f, 1.5f}, 1.0 / 60.0);
+                fastest = std::max(fastest, glm::length(thing->velocity()));
+                highest = std::max(highest, feet(w));
+            }
+            EXPECT_GT(w.body->transform().position().z, 3.0f) << "walked on past it";
+            EXPECT_LT(fastest, 2.0f) << "no faster than the walk";
+            EXPECT_LT(highest, 0.1f) << "never on top of it";
+        }
+}
