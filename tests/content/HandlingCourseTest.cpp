@@ -34,6 +34,7 @@ TEST_F(HandlingCourseTest, AimGrabCarryThrowAndShutTheKioskDoorWithTouchesOnly) 
     // Carry it 10 m down the verge, looking ahead.
     aimAt(eye() + vec3(10.0f, 0.0f, 0.0f));
     const vec3 carryFrom = crate->transform().position(), walkFrom = position();
+    const vec2 heading = glm::normalize(vec2(view->forward().x, view->forward().z));
     bool heldAll = true;
     walk(vec2(0, 1), [&] {
         heldAll &= hands->HeldBody() == crateBody;
@@ -41,7 +42,9 @@ TEST_F(HandlingCourseTest, AimGrabCarryThrowAndShutTheKioskDoorWithTouchesOnly) 
     });
     EXPECT_TRUE(heldAll);
     EXPECT_GE(flatDistance(crate->transform().position(), carryFrom), 10.0f);
-    EXPECT_LT(std::fabs(position().z - walkFrom.z), 0.1f) << "the carried crate does not push the player aside";
+    // Straight on along the heading the walk began with (the aim itself may be a little off).
+    const vec2 walked(position().x - walkFrom.x, position().z - walkFrom.z);
+    EXPECT_LT(std::fabs(walked.x * heading.y - walked.y * heading.x), 0.1f) << "the carried crate does not push the player aside";
     EXPECT_LT(glm::distance(crate->transform().position(), eye() + 1.98f * view->forward()), 0.25f) << "held ahead";
 
     // A plain drop: let go standing still; it falls at the hand.
