@@ -125,6 +125,8 @@ _Unwind_Reason_Code visitFrame(_Unwind_Context* context, void* arg) {
 
 __attribute__((noinline)) bool fromDriver(std::uintptr_t caller) {
     refreshRanges();
+    // Most calls come straight from the driver or from our program: no walk needed.
+    if (const Code c = codeAt(caller); c != Code::Library) return c == Code::Driver;
     Walk w;
     w.caller = caller;
     _Unwind_Backtrace(visitFrame, &w);
