@@ -92,10 +92,16 @@ void refreshRanges() {
     dl_iterate_phdr(addObject, &index);
 }
 
-// Code::Library for an address in no object (the driver's compiled shaders) as well.
+// Code::Library for an address in no object (the driver's compiled shaders) as well. Runs of
+// calls come from one object: its range is looked at first.
 Code codeAt(std::uintptr_t ip) {
+    static int last = 0;
+    if (last < g_rangeCount && ip >= g_ranges[last].lo && ip < g_ranges[last].hi) return g_ranges[last].code;
     for (int i = 0; i < g_rangeCount; ++i)
-        if (ip >= g_ranges[i].lo && ip < g_ranges[i].hi) return g_ranges[i].code;
+        if (ip >= g_ranges[i].lo && ip < g_ranges[i].hi) {
+            last = i;
+            return g_ranges[i].code;
+        }
     return Code::Library;
 }
 
