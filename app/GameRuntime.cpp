@@ -3,6 +3,7 @@
 #include "content/scenes/FrameTimePanel.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
+#include "engine/core/HeapSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/storage/DiskSpace.h"
@@ -27,6 +28,7 @@ std::string defaultBuildSettingsPath() {
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options, std::unique_ptr<engine::GraphicsDevice> device) {
+    engine::keepHeapForFrames();
     if (!options.dataDir.empty()) engine::Application::setDataPath(options.dataDir);
     engine::Log::openFile(engine::Application::dataPath() + "/roadside.log");
     engine::Random::seed(options.seed);

@@ -4,8 +4,10 @@
 // of its parts (physics: the per-step callbacks and the physics steps; steps: first-frame,
 // per-frame and late steps, routines and deferred destruction; UI: the input and pointer pass
 // with its layout, and the UI's drawing; render: the renderer less the UI's drawing), the draw
-// calls per frame, heap allocations per frame walking and driving once settled (operator new is
-// replaced in this program), and the peak memory (the process's RSS high-water mark).
+// calls per frame, and, walking and driving once settled, the main thread's heap calls per frame
+// (malloc and its kin are replaced in this program: ours and the GL driver's apart) and its memory
+// and futex system calls per frame (trapped by a seccomp filter), and the peak memory (the
+// process's RSS high-water mark).
 //
 // Without --device it runs the whole set, each configuration in a child process of its own so
 // that each peak memory is its own: the headless scene with and without its static props,
@@ -15,6 +17,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/ScriptedRun.h"
 #include "bench/AllocationCount.h"
+#include "bench/SyscallCount.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -112,6 +115,61 @@ int removeStaticProps(engine::Engine& e) {
     return removed;
 }
 
+// What the main thread asked of the heap and the kernel: a sample before and after each frame.
+struct Counters {
+    enum { kOurs, kDriver, kOtherThreads, kSwitches, kSyscalls };
+    static constexpr int kCount = kSyscalls + static_cast<int>(bench::kSyscallKinds);
+    long long n[kCount] = {};
+
+    static Counters sample() {
+        Counters c;
+        c.n[kOurs] = bench::allocations.load();
+        c.n[kDriver] = bench::driverAllocations.load();
+        c.n[kOtherThreads] = bench::otherThreadAllocations.load();
+        rusage u{};
+        getrusage(RUSAGE_THREAD, &u);
+        c.n[kSwitches] = u.ru_nvcsw;
+        for (int k = 0; k < bench::kSyscallKinds; ++k) c.n[kSyscalls + k] = bench::syscallCount(static_cast<bench::SyscallKind>(k));
+        return c;
+    }
+};
+
+// The counters of one phase's settled frames: sum, largest frame and frames with any.
+struct PhaseCounts {
+    int frames = 0;
+    long long sum[Counters::kCount] = {}, max[Counters::kCount] = {};
+    int framesWithAny[Counters::kCount] = {};
+
+    void add(const Counters& before, const Counters& after) {
+        ++frames;
+        for (int i = 0; i < Counters::kCount; ++i) {
+            const long long d = after.n[i] - before.n[i];
+            sum[i] += d;
+            max[i] = std::max(max[i], d);
+            framesWithAny[i] += d > 0;
+        }
+    }
+    double mean(int i) const { return frames ? static_cast<double>(sum[i]) / frames : 0.0; }
+
+    void print(const char* phase, bool syscallsCounted) const {
+        std::printf("  %s, %d settled frames:\n", phase, frames);
+        std::printf("    heap allocations per frame %.3f (max %lld, %d frames with any)\n", mean(Counters::kOurs), max[Counters::kOurs],
+                    framesWithAny[Counters::kOurs]);
+        std::printf("    GL driver's heap allocations per frame %.3f (max %lld, %d frames with any); other threads' %.3f\n",
+                    mean(Counters::kDriver), max[Counters::kDriver], framesWithAny[Counters::kDriver], mean(Counters::kOtherThreads));
+        if (!syscallsCounted) {
+            std::printf("    system calls not counted (no seccomp filter)\n");
+        } else {
+            std::printf("    system calls per frame:");
+            for (int k = 0; k < bench::kSyscallKinds; ++k)
+                std::printf("%s %s %.2f (max %lld)", k ? "," : "", bench::kSyscallNames[k], mean(Counters::kSyscalls + k),
+                            max[Counters::kSyscalls + k]);
+            std::printf("\n");
+        }
+        std::printf("    voluntary context switches per frame %.2f\n", mean(Counters::kSwitches));
+    }
+};
+
 int runOne(const Config& c) {
     engine::Log::setStderrEnabled(false);
     engine::Application::setScreenSize(c.width, c.height);
@@ -151,18 +209,18 @@ int runOne(const Config& c) {
         app::ScriptedRun run(runtime, c.seed, plan);
         int props = -1;
         std::vector<double> parts[kParts];
-        // Allocations and draw calls per frame, by phase, once settled: the first seconds of a
+        // Heap and system calls per frame, by phase, once settled: the first ten seconds of a
         // phase still fill pools and buffers.
-        constexpr int kSettle = 300;
-        long long allocs[2] = {0, 0}, allocMax[2] = {0, 0};
-        int allocFrames[2] = {0, 0};
+        constexpr int kSettle = 600;
+        PhaseCounts counts[2];
+        const bool syscallsCounted = bench::countSyscalls();
         double drawCalls = 0.0;
         int walkFrom = plan.settleFrames, driveFrom = plan.settleFrames + plan.walkFrames;
         while (run.phase() != app::ScriptedRun::Phase::Done) {
             const int f = run.frame();
             const bool traced = c.traceFrom >= 0 && f >= c.traceFrom && f < c.traceFrom + c.traceFrames;
             if (traced) std::fprintf(stderr, "--- frame %d\n", f);
-            const long long a0 = bench::allocations.load();
+            const Counters before = Counters::sample();
             bench::traceAllocations = traced;
             const double c0 = threadCpuMs();
             const Clock::time_point t0 = Clock::now();
@@ -170,7 +228,7 @@ int runOne(const Config& c) {
             const Clock::time_point t1 = Clock::now();
             const double c1 = threadCpuMs();
             bench::traceAllocations = false;
-            const long long a = bench::allocations.load() - a0;
+            const Counters after = Counters::sample();
             if (props < 0 && !c.staticProps) props = removeStaticProps(runtime.engine);
             if (f < plan.settleFrames) continue;
             const Clock::time_point stepsFrom = probe.anyStep ? probe.stepped : probe.begun;
@@ -183,11 +241,7 @@ int runOne(const Config& c) {
             parts[kCpu].push_back(c1 - c0);
             drawCalls += runtime.renderer->stats().drawCalls;
             const int phase = f >= driveFrom ? 1 : 0;
-            if (f >= (phase ? driveFrom : walkFrom) + kSettle) {
-                allocs[phase] += a;
-                allocMax[phase] = std::max(allocMax[phase], a);
-                ++allocFrames[phase];
-            }
+            if (f >= (phase ? driveFrom : walkFrom) + kSettle) counts[phase].add(before, after);
         }
         runtime.engine.removeSubsystem(&probe);
         const int n = static_cast<int>(parts[kTotal].size());
@@ -201,10 +255,8 @@ int runOne(const Config& c) {
                         percentile(parts[p], 0.99));
         std::printf("  fps %.1f (frames over their summed cost)\n", total > 0.0 ? 1000.0 * n / total : 0.0);
         std::printf("  draw calls per frame %.1f\n", n ? drawCalls / n : 0.0);
-        const char* names[2] = {"walking", "driving"};
-        for (int p = 0; p < 2; ++p)
-            std::printf("  heap allocations per frame %s %.3f (max %lld, %d settled frames)\n", names[p],
-                        allocFrames[p] ? static_cast<double>(allocs[p]) / allocFrames[p] : 0.0, allocMax[p], allocFrames[p]);
+        counts[0].print("walking", syscallsCounted);
+        counts[1].print("driving", syscallsCounted);
         std::printf("  car %s, driven to x %.1f, relocations %d\n", run.car() ? run.car()->gameObject().name().c_str() : "none",
                     run.car() ? run.car()->transform().position().x : 0.0f, run.relocations());
         if (!c.staticProps) std::printf("  static props removed %d\n", props);

@@ -1,7 +1,8 @@
 // Frame cost and heap allocations of the UI in the real menu and game scenes, headless at
 // 2400x1080 after 300 frames to settle: a whole frame, the UI's drawing (layout and the overlay
-// list) alone, and the event system's pointer pass alone. Allocations are counted by the
-// replaced operator new of AllocationCount; the counters are per frame (or per call).
+// list) alone, and the event system's pointer pass alone. Allocations are the main thread's heap
+// calls counted by AllocationCount (malloc and its kin replaced); the counters are per frame (or
+// per call).
 #include "app/GameRuntime.h"
 #include "bench/AllocationCount.h"
 #include "engine/core/Application.h"

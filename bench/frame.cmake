@@ -1,4 +1,4 @@
-roadside_bench(bench_frame SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_frame.cpp ${CMAKE_CURRENT_LIST_DIR}/AllocationCount.cpp LIBS roadside_runtime CLI11::CLI11)
+roadside_bench(bench_frame SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_frame.cpp ${CMAKE_CURRENT_LIST_DIR}/AllocationCount.cpp ${CMAKE_CURRENT_LIST_DIR}/SyscallCount.cpp LIBS roadside_runtime CLI11::CLI11)
 target_include_directories(bench_frame PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(bench_frame PRIVATE ROADSIDE_BUILD_SETTINGS="${PROJECT_SOURCE_DIR}/content/build_settings.toml")
 # A short run catches a broken script or harness; the figures come from full runs by hand.

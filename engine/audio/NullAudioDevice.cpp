@@ -16,11 +16,23 @@ const NullAudioDevice::Voice* NullAudioDevice::find(VoiceId v) const {
 
 VoiceId NullAudioDevice::createVoice() {
     VoiceId id = next_++;
-    voices_[id] = Voice{};
+    if (spare_.empty()) {
+        voices_[id] = Voice{};
+        return id;
+    }
+    auto node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = id;
+    voices_.insert(std::move(node));
     return id;
 }
 
-void NullAudioDevice::destroyVoice(VoiceId v) { voices_.erase(v); }
+void NullAudioDevice::destroyVoice(VoiceId v) {
+    auto node = voices_.extract(v);
+    if (node.empty()) return;
+    node.mapped() = Voice{}; // lets go of the clip now
+    spare_.push_back(std::move(node));
+}
 
 void NullAudioDevice::setClip(VoiceId v, ClipRef clip) {
     if (Voice* x = find(v)) {

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <map>
+#include <vector>
 
 namespace engine {
 
@@ -41,6 +42,8 @@ private:
     const Voice* find(VoiceId v) const;
 
     std::map<VoiceId, Voice> voices_;
+    // Entries of destroyed voices, kept for the next ones: a one-shot sound allocates nothing.
+    std::vector<std::map<VoiceId, Voice>::node_type> spare_;
     VoiceId next_ = 1;
     float masterGain_ = 1.0f;
     bool pausedAll_ = false;

@@ -25,6 +25,7 @@ void collectActiveTree(GameObject* root, std::vector<GameObject*>& out) {
 // Lists for the walks of activation and reparenting, reused so that moving pooled objects in
 // and out of play allocates nothing once they have grown. One pair per nesting level: an
 // enable step may activate another tree while one is being walked.
+constexpr std::size_t kWalkRoom = 1024;
 struct WalkLists {
     std::vector<GameObject*> objects;
     std::vector<Component*> components;
@@ -32,7 +33,13 @@ struct WalkLists {
 class WalkListLease {
 public:
     WalkListLease() {
-        if (depth_ == pool().size()) pool().push_back(std::make_unique<WalkLists>());
+        if (depth_ == pool().size()) {
+            // Room for a large tree from the start, so activating the first big car of a run
+            // does not grow them.
+            pool().push_back(std::make_unique<WalkLists>());
+            pool().back()->objects.reserve(kWalkRoom);
+            pool().back()->components.reserve(4 * kWalkRoom);
+        }
         lists_ = pool()[depth_++].get();
         lists_->objects.clear();
         lists_->components.clear();
@@ -194,8 +201,10 @@ void Engine::parentChanged(GameObject* object, bool wasActive) {
 }
 
 void Engine::runStarts() {
-    std::vector<Component*> batch;
-    batch.swap(startQueue_);
+    // Copied, not swapped: the queue keeps its room. Starts queued by a start wait for the next frame.
+    std::vector<Component*>& batch = startBatch_;
+    batch.assign(startQueue_.begin(), startQueue_.end());
+    startQueue_.clear();
     for (Component* c : batch) {
         c->startQueued_ = false;
         if (c->destroyed_ || c->started_ || !c->live_) continue;

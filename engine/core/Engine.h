@@ -131,6 +131,7 @@ private:
     std::vector<Component*> lateUpdaters_;
     std::vector<Component*> buildQueue_;
     std::vector<Component*> startQueue_;
+    std::vector<Component*> startBatch_; // reused by runStarts
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
     std::vector<Subsystem*> subsystems_;

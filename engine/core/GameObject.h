@@ -59,6 +59,9 @@ public:
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         raw->steps_ = Component::stepsOf<T>();
+        // A component that watches its object (a collider, a body, a renderer) gets its place
+        // in the watcher list now, so the object's first activation in play allocates nothing.
+        if constexpr (std::is_base_of_v<ObjectWatcher, T>) watchers_.reserve(++watcherRoom_);
         attach(std::move(c));
         return raw;
     }
@@ -133,6 +136,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<const Template> template_;
     std::vector<ObjectWatcher*> watchers_;
+    std::size_t watcherRoom_ = 0; // watching components added
     LifeToken life_;
 };
 

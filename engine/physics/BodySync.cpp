@@ -21,6 +21,8 @@ namespace {
 // The kinds of a collider's own Bullet object.
 enum OwnKind { kStatic = 0, kStaticTrigger = 1, kAttachedTrigger = 2, kController = 3 };
 
+constexpr std::size_t kRoom = 256;
+
 // A kinematic body that jumps further than this in one step was placed, not moved: it gets no
 // velocity from the jump (a road relocation shifts the hand with the player by hundreds of metres).
 constexpr float kTeleportDistance = 5.0f;
@@ -64,7 +66,12 @@ bool isTriggerObject(const btCollisionObject& o) {
 
 } // namespace
 
-BodySync::BodySync(PhysicsWorld& world) : world_(world), bullet_(world.bulletWorld()) {}
+BodySync::BodySync(PhysicsWorld& world) : world_(world), bullet_(world.bulletWorld()) {
+    // Room for a busy road from the start: lists that only grow in the first relocations.
+    scratchColliders_.reserve(kRoom);
+    triggerBodies_.reserve(kRoom);
+    retired_.reserve(kRoom);
+}
 
 BodySync::~BodySync() {
     for (Joint* j : joints_) {
@@ -279,8 +286,9 @@ void BodySync::sync() {
 
 void BodySync::syncStructure() {
     if (structureQueue_.empty() && rebuildQueue_.empty()) return;
-    colliderBatch_.clear();
-    colliderBatch_.swap(structureQueue_);
+    // Copied, not swapped, here and below: each list keeps its own room, so none shrinks.
+    colliderBatch_.assign(structureQueue_.begin(), structureQueue_.end());
+    structureQueue_.clear();
     std::sort(colliderBatch_.begin(), colliderBatch_.end(),
               [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
     for (Collider* c : colliderBatch_) {
@@ -389,8 +397,8 @@ void BodySync::placeOwnObject(Collider* c) {
 
 void BodySync::rebuildBodies() {
     if (rebuildQueue_.empty()) return;
-    bodyBatch_.clear();
-    bodyBatch_.swap(rebuildQueue_);
+    bodyBatch_.assign(rebuildQueue_.begin(), rebuildQueue_.end());
+    rebuildQueue_.clear();
     std::sort(bodyBatch_.begin(), bodyBatch_.end(), [](const Rigidbody* a, const Rigidbody* b) { return a->serial_ < b->serial_; });
     for (Rigidbody* b : bodyBatch_) {
         b->rebuildQueued_ = false;
@@ -668,8 +676,8 @@ void BodySync::updateChildren(Rigidbody* b, bool bodyMoved) {
 }
 
 void BodySync::placeColliders() {
-    colliderBatch_.clear();
-    colliderBatch_.swap(poseQueue_);
+    colliderBatch_.assign(poseQueue_.begin(), poseQueue_.end());
+    poseQueue_.clear();
     std::sort(colliderBatch_.begin(), colliderBatch_.end(),
               [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
     for (Collider* c : colliderBatch_) {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BodyMotion.h"
 #include "engine/physics/BodySync.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/DynamicsWorld.h"
@@ -34,6 +35,7 @@ private:
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : CurrentSubsystem(engine, "physics world"), engine_(engine) {
     layerMatrix_.fill(0xffffffffu);
+    BulletHeap::install();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();

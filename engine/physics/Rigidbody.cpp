@@ -19,6 +19,11 @@ Rigidbody::Rigidbody() : empty_(std::make_unique<btEmptyShape>()) {
     body_->setUserPointer(this);
     awakeReport_ = std::make_unique<AwakeReport>(*this);
     body_->setMotionState(awakeReport_.get());
+    // Room for a car's parts, taken when the pools are built: a body's first time in play
+    // allocates nothing.
+    members_.reserve(kPartRoom);
+    solids_.reserve(kPartRoom);
+    triggers_.reserve(kPartRoom / 2);
 }
 
 Rigidbody::~Rigidbody() {

@@ -118,6 +118,7 @@ private:
     std::unique_ptr<AwakeReport> awakeReport_; // Bullet tells it when the body moved in a step
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btEmptyShape> empty_;
+    static constexpr std::size_t kPartRoom = 32;
     std::vector<Collider*> members_;  // every collider whose body this is, in no order
     std::vector<Collider*> solids_;   // compound children in order
     bool direct_ = false;             // the one solid's shape is the body's shape

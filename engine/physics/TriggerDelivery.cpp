@@ -10,6 +10,12 @@
 
 namespace engine {
 
+TriggerDelivery::TriggerDelivery(BodySync& sync, btCollisionDispatcher& dispatcher) : sync_(sync), dispatcher_(dispatcher) {
+    // The lists trade places every step: room for a busy road in each from the start, so the one
+    // that comes round smaller does not grow in play.
+    for (std::vector<Pair>* v : {&overlaps_, &now_, &entered_, &events_}) v->reserve(kRoom);
+}
+
 void TriggerDelivery::collect() {
     now_.clear();
     // Without a trigger in the world no pair can have one: the manifolds are not even looked at.

@@ -17,7 +17,7 @@ class Component;
 
 class TriggerDelivery {
 public:
-    TriggerDelivery(BodySync& sync, btCollisionDispatcher& dispatcher) : sync_(sync), dispatcher_(dispatcher) {}
+    TriggerDelivery(BodySync& sync, btCollisionDispatcher& dispatcher);
     TriggerDelivery(const TriggerDelivery&) = delete;
     TriggerDelivery& operator=(const TriggerDelivery&) = delete;
 
@@ -25,6 +25,7 @@ public:
     void deliver();
 
 private:
+    static constexpr std::size_t kRoom = 64;
     struct Pair {
         std::uint64_t a = 0, b = 0; // collider ids, a < b
         Weak<Collider> first, second;

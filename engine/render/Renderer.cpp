@@ -111,6 +111,9 @@ void Renderer::BatchSet::finish() {
         batches.push_back({keys[g].mesh, total, counts[g]});
         total += counts[g];
     }
+    // Grown by doubling: a resize of the cleared list would take exactly the new total, and so
+    // allocate again at every frame with a few more instances than any before.
+    if (total > instances.capacity()) instances.reserve(std::max<std::size_t>(total, 2 * instances.capacity()));
     instances.resize(total);
     for (const Added& a : added) {
         MeshInstance& inst = instances[offsets[a.group]++];

@@ -81,7 +81,11 @@ constexpr std::size_t kJoinedMax = 3 * engine::kNumberTextMax + 2;
 
 } // namespace
 
-void SaveItemManager::awake() { instance = this; }
+void SaveItemManager::awake() {
+    instance = this;
+    // Every car model registers on its first start, which comes in play: room for them all now.
+    CarsForSave.reserve(64);
+}
 
 void SaveItemManager::onDestroy() {
     if (instance == this) instance = nullptr;

@@ -59,6 +59,12 @@ void Odometer::populate(engine::DrawList2D& out, const engine::UiRect& r, float 
     float cellH = r.height();
     float px = cellH * 0.72f;
     glm::vec4 textColor = color * tint;
+    // Every digit is rasterised at a new size at once, so a digit's first turn on the drums
+    // allocates nothing.
+    if (px != warmedPx_) {
+        font.measure("0123456789", px);
+        warmedPx_ = px;
+    }
     for (int i = 0; i < total; ++i) {
         float x0 = r.min.x + static_cast<float>(i) * (cellW + gap);
         bool decimal = i >= integerDigits;

@@ -38,6 +38,7 @@ protected:
 private:
     double shown_ = 0.0;
     mutable engine::DrawList2D glyphs_;   // one digit's glyphs, reused
+    mutable float warmedPx_ = -1.0f;      // the size every digit is rasterised at
 };
 
 } // namespace platform
