@@ -26,6 +26,8 @@ GlDevice::GlDevice(std::unique_ptr<Window> window) : window_(std::move(window)) 
 GlDevice::~GlDevice() {
     glDeleteVertexArrays(1, &overlayVao_);
     glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteFramebuffers(1, &maskFbo_);
+    glDeleteTextures(1, &maskTex_);
     for (DepthMap* m : {&shadow_, &cache_}) {
         glDeleteFramebuffers(1, &m->fbo);
         glDeleteTextures(1, &m->texture);
@@ -39,7 +41,8 @@ bool GlDevice::init() {
     if (!scene_.build("scene", shaders::kSceneVertex, shaders::kSceneFragment, gles) ||
         !depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, gles) ||
         !sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles) ||
-        !edgeFilter_.build("edge filter", shaders::kEdgeFilterVertex, shaders::kEdgeFilterFragment, gles) ||
+        !edgeMask_.build("edge mask", shaders::kEdgeFilterVertex, shaders::kEdgeMaskFragment, gles) ||
+        !edgeTiles_.build("edge filter", shaders::kEdgeTileVertex, shaders::kEdgeFilterFragment, gles) ||
         !overlay_.build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, gles))
         return false;
     glGenVertexArrays(1, &emptyVao_);
@@ -55,8 +58,11 @@ bool GlDevice::init() {
     overlay_.use();
     glUniform1i(overlay_.uniform("uAtlas"), 0);
     glUniform1i(overlay_.uniform("uImage"), 1);
-    edgeFilter_.use();
-    glUniform1i(edgeFilter_.uniform("uColor"), 0);
+    edgeMask_.use();
+    glUniform1i(edgeMask_.uniform("uColor"), 0);
+    edgeTiles_.use();
+    glUniform1i(edgeTiles_.uniform("uColor"), 0);
+    glUniform1i(edgeTiles_.uniform("uMask"), 1);
     // Mesa's llvmpipe and softpipe and Google's SwiftShader shade every sample.
     std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader"})
@@ -305,33 +311,68 @@ void GlDevice::bindFrame() const {
 }
 
 void GlDevice::beginOverlay(int width, int height, bool edgeFilter) {
-    // The views go to the window's framebuffer in one pass; the overlay then draws there at
-    // full size.
+    // The views go to the window's framebuffer (copied, and with the edge filter smoothed where
+    // an edge is); the overlay then draws there at full size.
     target_.resolve();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
+    screenSize_ = {width, height};
     if (edgeFilter) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        edgeFilter_.use();
-        glUniform2f(edgeFilter_.uniform("uTexel"), 1.0f / static_cast<float>(target_.width()),
-                    1.0f / static_cast<float>(target_.height()));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, target_.colorTexture());
-        glBindVertexArray(emptyVao_);
-        fragments_.begin(GlFragmentCounter::kPost);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        fragments_.end();
-        glBindVertexArray(0);
-        ++drawCalls_;
+        filterEdges();
     } else {
         bool same = width == target_.width() && height == target_.height();
         glBlitFramebuffer(0, 0, target_.width(), target_.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                           same ? GL_NEAREST : GL_LINEAR);
     }
-    screenSize_ = {width, height};
     onScreen_ = true;
+}
+
+void GlDevice::filterEdges() {
+    constexpr int kEdgeTile = 16;   // as in the shaders
+    const glm::ivec2 view(target_.width(), target_.height());
+    const glm::ivec2 tiles = (view + (kEdgeTile - 1)) / kEdgeTile;
+    if (!maskTex_) {
+        glGenTextures(1, &maskTex_);
+        glGenFramebuffers(1, &maskFbo_);
+    }
+    if (tiles != maskSize_) {
+        maskSize_ = tiles;
+        glBindTexture(GL_TEXTURE_2D, maskTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tiles.x, tiles.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, maskTex_, 0);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(emptyVao_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_.colorTexture());
+    glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
+    glViewport(0, 0, tiles.x, tiles.y);
+    edgeMask_.use();
+    fragments_.begin(GlFragmentCounter::kPost);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    // The views as they are, then the filter over the tiles with an edge.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.resolvedFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, view.x, view.y, 0, 0, screenSize_.x, screenSize_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glViewport(0, 0, screenSize_.x, screenSize_.y);
+    edgeTiles_.use();
+    glUniform2f(edgeTiles_.uniform("uTexel"), 1.0f / static_cast<float>(view.x), 1.0f / static_cast<float>(view.y));
+    glUniform2i(edgeTiles_.uniform("uViewSize"), view.x, view.y);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, maskTex_);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, tiles.x * tiles.y);
+    ++drawCalls_;
+    fragments_.end();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
 }
 
 void GlDevice::drawOverlay(const std::vector<OverlayVertex>& vertices, const std::vector<OverlayRun>& runs,

@@ -62,7 +62,12 @@ private:
     void bindFrame() const;
 
     std::unique_ptr<Window> window_;
-    GlProgram scene_, depth_, sky_, edgeFilter_, overlay_;
+    // The edge filter where an edge is: its mask of tiles, then the filter over the set tiles.
+    void filterEdges();
+
+    GlProgram scene_, depth_, sky_, edgeMask_, edgeTiles_, overlay_;
+    unsigned maskTex_ = 0, maskFbo_ = 0;
+    glm::ivec2 maskSize_{0};
     GlRenderTarget target_;   // the 3D views at the render size
     bool onScreen_ = false;   // the overlay began: the frame is in the window's framebuffer
     glm::ivec2 screenSize_{0};

@@ -61,6 +61,14 @@ struct LightSpace {
         focus = glm::vec3(rotation * glm::vec4(worldFocus, 1.0f));
         texel = 2.0f * extent / static_cast<float>(mapSize);
     }
+    // Whether the sphere can cast into the square of half side halfSide around centre (light
+    // units) within the depth range around depthCentre: what lies beside it or behind the near
+    // plane leaves the map as it is.
+    bool reaches(const glm::vec3& c, float r, glm::vec2 centre, float halfSide, float depthCentre, float depth) const {
+        const glm::vec3 p = glm::vec3(rotation * glm::vec4(c, 1.0f));
+        return std::abs(p.x - centre.x) <= halfSide + r && std::abs(p.y - centre.y) <= halfSide + r &&
+               std::abs(p.z - depthCentre) <= depth + r;
+    }
     glm::ivec2 snapped() const {
         return {static_cast<int>(std::floor(focus.x / texel)), static_cast<int>(std::floor(focus.y / texel))};
     }
@@ -308,6 +316,11 @@ void Renderer::renderCamera(const Camera& camera, const QualitySettings& quality
         cache.cells = keptCells;
     }
     const bool gatherStill = keeping && !cache.valid;
+    // The squares of this frame's map and of the kept map in the light's units, and half the
+    // depth range of both.
+    const glm::vec2 mapCentre = glm::vec2(corner) * lightSpace.texel;
+    const glm::vec2 keptCentre = glm::vec2(cache.centre) * lightSpace.texel;
+    const float lightDepth = quality.shadowDistance * 3.0f;
     for (const RenderGrid::Cell& cell : grid.cells()) {
         if (cell.entries.empty()) continue;
         const Sphere cellBounds{cell.centre, cell.radius};
@@ -326,8 +339,13 @@ void Renderer::renderCamera(const Camera& camera, const QualitySettings& quality
             if (shown) visible_.add(*mr, e.batchHint[1], distance);
             if (!shadows || !mr->castShadows) continue;
             if (keeping && grid.still(e)) {
-                if (inKept && within(bounds, cache.focus, keptReach)) stillCasters_.add(*mr, e.batchHint[2]);
-            } else if (within(bounds, shadowFocus, casterReach)) {
+                if (inKept && within(bounds, cache.focus, keptReach) &&
+                    lightSpace.reaches(e.centre, e.radius, keptCentre, quality.shadowDistance + marginWorld,
+                                       cache.depthCentre, lightDepth))
+                    stillCasters_.add(*mr, e.batchHint[2]);
+            } else if (within(bounds, shadowFocus, casterReach) &&
+                       lightSpace.reaches(e.centre, e.radius, mapCentre, quality.shadowDistance,
+                                          keeping ? cache.depthCentre : lightSpace.focus.z, lightDepth)) {
                 casters_.add(*mr, e.batchHint[0]);
             }
         }
