@@ -42,6 +42,8 @@ public:
     bool cheapMultisampling() const override { return !softwareRasteriser_; }
     bool countFragments(bool on) override { return fragments_.enable(on, window_->isGles()); }
     FragmentCounts fragmentCounts() const override { return fragments_.lastFrame(); }
+    // Times the streamed instance and overlay vertex buffers were allocated (growth included).
+    int streamAllocations() const { return instances_.allocations() + overlayVertices_.allocations(); }
 
 private:
     explicit GlDevice(std::unique_ptr<Window> window);
