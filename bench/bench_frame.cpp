@@ -71,6 +71,8 @@ struct Config {
     bool fragments = false;   // count each pass's fragments (an OpenGL core context)
 };
 
+double percentile(std::vector<double> v, double p);
+
 // Draw calls per view (walking and, from the car's seat, driving) with their shadow share and
 // the frames that drew the kept shadow map again, and fragments a pixel by pass when counted.
 struct RenderCounts {
@@ -81,7 +83,23 @@ struct RenderCounts {
     double fragments[5] = {};
     double pixels = 0;
     int counted = 0;
-    void add(int phase, const engine::FrameStats& s, const engine::FragmentCounts& f) {
+    // The whole process's CPU time per frame (llvmpipe's threads included): steadier than the
+    // wall clock on a busy machine, where those threads wait for cores.
+    std::vector<double> processMs;
+    double lastProcess = 0;
+    int lastFrame = -2;
+    static double processCpuMs() {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+    }
+    // Every measured frame; settled: the phase's first seconds are over.
+    void add(int frame, int phase, bool settled, const engine::FrameStats& s, const engine::FragmentCounts& f) {
+        const double now = processCpuMs();
+        if (frame == lastFrame + 1) processMs.push_back(now - lastProcess);
+        lastProcess = now;
+        lastFrame = frame;
+        if (!settled) return;
         View& v = view[phase];
         v.calls += s.drawCalls;
         v.shadow += s.shadowDrawCalls;
@@ -95,6 +113,8 @@ struct RenderCounts {
         ++counted;
     }
     void print() const {
+        std::printf("  process CPU per frame median %.3f ms (all threads, %zu frames)\n", percentile(processMs, 0.5),
+                    processMs.size());
         const char* names[2] = {"walking", "driving"};
         for (int p = 0; p < 2; ++p) {
             const View& v = view[p];
@@ -230,8 +250,8 @@ int runOne(const Config& c) {
             parts[kCpu].push_back(c1 - c0);
             drawCalls += runtime.renderer->stats().drawCalls;
             const int phase = f >= driveFrom ? 1 : 0;
-            if (f >= (phase ? driveFrom : walkFrom) + kSettle)
-                counts.add(phase, runtime.renderer->stats(), runtime.renderer->device().fragmentCounts());
+            counts.add(f, phase, f >= (phase ? driveFrom : walkFrom) + kSettle, runtime.renderer->stats(),
+                       runtime.renderer->device().fragmentCounts());
             if (f >= (phase ? driveFrom : walkFrom) + kSettle) {
                 allocs[phase] += a;
                 allocMax[phase] = std::max(allocMax[phase], a);
