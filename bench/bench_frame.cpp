@@ -71,6 +71,70 @@ struct Config {
     std::uint64_t seed = 1;
     int width = 1280, height = 720;
     int traceFrom = -1, traceFrames = 0;
+    bool fragments = false;   // count each pass's fragments (an OpenGL core context)
+};
+
+double percentile(std::vector<double> v, double p);
+
+// Draw calls per view (walking and, from the car's seat, driving) with their shadow share and
+// the frames that drew the kept shadow map again, and fragments a pixel by pass when counted.
+struct RenderCounts {
+    struct View {
+        double calls = 0, shadow = 0;
+        int max = 0, frames = 0, keptRedraws = 0;
+    } view[2];
+    double fragments[5] = {};
+    double pixels = 0;
+    int counted = 0;
+    // The whole process's CPU time per frame (llvmpipe's threads included): steadier than the
+    // wall clock on a busy machine, where those threads wait for cores.
+    std::vector<double> processMs;
+    double lastProcess = 0;
+    int lastFrame = -2;
+    static double processCpuMs() {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+    }
+    // Every measured frame; settled: the phase's first seconds are over.
+    void add(int frame, int phase, bool settled, const engine::FrameStats& s, const engine::FragmentCounts& f) {
+        const double now = processCpuMs();
+        if (frame == lastFrame + 1) processMs.push_back(now - lastProcess);
+        lastProcess = now;
+        lastFrame = frame;
+        if (!settled) return;
+        View& v = view[phase];
+        v.calls += s.drawCalls;
+        v.shadow += s.shadowDrawCalls;
+        v.max = std::max(v.max, s.drawCalls);
+        v.keptRedraws += s.shadowCacheDrawn ? 1 : 0;
+        ++v.frames;
+        if (f.opaque < 0) return;
+        const std::int64_t passes[5] = {f.shadow, f.opaque, f.sky, f.post, f.overlay};
+        for (int i = 0; i < 5; ++i) fragments[i] += static_cast<double>(passes[i]);
+        pixels += static_cast<double>(s.renderSize.x) * s.renderSize.y;
+        ++counted;
+    }
+    void print() const {
+        std::printf("  process CPU per frame median %.3f ms (all threads, %zu frames)\n", percentile(processMs, 0.5),
+                    processMs.size());
+        const char* names[2] = {"walking", "driving"};
+        for (int p = 0; p < 2; ++p) {
+            const View& v = view[p];
+            const double n = std::max(1, v.frames);
+            std::printf("  draw calls %s %.1f (shadow %.1f, max %d), kept shadow map drawn in %d of %d frames\n", names[p],
+                        v.calls / n, v.shadow / n, v.max, v.keptRedraws, v.frames);
+        }
+        if (!counted) return;
+        const char* passes[5] = {"shadow", "opaque", "sky", "post", "overlay"};
+        double total = 0;
+        std::printf("  fragments a pixel:");
+        for (int i = 0; i < 5; ++i) {
+            std::printf(" %s %.2f", passes[i], fragments[i] / pixels);
+            total += fragments[i];
+        }
+        std::printf(", on screen %.2f, all %.2f (%d frames)\n", (total - fragments[0]) / pixels, total / pixels, counted);
+    }
 };
 
 enum Part { kTotal, kPhysics, kSteps, kUi, kRender, kCpu, kParts };
@@ -181,11 +245,13 @@ int runOne(const Config& c) {
     std::unique_ptr<engine::GraphicsDevice> device;
     if (c.device == "gl") {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, {"Roadside bench", c.width, c.height, false, false});
+        device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL,
+                                              {"Roadside bench", c.width, c.height, false, false, !c.fragments});
         if (!device) {
             std::fprintf(stderr, "bench_frame: no GL window\n");
             return 1;
         }
+        if (c.fragments && !device->countFragments(true)) std::fprintf(stderr, "bench_frame: no fragment counts\n");
     }
     int result = 0;
     {
@@ -215,6 +281,7 @@ int runOne(const Config& c) {
         PhaseCounts counts[2];
         const bool syscallsCounted = bench::countSyscalls();
         double drawCalls = 0.0;
+        RenderCounts views;
         int walkFrom = plan.settleFrames, driveFrom = plan.settleFrames + plan.walkFrames;
         while (run.phase() != app::ScriptedRun::Phase::Done) {
             const int f = run.frame();
@@ -242,6 +309,8 @@ int runOne(const Config& c) {
             drawCalls += runtime.renderer->stats().drawCalls;
             const int phase = f >= driveFrom ? 1 : 0;
             if (f >= (phase ? driveFrom : walkFrom) + kSettle) counts[phase].add(before, after);
+            views.add(f, phase, f >= (phase ? driveFrom : walkFrom) + kSettle, runtime.renderer->stats(),
+                      runtime.renderer->device().fragmentCounts());
         }
         runtime.engine.removeSubsystem(&probe);
         const int n = static_cast<int>(parts[kTotal].size());
@@ -255,6 +324,7 @@ int runOne(const Config& c) {
                         percentile(parts[p], 0.99));
         std::printf("  fps %.1f (frames over their summed cost)\n", total > 0.0 ? 1000.0 * n / total : 0.0);
         std::printf("  draw calls per frame %.1f\n", n ? drawCalls / n : 0.0);
+        views.print();
         counts[0].print("walking", syscallsCounted);
         counts[1].print("driving", syscallsCounted);
         std::printf("  car %s, driven to x %.1f, relocations %d\n", run.car() ? run.car()->gameObject().name().c_str() : "none",
@@ -341,6 +411,7 @@ int main(int argc, char** argv) {
     int glFrames = 0;
     cli.add_option("--device", c.device, "null or gl; without it, the whole set in child processes")
         ->check(CLI::IsMember({"null", "gl"}));
+    cli.add_flag("--fragments", c.fragments, "Count each pass's fragments (with --device gl; an OpenGL core context)");
     cli.add_option("--quality", c.quality, "Quality level (0 Low, 1 Medium, 2 High)")->check(CLI::Range(0, 2));
     cli.add_flag("!--no-static-props", c.staticProps, "Remove the world's static props after the scene is built");
     cli.add_option("--frames", c.frames, "Frames of the scripted run")->check(CLI::Range(40, 1000000));

@@ -28,6 +28,10 @@ struct ShadowSetup {
     int mapSize = 1024;
     glm::mat4 lightViewProj{1.0f};
     float depthBias = 0.0f;   // in depth-buffer units, for surfaces facing the light
+    // The kept map of the still casters this map starts from (0: none, it starts clear): this
+    // map's texels are the kept map's from cacheOffset on, at the same depths.
+    int cacheSize = 0;
+    glm::ivec2 cacheOffset{0};
 };
 
 struct ViewSetup {
@@ -73,11 +77,22 @@ struct OverlayRun {
 
 struct FrameStats {
     int drawCalls = 0;
+    int shadowDrawCalls = 0;   // of drawCalls, those into the shadow maps
+    bool shadowCacheDrawn = false;   // the kept map of the still casters was drawn again
     int batches = 0;
     int instances = 0;
     int culled = 0;
     glm::ivec2 renderSize{0};   // the 3D views (the resolution setting)
     glm::ivec2 screenSize{0};   // the overlay, the capture and the shown frame
+};
+
+// Fragments that passed the depth test in each pass of the last counted frame (-1: not counted).
+struct FragmentCounts {
+    std::int64_t shadow = -1;    // into the shadow maps, kept and per frame
+    std::int64_t opaque = -1;    // the views' meshes
+    std::int64_t sky = -1;
+    std::int64_t post = -1;      // the views brought to the screen (the edge filter)
+    std::int64_t overlay = -1;   // labels and the overlay
 };
 
 } // namespace engine

@@ -24,12 +24,14 @@ std::unique_ptr<GlDevice> GlDevice::create(std::unique_ptr<Window> window) {
 GlDevice::GlDevice(std::unique_ptr<Window> window) : window_(std::move(window)) {}
 
 GlDevice::~GlDevice() {
-    glDeleteBuffers(1, &instanceVbo_);
-    glDeleteBuffers(1, &overlayVbo_);
     glDeleteVertexArrays(1, &overlayVao_);
     glDeleteVertexArrays(1, &emptyVao_);
-    glDeleteFramebuffers(1, &shadowFbo_);
-    glDeleteTextures(1, &shadowTex_);
+    glDeleteFramebuffers(1, &maskFbo_);
+    glDeleteTextures(1, &maskTex_);
+    for (DepthMap* m : {&shadow_, &cache_}) {
+        glDeleteFramebuffers(1, &m->fbo);
+        glDeleteTextures(1, &m->texture);
+    }
     glDeleteTextures(1, &atlasTex_);
     for (auto& [id, tex] : images_) glDeleteTextures(1, &tex);
 }
@@ -39,37 +41,28 @@ bool GlDevice::init() {
     if (!scene_.build("scene", shaders::kSceneVertex, shaders::kSceneFragment, gles) ||
         !depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, gles) ||
         !sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles) ||
-        !edgeFilter_.build("edge filter", shaders::kEdgeFilterVertex, shaders::kEdgeFilterFragment, gles) ||
+        !edgeMask_.build("edge mask", shaders::kEdgeFilterVertex, shaders::kEdgeMaskFragment, gles) ||
+        !edgeTiles_.build("edge filter", shaders::kEdgeTileVertex, shaders::kEdgeFilterFragment, gles) ||
         !overlay_.build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, gles))
         return false;
-    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &overlayVao_);
-    glGenBuffers(1, &overlayVbo_);
     glBindVertexArray(overlayVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-    auto attrib = [](GLuint loc, int n, std::size_t offset) {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offset));
-    };
-    attrib(0, 3, offsetof(OverlayVertex, position));
-    attrib(1, 2, offsetof(OverlayVertex, uv));
-    attrib(2, 4, offsetof(OverlayVertex, color));
-    attrib(3, 4, offsetof(OverlayVertex, shape));
-    attrib(4, 4, offsetof(OverlayVertex, params));
+    for (GLuint loc = 0; loc <= 4; ++loc) glEnableVertexAttribArray(loc);
     glBindVertexArray(0);
 
-    glGenTextures(1, &shadowTex_);
-    glGenFramebuffers(1, &shadowFbo_);
-    ensureShadowMap(1);   // a valid depth texture is bound even when shadows are off
+    ensureDepthMap(shadow_, 1);   // a valid depth texture is bound even when shadows are off
 
     scene_.use();
     glUniform1i(scene_.uniform("uShadowMap"), 1);
     overlay_.use();
     glUniform1i(overlay_.uniform("uAtlas"), 0);
     glUniform1i(overlay_.uniform("uImage"), 1);
-    edgeFilter_.use();
-    glUniform1i(edgeFilter_.uniform("uColor"), 0);
+    edgeMask_.use();
+    glUniform1i(edgeMask_.uniform("uColor"), 0);
+    edgeTiles_.use();
+    glUniform1i(edgeTiles_.uniform("uColor"), 0);
+    glUniform1i(edgeTiles_.uniform("uMask"), 1);
     // Mesa's llvmpipe and softpipe and Google's SwiftShader shade every sample.
     std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader"})
@@ -82,13 +75,18 @@ void GlDevice::setFullScreen(bool fullScreen) { window_->setFullScreen(fullScree
 
 void GlDevice::remakeGlObjects() {
     Log::info("Graphics: the GL context was lost; every GL object is made again");
-    for (GlProgram* p : {&scene_, &depth_, &sky_, &edgeFilter_, &overlay_}) p->forget();
+    for (GlProgram* p : {&scene_, &depth_, &sky_, &edgeMask_, &edgeTiles_, &overlay_}) p->forget();
     target_.forget();
     meshes_.forget();
     images_.clear();
-    instanceVbo_ = overlayVao_ = overlayVbo_ = emptyVao_ = 0;
-    shadowTex_ = shadowFbo_ = 0;
-    shadowSize_ = 0;
+    instances_.forget();
+    overlayVertices_.forget();
+    overlayVao_ = emptyVao_ = 0;
+    shadow_ = DepthMap{};
+    cache_ = DepthMap{}; // the renderer sees it gone and draws the still casters again
+    maskTex_ = maskFbo_ = 0;
+    maskSize_ = glm::ivec2(0);
+    fragments_.forget();
     atlasTex_ = 0;
     reportedError_ = false;
     if (!init()) Log::error("Graphics: the shaders do not build in the new GL context");
@@ -98,6 +96,7 @@ void GlDevice::beginFrame(int width, int height, int samples) {
     if (window_->contextLost()) remakeGlObjects();
     ++frame_;
     drawCalls_ = 0;
+    fragments_.beginFrame();
     onScreen_ = false;
     firstView_ = true;
     if (frame_ % 60 == 0) meshes_.evict(frame_, kMeshMaxAge);
@@ -109,10 +108,12 @@ void GlDevice::beginFrame(int width, int height, int samples) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlDevice::ensureShadowMap(int size) {
-    if (size == shadowSize_) return;
-    shadowSize_ = size;
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+void GlDevice::ensureDepthMap(DepthMap& map, int size) {
+    if (size == map.size) return;
+    if (!map.texture) glGenTextures(1, &map.texture);
+    if (!map.fbo) glGenFramebuffers(1, &map.fbo);
+    map.size = size;
+    glBindTexture(GL_TEXTURE_2D, map.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -120,8 +121,8 @@ void GlDevice::ensureShadowMap(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
@@ -129,15 +130,13 @@ void GlDevice::ensureShadowMap(int size) {
         Log::error(fmt::format("Shadow map {}x{} is incomplete", size, size));
 }
 
-void GlDevice::renderShadowMap(const ShadowSetup& shadow, const std::vector<MeshBatch>& batches,
-                               const std::vector<MeshInstance>& instances, bool instanced) {
-    ensureShadowMap(shadow.mapSize);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadow.mapSize, shadow.mapSize);
-    glDisable(GL_SCISSOR_TEST);
+// Depth from the light into the bound map, over what it holds.
+void GlDevice::drawDepth(const ShadowSetup& shadow, const std::vector<MeshBatch>& batches,
+                         const std::vector<MeshInstance>& instances, bool instanced) {
+    if (batches.empty()) return;
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -145,8 +144,41 @@ void GlDevice::renderShadowMap(const ShadowSetup& shadow, const std::vector<Mesh
     glPolygonOffset(1.5f, 3.0f);
     depth_.use();
     glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
+    fragments_.begin(GlFragmentCounter::kShadow);
     drawBatches(batches, instances, instanced);
+    fragments_.end();
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlDevice::renderShadowCache(const ShadowSetup& cache, const std::vector<MeshBatch>& batches,
+                                 const std::vector<MeshInstance>& instances, bool instanced) {
+    ensureDepthMap(cache_, cache.mapSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, cache_.fbo);
+    glViewport(0, 0, cache.mapSize, cache.mapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawDepth(cache, batches, instances, instanced);
+}
+
+void GlDevice::renderShadowMap(const ShadowSetup& shadow, const std::vector<MeshBatch>& batches,
+                               const std::vector<MeshInstance>& instances, bool instanced) {
+    ensureDepthMap(shadow_, shadow.mapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    const glm::ivec2 o = shadow.cacheOffset;
+    const bool fromCache = shadow.cacheSize > 0 && shadow.cacheSize == cache_.size && o.x >= 0 && o.y >= 0 &&
+                           o.x + shadow.mapSize <= cache_.size && o.y + shadow.mapSize <= cache_.size;
+    if (fromCache) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cache_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_.fbo);
+        glBlitFramebuffer(o.x, o.y, o.x + shadow.mapSize, o.y + shadow.mapSize, 0, 0, shadow.mapSize, shadow.mapSize,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+    glViewport(0, 0, shadow.mapSize, shadow.mapSize);
+    if (!fromCache) glClear(GL_DEPTH_BUFFER_BIT);
+    drawDepth(shadow, batches, instances, instanced);
 }
 
 void GlDevice::beginView(const ViewSetup& view) {
@@ -183,7 +215,9 @@ void GlDevice::drawSky() {
     glUniform3fv(sky_.uniform("uLightDir"), 1, glm::value_ptr(view_.lightDirection));
     glUniform3fv(sky_.uniform("uLightColor"), 1, glm::value_ptr(view_.lightColor));
     glBindVertexArray(emptyVao_);
+    fragments_.begin(GlFragmentCounter::kSky);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    fragments_.end();
     glBindVertexArray(0);
     ++drawCalls_;
     glDepthFunc(GL_LESS);
@@ -210,29 +244,28 @@ void GlDevice::drawMeshes(const std::vector<MeshBatch>& batches, const std::vect
     glUniform3fv(scene_.uniform("uFogColor"), 1, glm::value_ptr(view_.fogColor));
     glUniform2f(scene_.uniform("uFog"), view_.fogStart, view_.fogEnd);
     glUniform1i(scene_.uniform("uShadowMode"), static_cast<int>(view_.shadow.mode));
-    glUniform1f(scene_.uniform("uShadowTexel"), 1.0f / static_cast<float>(std::max(1, shadowSize_)));
+    glUniform1f(scene_.uniform("uShadowTexel"), 1.0f / static_cast<float>(std::max(1, shadow_.size)));
     glUniform1f(scene_.uniform("uShadowBias"), view_.shadow.depthBias);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadow_.texture);
     glActiveTexture(GL_TEXTURE0);
+    fragments_.begin(GlFragmentCounter::kOpaque);
     drawBatches(batches, instances, instanced);
+    fragments_.end();
     if (view_.clearColor && view_.sky) drawSky();
 }
 
 void GlDevice::drawBatches(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>& instances,
                            bool instanced) {
-    if (instanced && !instances.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
-                     instances.data(), GL_STREAM_DRAW);
-    }
+    std::size_t start = 0;
+    if (instanced && !instances.empty()) start = instances_.upload(instances.data(), instances.size() * sizeof(MeshInstance));
     for (const MeshBatch& b : batches) {
         if (!b.mesh || b.count == 0 || b.mesh->indices().empty()) continue;
         const GlMeshCache::Entry& e = meshes_.get(*b.mesh, frame_);
         glBindVertexArray(e.vao);
         if (instanced) {
-            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-            std::size_t base = b.first * sizeof(MeshInstance);
+            glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
+            std::size_t base = start + b.first * sizeof(MeshInstance);
             for (GLuint c = 0; c < 4; ++c) {
                 glEnableVertexAttribArray(2 + c);
                 glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
@@ -298,31 +331,68 @@ void GlDevice::bindFrame() const {
 }
 
 void GlDevice::beginOverlay(int width, int height, bool edgeFilter) {
-    // The views go to the window's framebuffer in one pass; the overlay then draws there at
-    // full size.
+    // The views go to the window's framebuffer (copied, and with the edge filter smoothed where
+    // an edge is); the overlay then draws there at full size.
     target_.resolve();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
+    screenSize_ = {width, height};
     if (edgeFilter) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        edgeFilter_.use();
-        glUniform2f(edgeFilter_.uniform("uTexel"), 1.0f / static_cast<float>(target_.width()),
-                    1.0f / static_cast<float>(target_.height()));
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, target_.colorTexture());
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-        ++drawCalls_;
+        filterEdges();
     } else {
         bool same = width == target_.width() && height == target_.height();
         glBlitFramebuffer(0, 0, target_.width(), target_.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                           same ? GL_NEAREST : GL_LINEAR);
     }
-    screenSize_ = {width, height};
     onScreen_ = true;
+}
+
+void GlDevice::filterEdges() {
+    constexpr int kEdgeTile = 16;   // as in the shaders
+    const glm::ivec2 view(target_.width(), target_.height());
+    const glm::ivec2 tiles = (view + (kEdgeTile - 1)) / kEdgeTile;
+    if (!maskTex_) {
+        glGenTextures(1, &maskTex_);
+        glGenFramebuffers(1, &maskFbo_);
+    }
+    if (tiles != maskSize_) {
+        maskSize_ = tiles;
+        glBindTexture(GL_TEXTURE_2D, maskTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tiles.x, tiles.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, maskTex_, 0);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(emptyVao_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, target_.colorTexture());
+    glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
+    glViewport(0, 0, tiles.x, tiles.y);
+    edgeMask_.use();
+    fragments_.begin(GlFragmentCounter::kPost);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    // The views as they are, then the filter over the tiles with an edge.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.resolvedFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, view.x, view.y, 0, 0, screenSize_.x, screenSize_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glViewport(0, 0, screenSize_.x, screenSize_.y);
+    edgeTiles_.use();
+    glUniform2f(edgeTiles_.uniform("uTexel"), 1.0f / static_cast<float>(view.x), 1.0f / static_cast<float>(view.y));
+    glUniform2i(edgeTiles_.uniform("uViewSize"), view.x, view.y);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, maskTex_);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, tiles.x * tiles.y);
+    ++drawCalls_;
+    fragments_.end();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
 }
 
 void GlDevice::drawOverlay(const std::vector<OverlayVertex>& vertices, const std::vector<OverlayRun>& runs,
@@ -350,9 +420,16 @@ void GlDevice::drawOverlay(const std::vector<OverlayVertex>& vertices, const std
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTex_);
     glBindVertexArray(overlayVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    const std::size_t base = overlayVertices_.upload(vertices.data(), vertices.size() * sizeof(OverlayVertex));
+    auto attrib = [base](GLuint loc, int n, std::size_t offset) {
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(base + offset));
+    };
+    attrib(0, 3, offsetof(OverlayVertex, position));
+    attrib(1, 2, offsetof(OverlayVertex, uv));
+    attrib(2, 4, offsetof(OverlayVertex, color));
+    attrib(3, 4, offsetof(OverlayVertex, shape));
+    attrib(4, 4, offsetof(OverlayVertex, params));
+    fragments_.begin(GlFragmentCounter::kOverlay);
     for (const OverlayRun& run : runs) {
         if (run.count == 0 || run.first + run.count > vertices.size()) continue;
         glActiveTexture(GL_TEXTURE1);
@@ -360,6 +437,7 @@ void GlDevice::drawOverlay(const std::vector<OverlayVertex>& vertices, const std
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++drawCalls_;
     }
+    fragments_.end();
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -390,6 +468,7 @@ bool GlDevice::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& heig
 
 void GlDevice::present() {
     if (!onScreen_) beginOverlay(window_->drawableSize().x, window_->drawableSize().y, false);
+    fragments_.endFrame();
     GLenum err = glGetError();
     if (err != GL_NO_ERROR && !reportedError_) {
         reportedError_ = true;

@@ -18,6 +18,8 @@ public:
     void resolve() const;
     // The plain framebuffer's colour (resolve first when multisampled).
     unsigned colorTexture() const { return colorTex_; }
+    // The plain framebuffer, to read the resolved colour from.
+    unsigned resolvedFramebuffer() const { return resolveFbo_ ? resolveFbo_ : drawFbo_; }
     int width() const { return width_; }
     int height() const { return height_; }
     // The context it was made in is gone: forgets the buffers without deleting them; the next

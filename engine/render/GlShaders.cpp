@@ -162,6 +162,52 @@ void main() {
 }
 )";
 
+// Where the edge filter may change a pixel, tile by tile (kEdgeTile pixels of the view a side):
+// one texel per tile, set when the brightness across the tile and its one-pixel border spans
+// more than the filter's threshold at the darkest of them. Every pixel the filter blends lies in
+// a set tile (its neighbourhood is inside the tile's, and its threshold is at least the tile's).
+const char* const kEdgeMaskFragment = R"(
+uniform sampler2D uColor;
+out vec4 fragColor;
+const int kEdgeTile = 16;
+float brightness(vec3 c) { return dot(c, vec3(0.3, 0.59, 0.11)); }
+void main() {
+    ivec2 size = textureSize(uColor, 0);
+    ivec2 origin = ivec2(gl_FragCoord.xy) * kEdgeTile - 1;
+    float lo = 1e9, hi = -1e9;
+    for (int y = 0; y < kEdgeTile + 2; ++y)
+        for (int x = 0; x < kEdgeTile + 2; ++x) {
+            float b = brightness(texelFetch(uColor, clamp(origin + ivec2(x, y), ivec2(0), size - 1), 0).rgb);
+            lo = min(lo, b);
+            hi = max(hi, b);
+        }
+    fragColor = vec4(hi - lo >= max(0.04, lo * 0.15) ? 1.0 : 0.0);
+}
+)";
+
+// The edge filter drawn tile by tile over the views already copied to the screen: one quad per
+// tile of the mask, left empty (all corners on one point) where the mask says no pixel changes.
+const char* const kEdgeTileVertex = R"(
+uniform sampler2D uMask;
+uniform ivec2 uViewSize;
+out vec2 vUv;
+const int kEdgeTile = 16;
+void main() {
+    ivec2 tiles = textureSize(uMask, 0);
+    ivec2 tile = ivec2(gl_InstanceID % tiles.x, gl_InstanceID / tiles.x);
+    if (texelFetch(uMask, tile, 0).r < 0.5) {
+        vUv = vec2(0.0);
+        gl_Position = vec4(-2.0, -2.0, 0.0, 1.0);
+        return;
+    }
+    const int kCorner[6] = int[6](0, 1, 2, 2, 1, 3);   // two triangles of the quad
+    int c = kCorner[gl_VertexID];
+    ivec2 corner = (tile + ivec2(c & 1, c >> 1)) * kEdgeTile;
+    vUv = vec2(min(corner, uViewSize)) / vec2(uViewSize);
+    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 // Overlay quads and 3D labels: a colour, times the atlas coverage (text) or an image texture
 // (premultiplied), cut to rounded corners or a ring by the distance to the shape's rim, which
 // also gives their edges a one-pixel soft fall-off. The output is premultiplied.

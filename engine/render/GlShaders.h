@@ -10,6 +10,8 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kEdgeFilterVertex;
 extern const char* const kEdgeFilterFragment;
+extern const char* const kEdgeMaskFragment;
+extern const char* const kEdgeTileVertex;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
 

@@ -22,7 +22,14 @@ public:
     // Starts a view: clears its depth (the first view of a frame finds it clear already) and,
     // for a solid background, its colour.
     virtual void beginView(const ViewSetup& view) = 0;
-    // Renders the depth of the batches from the light into the shadow map of view.shadow.
+    // Renders the depth of the batches from the light into the kept map of the still casters
+    // (cache.mapSize square, through cache.lightViewProj), which stays until drawn again.
+    virtual void renderShadowCache(const ShadowSetup& cache, const std::vector<MeshBatch>& batches,
+                                   const std::vector<MeshInstance>& instances, bool instanced) = 0;
+    // Whether the kept map is there at that size (a device may lose it with its GL objects).
+    virtual bool hasShadowCache(int size) const = 0;
+    // Renders the depth of the batches from the light into the shadow map of view.shadow, over
+    // the part of the kept map that shadow.cacheSize and cacheOffset name, else over a clear map.
     virtual void renderShadowMap(const ShadowSetup& shadow, const std::vector<MeshBatch>& batches,
                                  const std::vector<MeshInstance>& instances, bool instanced) = 0;
     // The view's opaque meshes, then its sky where they left the background uncovered.
@@ -45,6 +52,11 @@ public:
 
     // Whether several samples a pixel cost little (false on a software rasteriser).
     virtual bool cheapMultisampling() const { return true; }
+    // Counts each pass's fragments from the next frame on (fragmentCounts); false where the
+    // context has no counting queries (OpenGL ES has only any-samples-passed).
+    virtual bool countFragments(bool) { return false; }
+    // The last finished frame's counts.
+    virtual FragmentCounts fragmentCounts() const { return {}; }
 
     // Draw calls issued since beginFrame.
     int drawCalls() const { return drawCalls_; }

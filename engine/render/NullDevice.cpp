@@ -13,13 +13,22 @@ void NullDevice::countBatches(const std::vector<MeshBatch>& batches, bool instan
     for (const MeshBatch& b : batches) drawCalls_ += instanced ? 1 : static_cast<int>(b.count);
 }
 
+void NullDevice::renderShadowCache(const ShadowSetup& cache, const std::vector<MeshBatch>& batches,
+                                   const std::vector<MeshInstance>&, bool instanced) {
+    cacheSize_ = cache.mapSize;
+    countBatches(batches, instanced);
+}
+
 void NullDevice::renderShadowMap(const ShadowSetup&, const std::vector<MeshBatch>& batches,
                                  const std::vector<MeshInstance>&, bool instanced) {
     countBatches(batches, instanced);
 }
 
-void NullDevice::drawMeshes(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>&, bool instanced) {
+void NullDevice::drawMeshes(const std::vector<MeshBatch>& batches, const std::vector<MeshInstance>& instances,
+                            bool instanced) {
     countBatches(batches, instanced);
+    batches_.assign(batches.begin(), batches.end());
+    instances_.assign(instances.begin(), instances.end());
 }
 
 void NullDevice::beginOverlay(int width, int height, bool) {

@@ -62,6 +62,7 @@ void RenderGrid::take(MeshRenderer& r) {
         pending_.pop_back();
     } else if (r.gridCell_ >= 0) {
         Cell& c = cells_[static_cast<std::size_t>(r.gridCell_)];
+        if (still(c.entries[static_cast<std::size_t>(slot)])) ++c.stillVersion;
         c.entries[static_cast<std::size_t>(slot)] = c.entries.back();
         c.entries[static_cast<std::size_t>(slot)].renderer->gridSlot_ = slot;
         c.entries.pop_back();
@@ -76,12 +77,24 @@ void RenderGrid::take(MeshRenderer& r) {
 }
 
 void RenderGrid::settle() {
-    if (cells_.empty()) cells_.push_back(Cell{glm::vec3(0.0f), 0.0f, true, false, {}});
+    ++settles_;
+    if (cells_.empty()) cells_.push_back(Cell{glm::vec3(0.0f), 0.0f, true, false, 0, kNever, {}});
     // Filing reads each renderer's pose, which re-arms its change notice.
     for (MeshRenderer* r : pending_) file(*r);
     pending_.clear();
     for (int i : loose_) refit(cells_[static_cast<std::size_t>(i)]);
     loose_.clear();
+    for (Cell& c : cells_) {
+        if (c.nextStill > settles_) continue;
+        // Members that left before their time leave nothing to change.
+        bool became = false;
+        c.nextStill = kNever;
+        for (const Entry& e : c.entries) {
+            if (e.filedAt + kStillSettles == settles_) became = true;
+            else if (!still(e)) c.nextStill = std::min(c.nextStill, e.filedAt + kStillSettles);
+        }
+        if (became) ++c.stillVersion;
+    }
 }
 
 void RenderGrid::file(MeshRenderer& r) {
@@ -94,7 +107,7 @@ void RenderGrid::file(MeshRenderer& r) {
     int index = kWideCell;
     if (s.radius <= kCellSize) {
         auto [it, added] = cellIndex_.try_emplace(cellKey(s.centre), static_cast<int>(cells_.size()));
-        if (added) cells_.push_back(Cell{s.centre, 0.0f, false, false, {}});
+        if (added) cells_.push_back(Cell{s.centre, 0.0f, false, false, 0, kNever, {}});
         index = it->second;
     }
     Cell& c = cells_[static_cast<std::size_t>(index)];
@@ -120,7 +133,8 @@ void RenderGrid::file(MeshRenderer& r) {
     }
     r.gridCell_ = index;
     r.gridSlot_ = static_cast<int>(c.entries.size());
-    c.entries.push_back(Entry{s.centre, s.radius, &r});
+    c.entries.push_back(Entry{s.centre, s.radius, &r, settles_});
+    c.nextStill = std::min(c.nextStill, settles_ + kStillSettles);
     ++filed_;
 }
 

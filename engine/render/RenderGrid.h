@@ -4,7 +4,8 @@
 // sphere beside it, so the renderer can pass over a whole cell that is out of reach or out of
 // view without touching its members. A renderer that moved or changed its mesh waits in a short
 // list and is filed again at the next settle(). Renderers larger than a cell share one cell that
-// is always looked into.
+// is always looked into. A renderer left where it was filed for kStillSettles settles counts as
+// still (what a cached shadow map may hold); each cell counts the changes of its still members.
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <unordered_map>
@@ -17,13 +18,17 @@ class MeshRenderer;
 class RenderGrid {
 public:
     static constexpr float kCellSize = 64.0f;
+    // Half a second at 60 frames: a body that comes to rest or a pooled item just placed waits
+    // this long before it counts as still.
+    static constexpr std::uint64_t kStillSettles = 30;
 
     struct Entry {
         glm::vec3 centre{0.0f};
         float radius = 0.0f;
         MeshRenderer* renderer = nullptr;
+        std::uint64_t filedAt = 0;   // the settle that filed it
         // The renderer's last batch group in each of its batch sets, checked before it is used.
-        mutable std::uint32_t batchHint[2] = {~0u, ~0u};
+        mutable std::uint32_t batchHint[3] = {~0u, ~0u, ~0u};
     };
     struct Cell {
         // A sphere around every member's sphere; the wide cell's is never tested.
@@ -31,8 +36,12 @@ public:
         float radius = 0.0f;
         bool wide = false;
         bool loose = false;   // lost members since its sphere was last fitted
+        // Changes each time a member becomes still or a still member leaves.
+        std::uint64_t stillVersion = 0;
+        std::uint64_t nextStill = kNever;   // the settle at which the next member becomes still
         std::vector<Entry> entries;
     };
+    static constexpr std::uint64_t kNever = ~std::uint64_t(0);
 
     static RenderGrid& shared();
 
@@ -47,6 +56,7 @@ public:
     void settle();
 
     const std::vector<Cell>& cells() const { return cells_; }
+    bool still(const Entry& e) const { return settles_ - e.filedAt >= kStillSettles; }
     // Filed renderers; those waiting for settle() are not counted.
     std::size_t filed() const { return filed_; }
 
@@ -60,6 +70,7 @@ private:
     std::vector<MeshRenderer*> pending_;
     std::vector<int> loose_;   // cells whose bounds may be larger than their members need
     std::size_t filed_ = 0;
+    std::uint64_t settles_ = kStillSettles;   // so nothing filed counts as still before its time
 };
 
 } // namespace engine

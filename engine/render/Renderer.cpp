@@ -48,32 +48,50 @@ struct Frustum {
     }
 };
 
-// An orthographic light view of the square of side 2 * extent around focus, snapped to whole
-// shadow-map texels so the shadows do not shimmer as the camera moves.
-glm::mat4 lightViewProjection(glm::vec3 dir, glm::vec3 focus, float extent, int mapSize) {
-    glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::mat4 rot = glm::lookAtLH(glm::vec3(0.0f), dir, up);
-    glm::vec3 f = glm::vec3(rot * glm::vec4(focus, 1.0f));
-    float texel = 2.0f * extent / static_cast<float>(mapSize);
-    f.x = std::floor(f.x / texel) * texel;
-    f.y = std::floor(f.y / texel) * texel;
-    float depth = extent * 3.0f;
-    glm::mat4 view = glm::translate(glm::mat4(1.0f), glm::vec3(-f.x, -f.y, -(f.z - depth))) * rot;
-    glm::mat4 proj = glm::orthoLH_NO(-extent, extent, -extent, extent, 0.0f, depth * 2.0f);
-    return proj * view;
+// The light's view of the world: its rotation, the shadow focus in the light's space and the size
+// of one shadow-map texel. Maps snap to whole texels, so the shadows do not shimmer as the camera
+// moves, and a map and the kept map around it share one texel grid.
+struct LightSpace {
+    glm::mat4 rotation;
+    glm::vec3 focus;
+    float texel;
+    LightSpace(glm::vec3 dir, glm::vec3 worldFocus, float extent, int mapSize) {
+        glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        rotation = glm::lookAtLH(glm::vec3(0.0f), dir, up);
+        focus = glm::vec3(rotation * glm::vec4(worldFocus, 1.0f));
+        texel = 2.0f * extent / static_cast<float>(mapSize);
+    }
+    // Whether the sphere can cast into the square of half side halfSide around centre (light
+    // units) within the depth range around depthCentre: what lies beside it or behind the near
+    // plane leaves the map as it is.
+    bool reaches(const glm::vec3& c, float r, glm::vec2 centre, float halfSide, float depthCentre, float depth) const {
+        const glm::vec3 p = glm::vec3(rotation * glm::vec4(c, 1.0f));
+        return std::abs(p.x - centre.x) <= halfSide + r && std::abs(p.y - centre.y) <= halfSide + r &&
+               std::abs(p.z - depthCentre) <= depth + r;
+    }
+    glm::ivec2 snapped() const {
+        return {static_cast<int>(std::floor(focus.x / texel)), static_cast<int>(std::floor(focus.y / texel))};
+    }
+    // The square of side 2 * extent whose lower corner is extent short of the texel corner,
+    // its depth range 6 * extent deep around depthCentre.
+    glm::mat4 viewProjection(glm::ivec2 corner, float depthCentre, float extent) const {
+        const float depth = extent * 3.0f;
+        glm::vec3 at(static_cast<float>(corner.x) * texel, static_cast<float>(corner.y) * texel, depthCentre - depth);
+        glm::mat4 view = glm::translate(glm::mat4(1.0f), -at) * rotation;
+        return glm::orthoLH_NO(-extent, extent, -extent, extent, 0.0f, depth * 2.0f) * view;
+    }
+};
+
+// The depth range stays that of the map's own extent when the kept map is wider, so both give
+// one depth to a point.
+glm::mat4 keptViewProjection(const LightSpace& ls, glm::ivec2 centre, float depthCentre, float extent, float halfSide) {
+    const float depth = extent * 3.0f;
+    glm::vec3 at(static_cast<float>(centre.x) * ls.texel, static_cast<float>(centre.y) * ls.texel, depthCentre - depth);
+    glm::mat4 view = glm::translate(glm::mat4(1.0f), -at) * ls.rotation;
+    return glm::orthoLH_NO(-halfSide, halfSide, -halfSide, halfSide, 0.0f, depth * 2.0f) * view;
 }
 
 } // namespace
-
-std::size_t Renderer::BatchKeyHash::operator()(const BatchKey& k) const {
-    std::size_t h = std::hash<const void*>()(k.mesh);
-    for (int i = 0; i < 4; ++i) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &k.color[i], sizeof bits);
-        h = h * 31 + bits;
-    }
-    return h;
-}
 
 void Renderer::BatchSet::clear() {
     for (std::uint32_t& n : counts) n = 0;
@@ -82,35 +100,47 @@ void Renderer::BatchSet::clear() {
     instances.clear();
 }
 
-void Renderer::BatchSet::add(const MeshRenderer& mr, std::uint32_t& hint) {
-    const BatchKey key{mr.mesh().get(), mr.material.color};
-    if (hint >= keys.size() || !(keys[hint] == key)) {
-        Memo& m = memo[(BatchKeyHash()(key) * 0x9e3779b97f4a7c15ull) >> 57];
-        if (!m.key.mesh || !(m.key == key)) {
-            auto [it, isNew] = index.try_emplace(key, static_cast<std::uint32_t>(keys.size()));
+void Renderer::BatchSet::add(const MeshRenderer& mr, std::uint32_t& hint, float distance) {
+    const Mesh* mesh = mr.mesh().get();
+    if (hint >= keys.size() || keys[hint] != mesh) {
+        Memo& m = memo[(std::hash<const void*>()(mesh) * 0x9e3779b97f4a7c15ull) >> 57];
+        if (!m.mesh || m.mesh != mesh) {
+            auto [it, isNew] = index.try_emplace(mesh, static_cast<std::uint32_t>(keys.size()));
             if (isNew) {
-                keys.push_back(key);
+                keys.push_back(mesh);
                 counts.push_back(0);
             }
-            m.key = key;
+            m.mesh = mesh;
             m.group = it->second;
         }
         hint = m.group;
     }
     ++counts[hint];
-    added.push_back({hint, &mr});
+    added.push_back({distance, static_cast<std::uint32_t>(added.size()), hint, &mr});
 }
 
-void Renderer::BatchSet::finish() {
-    // Each group's instances go straight to their place in the frame's list: one copy each.
-    offsets.resize(counts.size());
-    std::uint32_t total = 0;
-    for (std::size_t g = 0; g < counts.size(); ++g) {
-        offsets[g] = total;
-        if (counts[g] == 0) continue;
-        batches.push_back({keys[g].mesh, total, counts[g]});
-        total += counts[g];
+void Renderer::BatchSet::finish(bool nearFirst) {
+    if (nearFirst)
+        std::sort(added.begin(), added.end(), [](const Added& a, const Added& b) {
+            return a.distance < b.distance || (a.distance == b.distance && a.order < b.order);
+        });
+    // The batches in the order their first instance comes; each group's instances then go
+    // straight to their place in the frame's list: one copy each.
+    constexpr std::uint32_t kUnseen = ~0u;
+    offsets.assign(counts.size(), kUnseen);
+    for (const Added& a : added) {
+        std::uint32_t& slot = offsets[a.group];
+        if (slot != kUnseen) continue;
+        slot = static_cast<std::uint32_t>(batches.size());
+        batches.push_back({keys[a.group], 0, counts[a.group]});
     }
+    std::uint32_t total = 0;
+    for (MeshBatch& b : batches) {
+        b.first = total;
+        total += b.count;
+    }
+    for (std::uint32_t& slot : offsets)
+        if (slot != kUnseen) slot = batches[slot].first;
     // Grown by doubling: a resize of the cleared list would take exactly the new total, and so
     // allocate again at every frame with a few more instances than any before.
     if (total > instances.capacity()) instances.reserve(std::max<std::size_t>(total, 2 * instances.capacity()));
@@ -225,57 +255,133 @@ void Renderer::renderCamera(const Camera& camera, const QualitySettings& quality
         view.lightColor = glm::vec3(light->color) * light->intensity;
     }
 
-    // Visible renderers, grouped by mesh and material.
+    // Visible renderers, grouped by mesh.
     glm::mat4 viewProj = view.proj * view.view;
     Frustum frustum(viewProj);
     bool shadows = light && light->shadows != LightShadows::None && quality.shadows != ShadowMode::Off;
     glm::vec3 shadowFocus = camPos + ct.forward() * (quality.shadowDistance * 0.6f);
     visible_.clear();
     casters_.clear();
+    stillCasters_.clear();
     const RenderGrid& grid = RenderGrid::shared();
+
+    // The kept map of the still casters is a margin of an eighth of the map wider on each side,
+    // at the same texel size, and stays while this frame's map lies within it.
+    ShadowSetup kept;
+    const LightSpace lightSpace(view.lightDirection, shadowFocus, quality.shadowDistance, std::max(1, quality.shadowMapSize));
+    const glm::ivec2 corner = lightSpace.snapped();
+    const int margin = quality.shadowMapSize / 8;
+    const float marginWorld = static_cast<float>(margin) * lightSpace.texel;
+    const bool keeping = shadows && shadowCaching_ && margin > 0;
+    ShadowCache& cache = shadowCache_;
+    if (keeping) {
+        const bool sameLight = cache.valid && cache.lightDirection == view.lightDirection &&
+                               cache.mapSize == quality.shadowMapSize && cache.extent == quality.shadowDistance &&
+                               device_->hasShadowCache(quality.shadowMapSize + 2 * margin);
+        const glm::ivec2 off = corner - cache.centre;
+        cache.valid = sameLight && std::abs(off.x) <= margin && std::abs(off.y) <= margin &&
+                      std::abs(lightSpace.focus.z - cache.depthCentre) <= marginWorld;
+        if (!cache.valid) {
+            cache.lightDirection = view.lightDirection;
+            cache.mapSize = quality.shadowMapSize;
+            cache.extent = quality.shadowDistance;
+            cache.centre = corner;
+            cache.depthCentre = lightSpace.focus.z;
+            cache.focus = shadowFocus;
+        }
+    } else {
+        cache.valid = false;
+    }
+
     // Distances compared squared (both sides are positive): no square root per renderer. A caster
     // lies within its reach of the shadow focus, a shown mesh at most its reach from the camera.
+    // The kept map reaches as far from the focus it was drawn for, plus its margin.
     const float casterReach = quality.shadowDistance * 1.5f;
-    const auto casts = [&](const Sphere& b) {
-        const float reach = casterReach + b.radius;
-        return glm::dot(b.centre - shadowFocus, b.centre - shadowFocus) < reach * reach;
+    const float keptReach = casterReach + 2.0f * marginWorld;
+    const auto within = [](const Sphere& b, glm::vec3 from, float reach) {
+        reach += b.radius;
+        return glm::dot(b.centre - from, b.centre - from) < reach * reach;
     };
-    const auto inView = [&](const Sphere& b) {
+    const auto inView = [&](const Sphere& b, float& distance) {
         const float reach = drawDistance + b.radius;
-        return glm::dot(b.centre - camPos, b.centre - camPos) <= reach * reach && frustum.intersects(b);
+        distance = glm::dot(b.centre - camPos, b.centre - camPos);
+        return distance <= reach * reach && frustum.intersects(b);
     };
+    // The still versions of the cells in the kept map's reach: a change there draws it again.
+    if (keeping) {
+        std::uint64_t keptCells = 0;
+        for (std::size_t ci = 0; ci < grid.cells().size(); ++ci) {
+            const RenderGrid::Cell& cell = grid.cells()[ci];
+            if (!cell.entries.empty() && (cell.wide || within(Sphere{cell.centre, cell.radius}, cache.focus, keptReach)))
+                keptCells = (keptCells * 0x100000001b3ull) ^ (ci * 0x9e3779b97f4a7c15ull + cell.stillVersion);
+        }
+        if (keptCells != cache.cells) cache.valid = false;
+        cache.cells = keptCells;
+    }
+    const bool gatherStill = keeping && !cache.valid;
+    // The squares of this frame's map and of the kept map in the light's units, and half the
+    // depth range of both.
+    const glm::vec2 mapCentre = glm::vec2(corner) * lightSpace.texel;
+    const glm::vec2 keptCentre = glm::vec2(cache.centre) * lightSpace.texel;
+    const float lightDepth = quality.shadowDistance * 3.0f;
     for (const RenderGrid::Cell& cell : grid.cells()) {
         if (cell.entries.empty()) continue;
-        if (!cell.wide) {
-            const Sphere bounds{cell.centre, cell.radius};
-            if (!(shadows && casts(bounds)) && !inView(bounds)) {
-                stats_.culled += static_cast<int>(cell.entries.size());
-                continue;
-            }
+        const Sphere cellBounds{cell.centre, cell.radius};
+        float distance = 0.0f;
+        const bool inKept = gatherStill && (cell.wide || within(cellBounds, cache.focus, keptReach));
+        if (!cell.wide && !inKept && !(shadows && within(cellBounds, shadowFocus, casterReach)) &&
+            !inView(cellBounds, distance)) {
+            stats_.culled += static_cast<int>(cell.entries.size());
+            continue;
         }
         for (const RenderGrid::Entry& e : cell.entries) {
             const Sphere bounds{e.centre, e.radius};
             const MeshRenderer* mr = e.renderer;
-            const bool caster = shadows && mr->castShadows && casts(bounds);
-            const bool shown = inView(bounds);
+            const bool shown = inView(bounds, distance);
             if (!shown) ++stats_.culled;
-            if (caster) casters_.add(*mr, e.batchHint[0]);
-            if (shown) visible_.add(*mr, e.batchHint[1]);
+            if (shown) visible_.add(*mr, e.batchHint[1], distance);
+            if (!shadows || !mr->castShadows) continue;
+            if (keeping && grid.still(e)) {
+                if (inKept && within(bounds, cache.focus, keptReach) &&
+                    lightSpace.reaches(e.centre, e.radius, keptCentre, quality.shadowDistance + marginWorld,
+                                       cache.depthCentre, lightDepth))
+                    stillCasters_.add(*mr, e.batchHint[2]);
+            } else if (within(bounds, shadowFocus, casterReach) &&
+                       lightSpace.reaches(e.centre, e.radius, mapCentre, quality.shadowDistance,
+                                          keeping ? cache.depthCentre : lightSpace.focus.z, lightDepth)) {
+                casters_.add(*mr, e.batchHint[0]);
+            }
         }
     }
-    visible_.finish();
-    casters_.finish();
+    visible_.finish(true);
+    casters_.finish(false);
 
     if (shadows) {
+        const int drawCallsBefore = device_->drawCalls();
         bool soft = light->shadows == LightShadows::Soft && quality.shadows == ShadowMode::Soft;
         view.shadow.mode = soft ? ShadowMode::Soft : ShadowMode::Hard;
         view.shadow.mapSize = quality.shadowMapSize;
-        view.shadow.lightViewProj =
-            lightViewProjection(view.lightDirection, shadowFocus, quality.shadowDistance, quality.shadowMapSize);
+        view.shadow.lightViewProj = lightSpace.viewProjection(corner, keeping ? cache.depthCentre : lightSpace.focus.z,
+                                                              quality.shadowDistance);
         // One texel of the map, in depth units of the light's depth range.
         view.shadow.depthBias = (2.0f * quality.shadowDistance / static_cast<float>(quality.shadowMapSize)) /
                                 (quality.shadowDistance * 6.0f);
+        if (keeping) {
+            if (!cache.valid) {
+                stillCasters_.finish(false);
+                kept = view.shadow;
+                kept.mapSize = quality.shadowMapSize + 2 * margin;
+                kept.lightViewProj = keptViewProjection(lightSpace, cache.centre, cache.depthCentre, quality.shadowDistance,
+                                                        quality.shadowDistance + marginWorld);
+                device_->renderShadowCache(kept, stillCasters_.batches, stillCasters_.instances, instancing_);
+                cache.valid = true;
+                stats_.shadowCacheDrawn = true;
+            }
+            view.shadow.cacheSize = quality.shadowMapSize + 2 * margin;
+            view.shadow.cacheOffset = corner - cache.centre + glm::ivec2(margin);
+        }
         device_->renderShadowMap(view.shadow, casters_.batches, casters_.instances, instancing_);
+        stats_.shadowDrawCalls += device_->drawCalls() - drawCallsBefore;
     }
     device_->beginView(view);
     device_->drawMeshes(visible_.batches, visible_.instances, instancing_);

@@ -38,6 +38,10 @@ public:
     void setInstancing(bool on) { instancing_ = on; }
     bool instancing() const { return instancing_; }
 
+    // Static casters drawn once into a kept shadow map and copied each frame; on by default.
+    void setShadowCaching(bool on) { shadowCaching_ = on; }
+    bool shadowCaching() const { return shadowCaching_; }
+
     // Draws with these settings instead of the quality level's (benchmarks compare them).
     void pinQuality(std::optional<QualitySettings> quality) { pinnedQuality_ = quality; }
 
@@ -50,27 +54,22 @@ public:
     void render() override;
 
 private:
-    struct BatchKey {
-        const Mesh* mesh;
-        glm::vec4 color;
-        bool operator==(const BatchKey& o) const { return mesh == o.mesh && color == o.color; }
-    };
-    struct BatchKeyHash {
-        std::size_t operator()(const BatchKey& k) const;
-    };
-    // Mesh instances grouped by mesh and material, reused from frame to frame.
+    // Mesh instances grouped by mesh (each instance carries its own colour), reused from frame
+    // to frame.
     struct BatchSet {
-        std::unordered_map<BatchKey, std::uint32_t, BatchKeyHash> index;
+        std::unordered_map<const Mesh*, std::uint32_t> index;
         // A small direct-mapped memo in front of the index: most lookups of a frame hit it.
         struct Memo {
-            BatchKey key{nullptr, glm::vec4(0.0f)};
+            const Mesh* mesh = nullptr;
             std::uint32_t group = 0;
         };
         std::array<Memo, 128> memo{};
-        std::vector<BatchKey> keys;           // each group's mesh and colour
+        std::vector<const Mesh*> keys;        // each group's mesh
         std::vector<std::uint32_t> counts;    // each group's instances this frame
         std::vector<std::uint32_t> offsets;
         struct Added {
+            float distance;   // squared, from the camera; 0 where the order does not matter
+            std::uint32_t order;
             std::uint32_t group;
             const MeshRenderer* renderer;
         };
@@ -79,8 +78,22 @@ private:
         std::vector<MeshInstance> instances;
         void clear();
         // hint is the group this renderer went to last time, kept by the caller.
-        void add(const MeshRenderer& mr, std::uint32_t& hint);
-        void finish();
+        void add(const MeshRenderer& mr, std::uint32_t& hint, float distance = 0.0f);
+        // nearFirst: the batches in the order of their nearest instance, and each batch's
+        // instances nearest first, so the depth test turns away what lies behind.
+        void finish(bool nearFirst);
+    };
+    // The static casters' shadow map, drawn once and copied under the moving casters each frame
+    // until the shadow focus leaves its margin or a still caster in its reach changes.
+    struct ShadowCache {
+        bool valid = false;
+        glm::vec3 lightDirection{0.0f};
+        int mapSize = 0;
+        float extent = 0.0f;
+        glm::ivec2 centre{0};   // in texels of the light's view
+        float depthCentre = 0.0f;
+        glm::vec3 focus{0.0f};  // the shadow focus it was drawn for
+        std::uint64_t cells = 0;   // the still versions of the cells in its reach, hashed
     };
 
     void renderCamera(const Camera& camera, const QualitySettings& quality, int width, int height);
@@ -91,13 +104,16 @@ private:
     std::vector<std::pair<int, OverlayPass>> overlayPasses_;
     int nextPassId_ = 1;
     bool instancing_ = true;
+    bool shadowCaching_ = true;
     bool fullScreen_ = false;
     std::optional<QualitySettings> pinnedQuality_;
     FrameStats stats_;
     int capturesWritten_ = 0;
     std::vector<Camera*> cameras_;
     BatchSet visible_;
-    BatchSet casters_;
+    BatchSet casters_;        // the moving casters, or all of them when nothing is kept
+    BatchSet stillCasters_;   // the still ones, gathered when the kept map is drawn again
+    ShadowCache shadowCache_;
     DrawList2D overlay_;
     std::vector<OverlayVertex> overlayVertices_;
     std::vector<OverlayRun> overlayRuns_;

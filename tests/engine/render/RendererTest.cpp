@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/Quality.h"
+#include "engine/render/RenderGrid.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel3D.h"
 #include "engine/render/Textures.h"
@@ -50,7 +51,7 @@ protected:
         o->transform().setPosition(pos);
         return o->addComponent<MeshRenderer>(std::move(mesh), engine::Material{color});
     }
-    // 10 boxes of one colour, 5 of another, 3 spheres: three batches of 18 instances.
+    // 10 boxes of one colour, 5 of another, 3 spheres: two meshes, 18 instances.
     void threeKinds() {
         auto box = Mesh::box();
         auto sphere = Mesh::sphere();
@@ -67,23 +68,135 @@ protected:
 
 } // namespace
 
-TEST_F(RendererTest, InstancingDrawsOneCallPerMeshAndMaterial) {
+TEST_F(RendererTest, InstancingDrawsOneCallPerMesh) {
     threeKinds();
     struct Case {
         bool instancing;
         int quality;
         int drawCalls;
     };
-    // Quality 0 has no shadow pass; quality 1 draws the casters into the shadow map first.
-    const Case cases[] = {{true, 0, 3}, {false, 0, 18}, {true, 1, 6}, {false, 1, 36}};
+    // Quality 0 has no shadow pass; quality 1 draws the casters into the shadow map first (none
+    // has stood still long enough to go into the kept map yet).
+    const Case cases[] = {{true, 0, 2}, {false, 0, 18}, {true, 1, 4}, {false, 1, 36}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "instancing " << c.instancing << " quality " << c.quality);
         renderer.setInstancing(c.instancing);
         Application::setQualityLevel(c.quality);
         engine.step();
-        EXPECT_EQ(renderer.stats().batches, 3);
+        EXPECT_EQ(renderer.stats().batches, 2);
         EXPECT_EQ(renderer.stats().instances, 18);
         EXPECT_EQ(renderer.stats().drawCalls, c.drawCalls);
+    }
+}
+
+// The opaque pass goes nearest first, batch by batch and within each batch, so the depth test
+// turns away what lies behind; each instance keeps its own colour in a batch of its mesh.
+TEST_F(RendererTest, OpaqueBatchesAndTheirInstancesGoNearestFirst) {
+    auto box = Mesh::box();
+    auto sphere = Mesh::sphere();
+    auto cone = Mesh::box({0.5f, 2.0f, 0.5f});
+    struct Prop {
+        std::shared_ptr<const Mesh> mesh;
+        float z;
+        float red;
+    };
+    const Prop props[] = {{box, 40, 0.1f}, {sphere, 12, 0.2f}, {box, 9, 0.3f}, {cone, 30, 0.4f},
+                          {sphere, 5, 0.5f}, {box, 25, 0.6f}, {cone, 60, 0.7f}, {sphere, 50, 0.8f}};
+    for (const Prop& p : props) prop(p.mesh, {0, 0, p.z}, {p.red, 1, 1, 1});
+    engine.step();
+    auto* device = dynamic_cast<engine::NullDevice*>(&renderer.device());
+    ASSERT_NE(device, nullptr);
+    const auto& batches = device->batchesDrawn();
+    const auto& instances = device->instancesDrawn();
+    // Nearest of each: the sphere at 5, the box at 9, the cone at 30.
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_EQ(batches[0].mesh, sphere.get());
+    EXPECT_EQ(batches[1].mesh, box.get());
+    EXPECT_EQ(batches[2].mesh, cone.get());
+    ASSERT_EQ(instances.size(), 8u);
+    const float order[] = {5, 12, 50, 9, 25, 40, 30, 60};
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "instance " << i);
+        const float z = instances[i].model[3].z;
+        EXPECT_EQ(z, order[i]);
+        for (const Prop& p : props) {
+            if (p.z == z) {
+                EXPECT_EQ(instances[i].color.r, p.red);
+            }
+        }
+    }
+}
+
+// The still casters go into a kept shadow map once; each frame draws only the moving ones over a
+// copy of it. The kept map is drawn again when the shadow focus leaves its margin, when a still
+// caster in its reach moves, leaves or joins, or when the light or the map changes; and only then.
+TEST_F(RendererTest, StillCastersAreKeptInAShadowMapDrawnAgainOnlyWhenItMust) {
+    Application::setQualityLevel(1);   // a 1024 map of 80 m: a margin of 10 m
+    auto box = Mesh::box();
+    std::vector<MeshRenderer*> still;
+    for (int i = 0; i < 6; ++i) still.push_back(prop(box, {static_cast<float>(i * 2 - 5), 0, 15}));
+    MeshRenderer* far = prop(box, {0, 0, 400});
+    MeshRenderer* mover = prop(Mesh::sphere(), {2, 0, 12});
+    float t = 0.0f;
+    auto frame = [&] {
+        t += 0.1f;
+        mover->transform().setPosition({2.0f + std::sin(t), 0, 12});
+        engine.step();
+        return renderer.stats();
+    };
+    // Until they have stood still for half a second every caster is drawn each frame (over a
+    // kept map that holds nothing yet).
+    for (std::uint64_t i = 0; i < engine::RenderGrid::kStillSettles; ++i) {
+        engine::FrameStats s = frame();
+        ASSERT_EQ(s.shadowCacheDrawn, i == 0) << "frame " << i;
+        ASSERT_EQ(s.shadowDrawCalls, 2) << "frame " << i;
+    }
+    engine::FrameStats first = frame();
+    EXPECT_TRUE(first.shadowCacheDrawn);
+    EXPECT_EQ(first.shadowDrawCalls, 2);   // the still boxes into the kept map, the sphere over it
+    for (int i = 0; i < 5; ++i) {
+        engine::FrameStats s = frame();
+        EXPECT_FALSE(s.shadowCacheDrawn);
+        EXPECT_EQ(s.shadowDrawCalls, 1);
+    }
+
+    engine::Transform& cam = camera->transform();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool drawnAgain;
+    };
+    const std::vector<Case> cases = {
+        {"the camera turns a little", [&] { cam.setEulerAngles({0, 2, 0}); }, false},
+        {"the camera walks 4 m", [&] { cam.setPosition(cam.position() + glm::vec3(4, 0, 0)); }, false},
+        {"the camera jumps 300 m and back", [&] {
+             cam.setPosition(cam.position() + glm::vec3(300, 0, 0));
+             frame();
+             cam.setPosition(cam.position() - glm::vec3(300, 0, 0));
+         }, true},
+        {"the camera moves 30 m on", [&] { cam.setPosition(cam.position() + glm::vec3(30, 0, 0)); }, true},
+        {"a still box is moved", [&] { still[0]->transform().setPosition({-5, 1, 15}); }, true},
+        {"a still box is switched off", [&] { still[1]->setEnabled(false); }, true},
+        {"a box far out of reach moves", [&] { far->transform().setPosition({10, 0, 400}); }, false},
+        {"a new box is placed", [&] { prop(box, {3, 0, 18}); }, false},
+        {"the sun turns", [&] { light->transform().setEulerAngles({55, 10, 0}); }, true},
+        {"the quality level changes", [&] { Application::setQualityLevel(2); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(frame().shadowCacheDrawn, c.drawnAgain);
+        // Whatever changed stands still again, and the kept map stays.
+        for (std::uint64_t i = 0; i <= engine::RenderGrid::kStillSettles; ++i) frame();
+        EXPECT_FALSE(frame().shadowCacheDrawn);
+        EXPECT_EQ(renderer.stats().shadowDrawCalls, 1);
+    }
+    // Without the kept map every caster is drawn in every frame.
+    renderer.setShadowCaching(false);
+    for (int i = 0; i < 3; ++i) {
+        engine::FrameStats s = frame();
+        EXPECT_FALSE(s.shadowCacheDrawn);
+        EXPECT_EQ(s.shadowDrawCalls, 2);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlDevice.h"
 #include "engine/render/Font.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -445,5 +446,45 @@ TEST_F(WindowRenderTest, SlantedEdgesSoftenAboveLowQuality) {
     Application::setQualityLevel(2);
     int high = between();
     EXPECT_GT(high, low + 100) << "low " << low << ", high " << high;
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+// The instance and overlay vertices go through buffers allocated once: steady frames, and frames
+// with fewer instances, refill them in place; only an upload past a quarter of one grows it.
+TEST_F(WindowRenderTest, StreamedBuffersAreAllocatedOnceAndGrowOnlyForMore) {
+    addCamera({0, 0, 0}, {0, 0, 0});
+    addLight({50, 30, 0}, engine::LightShadows::Soft);
+    auto* device = dynamic_cast<engine::GlDevice*>(&renderer->device());
+    ASSERT_NE(device, nullptr);
+    renderer->addOverlayPass([](engine::DrawList2D& list, int, int) {
+        for (int i = 0; i < 50; ++i) {
+            const float x = 10.0f + 4.0f * static_cast<float>(i);
+            list.rect({x, 10.0f}, {x + 3.0f, 13.0f}, glm::vec4(1));
+        }
+    });
+    auto box = Mesh::box(glm::vec3(0.05f));
+    std::vector<engine::GameObject*> many;
+    auto grid = [&](int n) {
+        for (int i = static_cast<int>(many.size()); i < n; ++i) {
+            engine::GameObject* o = engine.createObject("prop");
+            o->transform().setPosition({static_cast<float>(i % 100) * 0.06f - 3.0f, static_cast<float>(i / 100) * 0.06f - 1.0f, 6.0f});
+            o->addComponent<engine::MeshRenderer>(box, engine::Material{kBoxColor});
+            many.push_back(o);
+        }
+    };
+    struct Step {
+        int instances;
+        int frames;
+        int allocations;   // after those frames
+    };
+    // 1 MiB holds 13,107 instances of 80 bytes; a quarter of it 3,276.
+    const Step steps[] = {{500, 1, 2}, {500, 40, 2}, {3000, 40, 2}, {100, 20, 2}, {6000, 1, 3}, {6000, 40, 3}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.instances << " instances");
+        grid(s.instances);
+        for (std::size_t i = 0; i < many.size(); ++i) many[i]->setActive(static_cast<int>(i) < s.instances);
+        for (int f = 0; f < s.frames; ++f) engine.step();
+        EXPECT_EQ(device->streamAllocations(), s.allocations);
+    }
     EXPECT_EQ(log.errorCount(), 0);
 }
