@@ -299,9 +299,12 @@ TEST(BotSoak, InvariantsHoldEveryGameSecond) {
 // Found by the soak: a small loose body the player walked onto was pressed into the ground and
 // flung out of the world (seed 2: bread at 159 m/s at game second 2549). The walker now passes
 // through light loose bodies (the character controller's tests show it in a small scene); this
-// replay of the seed that flung it takes half a minute, too long for every run: run it by hand
-// with --gtest_also_run_disabled_tests.
-TEST(BotSoak, DISABLED_ALooseBodyIsNeverFlungOutOfTheWorld) {
+// replays the seed that flung it. Half a minute of the plain build; the sanitizer build, ten times
+// slower, leaves it to scripts/soak.sh, whose hour covers it.
+TEST(BotSoak, ALooseBodyIsNeverFlungOutOfTheWorld) {
+#ifdef ROADSIDE_ASAN
+    GTEST_SKIP() << "too long under the sanitizers";
+#endif
     const Soak soak = play(2600, 2);
     soak.print();
     EXPECT_LT(soak.checks.fastest, 30.0f) << soak.checks.fastestName;
