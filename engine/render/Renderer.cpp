@@ -69,8 +69,13 @@ struct LightSpace {
         return std::abs(p.x - centre.x) <= halfSide + r && std::abs(p.y - centre.y) <= halfSide + r &&
                std::abs(p.z - depthCentre) <= depth + r;
     }
+    // The texel the focus is in; (0, 0) where there is no map to snap to (shadows off) or the
+    // focus is beyond any texel number.
     glm::ivec2 snapped() const {
-        return {static_cast<int>(std::floor(focus.x / texel)), static_cast<int>(std::floor(focus.y / texel))};
+        constexpr float kMost = 1e9f;
+        const glm::vec2 cell = glm::floor(glm::vec2(focus.x, focus.y) / texel);
+        if (!(std::abs(cell.x) < kMost) || !(std::abs(cell.y) < kMost)) return {0, 0};
+        return {static_cast<int>(cell.x), static_cast<int>(cell.y)};
     }
     // The square of side 2 * extent whose lower corner is extent short of the texel corner,
     // its depth range 6 * extent deep around depthCentre.
