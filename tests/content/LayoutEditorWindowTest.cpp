@@ -18,13 +18,7 @@ const Shape kEditorShapes[] = {{"Phone20by9", 2400, 1080}, {"Wide16by9", 1920, 1
 class LayoutEditorWindow : public ::testing::TestWithParam<Shape>, protected touch_layout::TouchLayoutFixture {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::WindowOptions options;
-        options.width = GetParam().width;
-        options.height = GetParam().height;
-        auto device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
-        ASSERT_NE(device, nullptr) << "no GL window";
-        start(options.width, options.height, std::move(device));
+        startInWindow(GetParam().width, GetParam().height);
     }
     void TearDown() override { stop(); }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -27,6 +28,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/UiLayoutCheck.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -58,6 +60,16 @@ protected:
         o.dataDir = dir.path();
         o.buildSettingsPath = dir.file("none.toml");
         game = std::make_unique<app::GameRuntime>(o, std::move(device));
+    }
+    // The same in a GL window of that size (SDL's offscreen driver where there is no display).
+    void startInWindow(int width, int height) {
+        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::WindowOptions options;
+        options.width = width;
+        options.height = height;
+        auto device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
+        ASSERT_NE(device, nullptr) << "no GL window";
+        start(width, height, std::move(device));
     }
     void stop() {
         game.reset();

@@ -19,13 +19,7 @@ using ui_shapes::Shape;
 class UiShapesWindow : public ::testing::TestWithParam<Shape>, protected ui_shapes::UiShapesFixture {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::WindowOptions options;
-        options.width = GetParam().width;
-        options.height = GetParam().height;
-        auto device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
-        ASSERT_NE(device, nullptr) << "no GL window";
-        start(options.width, options.height, std::move(device));
+        startInWindow(GetParam().width, GetParam().height);
     }
     void TearDown() override { stop(); }
 

@@ -21,13 +21,7 @@ constexpr const char* kLost = "Graphics: the GL context was lost; every GL objec
 class ContextLossWindow : public ::testing::Test, protected ui_shapes::UiShapesFixture {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::WindowOptions options;
-        options.width = kW;
-        options.height = kH;
-        auto device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
-        ASSERT_NE(device, nullptr) << "no GL window";
-        start(kW, kH, std::move(device));
+        startInWindow(kW, kH);
         window = SDL_GL_GetCurrentWindow();
         ASSERT_NE(window, nullptr);
     }
