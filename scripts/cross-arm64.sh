@@ -42,7 +42,12 @@ file "$build/app/roadside"
 # - the window tests (label window): a display and a GL driver under emulation;
 # - tests that fork the game and kill it (Kill, StoreFaults, the browser opener): a child forked
 #   from a threaded process spins for ever under qemu-user;
-# - the two tests that open a real OpenAL device: opening it never returns under qemu-user.
+# - the tests that open a real OpenAL device (the device's own, the sound device lost and back,
+#   the app going to the background): opening it never returns under qemu-user;
+# - the replay tests, which start the game's own binary through the shell: an arm64 program
+#   runs there only where the kernel hands it to qemu (binfmt_misc), which this script leaves be;
+# - the bot replay of 2,600 game seconds that once flung a body, ten times slower under emulation.
 cd "$build"
 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ctest -j "$jobs" --timeout 600 -LE window \
-  -E 'Kill|StoreFaults|BrowserOpener|OpenALDevice\.|AudioRecording\.' --output-on-failure
+  -E 'Kill|StoreFaults|BrowserOpener|OpenALDevice\.|AudioRecording\.|SoundDeviceLoss\.|Background\.|Replay\.|NeverFlung' \
+  --output-on-failure
