@@ -4,6 +4,7 @@
 #include "engine/storage/DiskSpace.h"
 #include "engine/storage/SqliteStatement.h"
 #include "engine/storage/StoreFaults.h"
+#include "engine/storage/StoreFiles.h"
 
 #include <sqlite3.h>
 
@@ -18,10 +19,9 @@
 
 namespace engine {
 
-namespace {
+using namespace store_files;
 
-// The files SQLite keeps beside a database.
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+namespace {
 
 // Failures of the system around the file: the file itself may be fine, so it is left in place.
 bool isEnvironmentError(int code) {
@@ -56,57 +56,6 @@ bool exec(sqlite3* db, const char* sql, std::string& why) {
     return false;
 }
 
-enum class Kind { Missing, Regular, Other };
-
-// What sits at path, found without opening it. A link is other whatever it points to: a store
-// is never written through one, so a link in its place is moved aside like any damage.
-Kind kindOf(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return Kind::Missing;
-    return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
-}
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool deniedWrite(const std::string& path) {
-    return ::access(path.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES || errno == EPERM);
-}
-
-// The file or its folder (where the WAL companions go) cannot be written.
-bool readOnlyHere(const std::string& path) {
-    return deniedWrite(folderOf(path)) || (kindOf(path) == Kind::Regular && deniedWrite(path));
-}
-
-// An SQLite URI for path with one query parameter.
-std::string uriFor(const std::string& path, const char* query) {
-    std::string uri = path.starts_with('/') ? "file://" : "file:";
-    for (char c : path) {
-        if (c == '%' || c == '?' || c == '#') {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
-            uri += hex;
-        } else {
-            uri += c;
-        }
-    }
-    return uri + "?" + query;
-}
-
-// Makes the file at path owner-only (0600) whatever the umask; with create, makes it empty when
-// missing (SQLite takes an empty file as a new database, and gives its -wal and -shm the file's
-// mode). A link or anything else but a regular file is left alone.
-void ownerOnly(const std::string& path, bool create) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0), 0600);
-    if (fd < 0) return;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != 0600) ::fchmod(fd, 0600);
-    ::close(fd);
-}
-
 // The open files, for keepLastGoodCopies.
 struct OpenFiles {
     std::mutex mutex;
@@ -119,49 +68,12 @@ OpenFiles& openFiles() {
     return *f;
 }
 
-bool syncFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
-// Copies the whole of source into the new file `fresh` by SQLite's online backup, synced to
-// disk. On failure fills why and code and removes what was written.
-bool copyInto(sqlite3* source, const std::string& fresh, std::string& why, int& code) {
-    ::unlink(fresh.c_str());
-    ownerOnly(fresh, true);
-    sqlite3* dest = nullptr;
-    code = sqlite3_open_v2(fresh.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    if (code == SQLITE_OK) {
-        // No journal of its own: a copy that is interrupted is never put in place anyway.
-        sqlite3_exec(dest, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
-        sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
-        if (backup) {
-            sqlite3_backup_step(backup, -1);
-            code = sqlite3_backup_finish(backup);
-        } else {
-            code = sqlite3_errcode(dest);
-        }
-        if (code != SQLITE_OK) why = sqlite3_errmsg(dest);
-    } else {
-        why = dest ? sqlite3_errmsg(dest) : "out of memory";
-    }
-    sqlite3_close_v2(dest);
-    if (code == SQLITE_OK && !syncFile(fresh)) {
-        why = std::strerror(errno);
-        code = errno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR;
-    }
-    if (code != SQLITE_OK) ::unlink(fresh.c_str());
-    return code == SQLITE_OK;
-}
-
 } // namespace
 
 SqliteFile::SqliteFile(std::string path, std::string owner, std::span<const std::string_view> migrations, Loader load,
                        Options options)
-    : path_(std::move(path)), owner_(std::move(owner)), migrations_(migrations), load_(std::move(load)),
-      options_(std::move(options)) {
+    : path_(std::move(path)), folder_(folderOf(path_)), place_(path_), owner_(std::move(owner)), migrations_(migrations),
+      load_(std::move(load)), options_(std::move(options)) {
     open();
     std::lock_guard lock(openFiles().mutex);
     openFiles().files.insert(this);
@@ -241,7 +153,7 @@ void SqliteFile::open() {
     case Opened::Ok:
         if (holdsRows(db_)) keepLastGoodCopy();
         else restoreWhenEmpty(state);
-        notePlace();
+        place_.note();
         return;
     case Opened::Newer:
         Log::error(owner_ + ": " + path_ + " was written by a newer version of the game (" + why +
@@ -258,7 +170,7 @@ void SqliteFile::open() {
         if (tryOpen(path_, Access::ReadWrite, whyCopy) == Opened::Ok) {
             Log::error(owner_ + ": could not read " + path_ + " (" + why + "); restored its last good copy");
             copiedAt_ = now();
-            notePlace();
+            place_.note();
             return;
         }
         why += "; its restored copy: " + whyCopy;
@@ -272,7 +184,7 @@ void SqliteFile::open() {
     Log::error(owner_ + ": could not read " + path_ + " (" + why + ") nor a last good copy; moved it to " + aside +
                " and starting empty");
     std::string whyFresh;
-    if (tryOpen(path_, Access::ReadWrite, whyFresh) == Opened::Ok) notePlace();
+    if (tryOpen(path_, Access::ReadWrite, whyFresh) == Opened::Ok) place_.note();
     else Log::error(owner_ + ": could not create " + path_ + " (" + whyFresh + "); nothing will be saved");
 }
 
@@ -305,7 +217,7 @@ void SqliteFile::restoreWhenEmpty(const std::string& state) {
 
 void SqliteFile::openReadOnly() {
     readOnly_ = true;
-    reportReadOnlyFolder(folderOf(path_));
+    reportReadOnlyFolder(folder_);
     struct stat st {};
     const bool missing = ::lstat(path_.c_str(), &st) != 0;
     if (missing || (S_ISREG(st.st_mode) && st.st_size == 0)) {
@@ -431,6 +343,9 @@ SqliteFile::Opened SqliteFile::checkAndLoad(Access access, std::string& why, boo
     // committed state; synchronous=NORMAL keeps that atomicity and skips the fsync per commit.
     if (!exec(db_, "PRAGMA journal_mode=WAL", why) || !exec(db_, "PRAGMA synchronous=NORMAL", why))
         return fail(sqlFault());
+    if (options_.walSizeLimit >= 0 &&
+        !exec(db_, ("PRAGMA journal_size_limit = " + std::to_string(options_.walSizeLimit)).c_str(), why))
+        return fail(sqlFault());
     keepFilesOnClose(false);
     return Opened::Ok;
 }
@@ -550,7 +465,7 @@ std::string SqliteFile::moveAsideAndStartEmpty() {
     readOnly_ = false;
     const std::string aside = moveAside();
     std::string why;
-    if (tryOpen(path_, Access::ReadWrite, why) == Opened::Ok) notePlace();
+    if (tryOpen(path_, Access::ReadWrite, why) == Opened::Ok) place_.note();
     else Log::error(owner_ + ": could not create " + path_ + " (" + why + "); nothing will be saved");
     return aside;
 }
@@ -566,18 +481,18 @@ SqliteStatement* SqliteFile::kept(std::string_view sql) {
 
 bool SqliteFile::transaction(const Writer& write) {
     if (readOnly_) return false;
-    if (deniedWrite(folderOf(path_))) {
+    if (deniedWrite(folder_)) {
         // Nothing can be made there (the WAL's companions, the copy, a fresh file): no save
         // until it can be written again, as when the folder was read-only from the start.
         lastCode_ = SQLITE_READONLY;
         if (options_.logFailedWrites)
             StoreFaults::report(StoreFault::ReadOnlyFolder, path_,
-                                owner_ + ": the data folder " + folderOf(path_) +
+                                owner_ + ": the data folder " + folder_ +
                                     " became read-only; nothing is saved while it stays so");
         return false;
     }
     if (db_) {
-        if (const std::string why = whyGone(); !why.empty()) startFresh(why);
+        if (const std::string why = place_.whyGone(); !why.empty()) startFresh(why);
     } else if (reopen_) {
         startFresh("");
     }
@@ -617,7 +532,8 @@ void SqliteFile::saved() {
     StoreFaults::cleared(path_);
     wholeWrite_ = false;
     savedSinceCopy_ = true;
-    notePlace();
+    // A WAL cut back after a checkpoint is shorter than the check before the save saw it.
+    if (options_.walSizeLimit >= 0) place_.noteWal();
     // A store the save left empty (a new game) takes its copy with it at once, so the next
     // start does not bring back what the player cleared.
     if (!copiedAt_ || now() - *copiedAt_ >= options_.copyEvery || !holdsRows(db_)) keepLastGoodCopy();
@@ -633,31 +549,6 @@ bool SqliteFile::reportFault(const std::string& why) {
                         owner_ + ": cannot save to " + path_ + " (" + why + "): " +
                             (full ? "the disk is full" : "the disk is read-only") + "; the game plays on unsaved");
     return true;
-}
-
-void SqliteFile::notePlace() {
-    const auto at = [](const std::string& name) {
-        Place place;
-        struct stat st {};
-        if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) place = {true, st.st_dev, st.st_ino, st.st_size};
-        return place;
-    };
-    placeDb_ = at(path_);
-    placeWal_ = at(path_ + "-wal");
-}
-
-std::string SqliteFile::whyGone() const {
-    const auto check = [](const std::string& name, const Place& was, const char* what) -> std::string {
-        if (!was.present) return "";
-        struct stat st {};
-        if (::lstat(name.c_str(), &st) != 0) return std::string(what) + " was removed";
-        if (!S_ISREG(st.st_mode) || st.st_dev != was.dev || st.st_ino != was.ino)
-            return std::string(what) + " was replaced by another file";
-        if (st.st_size < was.size) return std::string(what) + " was cut short";
-        return "";
-    };
-    std::string why = check(path_, placeDb_, "it");
-    return why.empty() ? check(path_ + "-wal", placeWal_, "its WAL") : why;
 }
 
 void SqliteFile::startFresh(const std::string& why) {
@@ -686,7 +577,7 @@ void SqliteFile::startFresh(const std::string& why) {
     std::string whyFresh;
     reopen_ = tryOpen(path_, Access::ReadWrite, whyFresh, false) != Opened::Ok;
     wholeWrite_ = true;
-    if (!reopen_) notePlace();
+    if (!reopen_) place_.note();
 }
 
 bool SqliteFile::use(const Loader& use) const { return db_ && use(db_); }

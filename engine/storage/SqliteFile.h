@@ -25,6 +25,8 @@
 // - A file of a newer schema version (from a newer version of the game) is read without being
 //   changed and kept for that version; nothing is saved to it.
 // - A write that fails on a full disk asks DiskSpace for room and is tried once more.
+#include "engine/storage/StorePlace.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -34,8 +36,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <sys/types.h>
 
 struct sqlite3;
 
@@ -65,6 +65,9 @@ public:
         std::chrono::steady_clock::duration copyEvery = std::chrono::minutes(1);
         // The clock of copyEvery; empty: the steady clock.
         std::function<std::chrono::steady_clock::time_point()> clock;
+        // Bytes the WAL is cut back to after a checkpoint (PRAGMA journal_size_limit); -1: it is
+        // reused from its start and never shrinks.
+        long long walSizeLimit = -1;
     };
 
     // migrations[i] takes the schema from version i to version i + 1 (PRAGMA user_version).
@@ -116,14 +119,6 @@ private:
     enum class Opened { Ok, Damaged, Newer, Failed };
     enum class Access { ReadWrite, ReadOnly };
     enum class Restored { Yes, NoCopy, Failed };
-    // What was at a path: a regular file's device, inode and size.
-    struct Place {
-        bool present = false;
-        dev_t dev = 0;
-        ino_t ino = 0;
-        off_t size = 0;
-    };
-
     void open();
     void openReadOnly();
     // Opens file and reads it through the loader (unless load is false); on failure fills why.
@@ -138,13 +133,10 @@ private:
     // withRows: only a copy that holds rows comes back.
     Restored restoreLastGoodCopy(bool withRows = false);
     std::chrono::steady_clock::time_point now() const;
-    void notePlace();
-    // Why the file at the path is no longer the one open ("" when it is).
-    std::string whyGone() const;
     // Closes the file that went away, sets aside what is left at the path and opens a fresh
     // one there, without loading (the owner's memory is newer).
     void startFresh(const std::string& why);
-    // After a commit: the faults are over, the place is noted, the copy kept when it is due.
+    // After a commit: the faults are over, the copy kept when it is due.
     void saved();
     // Says a failed save through StoreFaults when it is one of its faults; false otherwise.
     bool reportFault(const std::string& why);
@@ -157,6 +149,8 @@ private:
     bool roomMade(int code) const;
 
     std::string path_;
+    std::string folder_;
+    StorePlace place_; // the file and its WAL as of the last open or save
     std::string owner_;
     std::span<const std::string_view> migrations_;
     Loader load_;
@@ -166,7 +160,6 @@ private:
     std::vector<std::pair<std::string_view, std::unique_ptr<SqliteStatement>>> kept_;
     bool readOnly_ = false;
     int lastCode_ = 0; // SQLite's result code of the last failed step of an open or a save
-    Place placeDb_, placeWal_; // the file and its WAL after the last open or save
     bool wholeWrite_ = false;
     bool reopen_ = false;       // closed by startFresh without a fresh file: the next save tries again
     bool copyKept_ = false;     // the copy holds rows this file could not bring back: never replaced

@@ -86,11 +86,11 @@ void AnalyticsReporter::openOutbox() {
     options.keepLastGoodCopy = false;
     options.askForSpace = false;
     options.logFailedWrites = false;
-    file_ = std::make_unique<engine::SqliteFile>(path_, "Analytics", kMigrations, checkShape, options);
     // Checkpoints often and keeps the WAL short, so the outbox's files stay near its bound.
+    options.walSizeLimit = 65536;
+    file_ = std::make_unique<engine::SqliteFile>(path_, "Analytics", kMigrations, checkShape, options);
     file_->use([](sqlite3* db) {
-        return sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 16; PRAGMA journal_size_limit = 65536", nullptr, nullptr,
-                            nullptr) == SQLITE_OK;
+        return sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 16", nullptr, nullptr, nullptr) == SQLITE_OK;
     });
 }
 
