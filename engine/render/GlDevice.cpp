@@ -387,7 +387,7 @@ void GlDevice::filterEdges() {
     glUniform2i(edgeTiles_.uniform("uViewSize"), view.x, view.y);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, maskTex_);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, tiles.x * tiles.y);
+    glDrawArrays(GL_TRIANGLES, 0, 6 * tiles.x * tiles.y);
     ++drawCalls_;
     fragments_.end();
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -187,6 +187,8 @@ void main() {
 
 // The edge filter drawn tile by tile over the views already copied to the screen: one quad per
 // tile of the mask, left empty (all corners on one point) where the mask says no pixel changes.
+// Six vertices a tile in one plain draw, not one instance a tile: a software rasteriser runs and
+// allocates for each instance.
 const char* const kEdgeTileVertex = R"(
 uniform sampler2D uMask;
 uniform ivec2 uViewSize;
@@ -194,14 +196,15 @@ out vec2 vUv;
 const int kEdgeTile = 16;
 void main() {
     ivec2 tiles = textureSize(uMask, 0);
-    ivec2 tile = ivec2(gl_InstanceID % tiles.x, gl_InstanceID / tiles.x);
+    int index = gl_VertexID / 6;
+    ivec2 tile = ivec2(index % tiles.x, index / tiles.x);
     if (texelFetch(uMask, tile, 0).r < 0.5) {
         vUv = vec2(0.0);
         gl_Position = vec4(-2.0, -2.0, 0.0, 1.0);
         return;
     }
     const int kCorner[6] = int[6](0, 1, 2, 2, 1, 3);   // two triangles of the quad
-    int c = kCorner[gl_VertexID];
+    int c = kCorner[gl_VertexID % 6];
     ivec2 corner = (tile + ivec2(c & 1, c >> 1)) * kEdgeTile;
     vUv = vec2(min(corner, uViewSize)) / vec2(uViewSize);
     gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
