@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -221,3 +222,30 @@ TEST(LastGoodCopy, FollowsTheSavesAtMostOnceAMinute) {
 }
 
 } // namespace
+
+// A store whose WAL SQLite cuts back after each checkpoint (a size limit) finds it shorter than
+// before a save without anyone having touched it: that is never taken for a loss.
+TEST(StoreLostWhileRunning, AWalCutBackBySqliteItselfIsNoLoss) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("outbox.db");
+    static constexpr std::string_view kSchema[] = {"CREATE TABLE rows (id INTEGER PRIMARY KEY, body BLOB)"};
+    engine::SqliteFile::Options options;
+    options.walSizeLimit = 0;
+    engine::SqliteFile file(path, "Outbox", kSchema, [](sqlite3*) { return true; }, options);
+    ASSERT_TRUE(file.use([](sqlite3* db) {
+        return sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 2", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }));
+    engine::StoreFaults::takeUnshown();
+    engine::LogCapture log;
+    std::uintmax_t largestWal = 0;
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(file.transaction([](sqlite3* db) {
+            return sqlite3_exec(db, "INSERT INTO rows (body) VALUES (zeroblob(6000))", nullptr, nullptr, nullptr) ==
+                   SQLITE_OK;
+        })) << "save " << i;
+        largestWal = std::max(largestWal, fs::file_size(path + "-wal"));
+    }
+    EXPECT_EQ(log.errorCount(), 0);
+    EXPECT_EQ(engine::StoreFaults::takeUnshown(), std::nullopt);
+    EXPECT_LT(fs::file_size(path + "-wal"), largestWal) << "the limit cut the WAL back";
+}
