@@ -24,7 +24,7 @@ float easeAxis(float value, float target, float dt) {
 }
 } // namespace
 
-Input::Input(Engine& engine) : CurrentSubsystem(engine), engine_(engine) {
+Input::Input(Engine& engine) : CurrentSubsystem(engine, SubsystemOrder::Input), engine_(engine) {
 }
 
 Input::~Input() = default;
