@@ -1,6 +1,7 @@
 #include "engine/core/CurrentSubsystem.h"
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -52,6 +53,24 @@ TEST(CurrentSubsystemTest, TheNewestLiveInstanceIsCurrent) {
             EXPECT_EQ(currentName(), c.currentAfter[i]) << "after " << c.steps[i];
         }
     }
+}
+
+// Four made, then destroyed in every order: after each, the newest still alive is current.
+TEST(CurrentSubsystemTest, AnyOrderOfDestructionLeavesTheNewestLiveOneCurrent) {
+    std::vector<int> order = {0, 1, 2, 3};
+    do {
+        SCOPED_TRACE(testing::Message() << "destroyed in the order " << order[0] << order[1] << order[2] << order[3]);
+        Engine e;
+        std::vector<std::unique_ptr<Probe>> live;
+        for (int i = 0; i < 4; ++i) live.push_back(std::make_unique<Probe>(e, std::to_string(i)));
+        for (int gone : order) {
+            live[static_cast<std::size_t>(gone)].reset();
+            std::string newest = "none";
+            for (const auto& p : live)
+                if (p) newest = p->name;
+            EXPECT_EQ(currentName(), newest);
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
 }
 
 namespace {
