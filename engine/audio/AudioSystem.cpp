@@ -44,7 +44,7 @@ std::unique_ptr<AudioDevice> makeDevice(AudioBackend backend, const std::string&
 } // namespace
 
 AudioSystem::AudioSystem(Engine& engine, AudioBackend backend, const std::string& recordPath)
-    : CurrentSubsystem(engine), engine_(engine), device_(makeDevice(backend, recordPath)), seenUnscaledNs_(engine.time().unscaledNs) {
+    : CurrentSubsystem(engine, SubsystemOrder::Audio), engine_(engine), device_(makeDevice(backend, recordPath)), seenUnscaledNs_(engine.time().unscaledNs) {
     device_->setMasterGain(g_masterVolume);
     device_->setPausedAll(g_paused);
 }

@@ -363,8 +363,13 @@ GameObject* Engine::instantiate(const Template& t, glm::vec3 position, glm::quat
 
 // --- subsystems and the frame
 
+// The list stays in SubsystemOrder, each after those of its place hooked before it: every hook
+// of the frame walks it front to back.
 void Engine::addSubsystem(Subsystem* s) {
-    if (std::find(subsystems_.begin(), subsystems_.end(), s) == subsystems_.end()) subsystems_.push_back(s);
+    if (std::find(subsystems_.begin(), subsystems_.end(), s) != subsystems_.end()) return;
+    const auto after = std::upper_bound(subsystems_.begin(), subsystems_.end(), s->order(),
+                                        [](SubsystemOrder order, const Subsystem* o) { return order < o->order(); });
+    subsystems_.insert(after, s);
 }
 
 void Engine::removeSubsystem(Subsystem* s) {

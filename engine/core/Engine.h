@@ -86,7 +86,7 @@ public:
     const TimeState& time() const { return time_; }
     RoutineScheduler& routines() { return routines_; }
 
-    // --- subsystems (not owned), hooked in the order added
+    // --- subsystems (not owned), run at each hook in their SubsystemOrder (Subsystem.h)
     void addSubsystem(Subsystem* s);
     void removeSubsystem(Subsystem* s);
 

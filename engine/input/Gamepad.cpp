@@ -28,7 +28,7 @@ bool validAxis(PadAxis a) { return static_cast<int>(a) >= 0 && a < PadAxis::Coun
 
 } // namespace
 
-Gamepad::Gamepad(Engine& engine) : CurrentSubsystem(engine) {}
+Gamepad::Gamepad(Engine& engine) : CurrentSubsystem(engine, SubsystemOrder::Gamepad) {}
 
 Gamepad::~Gamepad() = default;
 

@@ -24,7 +24,7 @@ float easeAxis(float value, float target, float dt) {
 }
 } // namespace
 
-Input::Input(Engine& engine) : CurrentSubsystem(engine), engine_(engine) {
+Input::Input(Engine& engine) : CurrentSubsystem(engine, SubsystemOrder::Input), engine_(engine) {
 }
 
 Input::~Input() = default;
@@ -107,81 +107,19 @@ void Input::setKeysHeldBack(std::function<bool()> heldBack) { heldBack_ = std::m
 void Input::frameBegin() {
     if (observer_) observer_(queue_);
     const bool heldBack = heldBack_ && heldBack_();
-    down_.fill(false);
-    up_.fill(false);
-    mouseDown_.fill(false);
-    mouseUp_.fill(false);
-    mouseDelta_ = glm::vec2(0.0f);
-    scroll_ = glm::vec2(0.0f);
-    // Fingers lifted last frame are gone; the rest start this frame stationary.
-    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                  [](const Touch& t) {
-                                      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                  }),
-                   touches_.end());
-    for (Touch& t : touches_) {
-        t.phase = TouchPhase::Stationary;
-        t.deltaPosition = glm::vec2(0.0f);
-    }
-    if (heldBack) {
-        for (int k = 0; k < kKeys; ++k) up_[k] = std::exchange(held_[k], false);
-        for (int b = 1; b < 3; ++b) mouseUp_[b] = std::exchange(mouseHeld_[b], false);
-    }
-    auto findTouch = [this](int id) -> Touch* {
-        for (Touch& t : touches_)
-            if (t.fingerId == id) return &t;
-        return nullptr;
-    };
+    startFrame(heldBack);
     for (const Event& e : queue_) {
         switch (e.kind) {
         case Event::KeyDown:
-            if (heldBack) break;
-            if (!held_[e.code]) down_[e.code] = true;
-            held_[e.code] = true;
-            break;
         case Event::KeyUp:
-            if (held_[e.code]) up_[e.code] = true;
-            held_[e.code] = false;
-            break;
-        case Event::MouseMove: mouse_ = e.pos; break;
-        case Event::MouseMotion: mouseDelta_ += e.pos; break;
-        case Event::MouseWheel: scroll_ += e.pos; break;
+        case Event::MouseMove:
+        case Event::MouseMotion:
+        case Event::MouseWheel:
         case Event::MouseDown:
-            if (heldBack && e.code != 0) break;
-            if (e.code >= 0 && e.code < 3) {
-                if (!mouseHeld_[e.code]) mouseDown_[e.code] = true;
-                mouseHeld_[e.code] = true;
-            }
-            break;
-        case Event::MouseUp:
-            if (e.code >= 0 && e.code < 3) {
-                if (mouseHeld_[e.code]) mouseUp_[e.code] = true;
-                mouseHeld_[e.code] = false;
-            }
-            break;
+        case Event::MouseUp: applyKeyOrMouse(e, heldBack); break;
         case Event::TouchDown:
-            touched_ = true;
-            if (Touch* t = findTouch(e.code)) {
-                t->position = e.pos;
-                t->phase = TouchPhase::Began;
-            } else {
-                touches_.push_back({e.code, e.pos, glm::vec2(0.0f), TouchPhase::Began});
-            }
-            break;
         case Event::TouchMove:
-            if (Touch* t = findTouch(e.code)) {
-                t->deltaPosition += e.pos - t->position;
-                t->position = e.pos;
-                if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-            }
-            break;
-        case Event::TouchUp:
-            if (Touch* t = findTouch(e.code)) {
-                t->deltaPosition += e.pos - t->position;
-                t->position = e.pos;
-                t->phase = TouchPhase::Ended;
-            }
-            break;
+        case Event::TouchUp: applyTouch(e); break;
         case Event::Accelerometer: acceleration_ = {e.pos.x, e.pos.y, e.z}; break;
         case Event::KindCount: break;
         }
@@ -190,6 +128,84 @@ void Input::frameBegin() {
     float dt = static_cast<float>(engine_.time().unscaledDelta);
     horizontal_ = easeAxis(horizontal_, rawAxis("Horizontal"), dt);
     vertical_ = easeAxis(vertical_, rawAxis("Vertical"), dt);
+}
+
+// What lasts one frame starts over; fingers lifted last frame are gone and the rest start this
+// frame stationary. While held back, held keys and the right and middle buttons are let go.
+void Input::startFrame(bool heldBack) {
+    down_.fill(false);
+    up_.fill(false);
+    mouseDown_.fill(false);
+    mouseUp_.fill(false);
+    mouseDelta_ = glm::vec2(0.0f);
+    scroll_ = glm::vec2(0.0f);
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = glm::vec2(0.0f);
+    }
+    if (heldBack) {
+        for (int k = 0; k < kKeys; ++k) up_[k] = std::exchange(held_[k], false);
+        for (int b = 1; b < 3; ++b) mouseUp_[b] = std::exchange(mouseHeld_[b], false);
+    }
+}
+
+// While held back, no key and no button but the left one goes down.
+void Input::applyKeyOrMouse(const Event& e, bool heldBack) {
+    switch (e.kind) {
+    case Event::KeyDown:
+        if (heldBack) break;
+        if (!held_[e.code]) down_[e.code] = true;
+        held_[e.code] = true;
+        break;
+    case Event::KeyUp:
+        if (held_[e.code]) up_[e.code] = true;
+        held_[e.code] = false;
+        break;
+    case Event::MouseMove: mouse_ = e.pos; break;
+    case Event::MouseMotion: mouseDelta_ += e.pos; break;
+    case Event::MouseWheel: scroll_ += e.pos; break;
+    case Event::MouseDown:
+        if (heldBack && e.code != 0) break;
+        if (e.code >= 0 && e.code < 3) {
+            if (!mouseHeld_[e.code]) mouseDown_[e.code] = true;
+            mouseHeld_[e.code] = true;
+        }
+        break;
+    case Event::MouseUp:
+        if (e.code >= 0 && e.code < 3) {
+            if (mouseHeld_[e.code]) mouseUp_[e.code] = true;
+            mouseHeld_[e.code] = false;
+        }
+        break;
+    default: break;
+    }
+}
+
+// A finger down again before its lift was seen begins anew in its place; moves and lifts of a
+// finger not down are dropped.
+void Input::applyTouch(const Event& e) {
+    Touch* t = nullptr;
+    for (Touch& each : touches_)
+        if (each.fingerId == e.code) {
+            t = &each;
+            break;
+        }
+    if (e.kind == Event::TouchDown) {
+        touched_ = true;
+        if (!t) {
+            touches_.push_back({e.code, e.pos, glm::vec2(0.0f), TouchPhase::Began});
+            return;
+        }
+        t->position = e.pos;
+        t->phase = TouchPhase::Began;
+        return;
+    }
+    if (!t) return;
+    t->deltaPosition += e.pos - t->position;
+    t->position = e.pos;
+    if (e.kind == Event::TouchUp) t->phase = TouchPhase::Ended;
+    else if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
 }
 
 } // namespace engine

@@ -104,6 +104,9 @@ public:
 
 private:
     float rawAxis(const std::string& name) const;
+    void startFrame(bool heldBack);
+    void applyKeyOrMouse(const Event& e, bool heldBack);
+    void applyTouch(const Event& e);
 
     Engine& engine_;
     std::vector<Event> queue_;

@@ -33,7 +33,7 @@ private:
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : CurrentSubsystem(engine, "physics world"), engine_(engine) {
+PhysicsWorld::PhysicsWorld(Engine& engine) : CurrentSubsystem(engine, SubsystemOrder::Physics, "physics world"), engine_(engine) {
     layerMatrix_.fill(0xffffffffu);
     BulletHeap::install();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();

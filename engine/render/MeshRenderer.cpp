@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderGrid.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 
@@ -9,20 +10,23 @@ namespace engine {
 
 void MeshRenderer::setMesh(std::shared_ptr<const Mesh> m) {
     mesh_ = std::move(m);
-    RenderGrid::shared().moved(*this);
+    if (grid_) grid_->moved(*this);
 }
 
+// A renderer made later files every mesh renderer enabled by then (Renderer's constructor).
 void MeshRenderer::onEnable() {
     gameObject().addWatcher(this);
-    RenderGrid::shared().add(*this);
+    if (Renderer* renderer = Renderer::current()) renderer->grid().add(*this);
 }
 
 void MeshRenderer::onDisable() {
     gameObject().removeWatcher(this);
-    RenderGrid::shared().remove(*this);
+    if (grid_) grid_->remove(*this);
 }
 
-void MeshRenderer::poseChanged(GameObject&) { RenderGrid::shared().moved(*this); }
+void MeshRenderer::poseChanged(GameObject&) {
+    if (grid_) grid_->moved(*this);
+}
 
 const MeshRenderer::WorldSphere& MeshRenderer::worldSphere() const {
     const Transform& t = transform();

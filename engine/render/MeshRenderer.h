@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class RenderGrid;
+
 class MeshRenderer : public Component, private ObjectWatcher {
 public:
     MeshRenderer() = default;
@@ -44,7 +46,9 @@ private:
     mutable WorldSphere sphere_;
     mutable std::uint64_t sphereVersion_ = 0;
     mutable const Mesh* sphereMesh_ = nullptr;
-    // Where the render grid keeps it: its cell (or one of the grid's states) and its slot there.
+    // The grid that holds it (the current renderer's while it is enabled, if there was one), its
+    // cell there (or one of the grid's states) and its slot in that cell.
+    RenderGrid* grid_ = nullptr;
     int gridCell_ = -3;
     int gridSlot_ = -1;
 };

@@ -10,8 +10,8 @@ QualitySettings QualitySettings::forLevel(int level, bool cheapMultisampling) {
         {300.0f, ShadowMode::Hard, 1024, 40.0f, 1, true},
         {450.0f, ShadowMode::Soft, 2048, 60.0f, 4, false},
     };
-    // High draws three times as far as Low; further out the game's fog (ending at 270 m) leaves
-    // nothing to see, and on a software rasteriser 600 m cost a fifth more for the same picture.
+    // High draws three times as far as Low, 450 m: the game's fog ends at 270 m, so whatever
+    // lies further leaves the picture as it is and costs every mesh drawn there for nothing.
     QualitySettings q = levels[std::clamp(level, 0, 2)];
     if (q.samples > 1 && !cheapMultisampling) {
         q.samples = 1;

@@ -30,13 +30,10 @@ std::uint64_t cellKey(glm::vec3 p) {
 
 } // namespace
 
-RenderGrid& RenderGrid::shared() {
-    static RenderGrid grid;
-    return grid;
-}
-
 void RenderGrid::add(MeshRenderer& r) {
+    if (r.grid_ && r.grid_ != this) r.grid_->remove(r);
     if (r.gridCell_ != kOff) return;
+    r.grid_ = this;
     r.gridCell_ = kPending;
     r.gridSlot_ = static_cast<int>(pending_.size());
     pending_.push_back(&r);
@@ -45,7 +42,10 @@ void RenderGrid::add(MeshRenderer& r) {
 void RenderGrid::remove(MeshRenderer& r) {
     take(r);
     r.gridCell_ = kOff;
+    r.grid_ = nullptr;
 }
+
+bool RenderGrid::holds(const MeshRenderer& r) const { return r.grid_ == this; }
 
 void RenderGrid::moved(MeshRenderer& r) {
     if (r.gridCell_ == kOff || r.gridCell_ == kPending) return;

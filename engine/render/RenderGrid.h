@@ -6,6 +6,8 @@
 // list and is filed again at the next settle(). Renderers larger than a cell share one cell that
 // is always looked into. A renderer left where it was filed for kStillSettles settles counts as
 // still (what a cached shadow map may hold); each cell counts the changes of its still members.
+// Each Renderer keeps one; an enabled mesh renderer is in the current renderer's grid, or in
+// none while there is no renderer (headless tools and tests draw nothing and file nothing).
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <unordered_map>
@@ -43,11 +45,15 @@ public:
     };
     static constexpr std::uint64_t kNever = ~std::uint64_t(0);
 
-    static RenderGrid& shared();
+    RenderGrid() = default;
+    RenderGrid(const RenderGrid&) = delete;
+    RenderGrid& operator=(const RenderGrid&) = delete;
 
-    // An enabled renderer joins (filed at the next settle) and a disabled one leaves.
+    // An enabled renderer joins (filed at the next settle), leaving the grid it was in, and a
+    // disabled one leaves.
     void add(MeshRenderer& r);
     void remove(MeshRenderer& r);
+    bool holds(const MeshRenderer& r) const;
     // Its pose or mesh changed: taken out of its cell until the next settle.
     void moved(MeshRenderer& r);
 

@@ -96,7 +96,78 @@ glm::mat4 keptViewProjection(const LightSpace& ls, glm::ivec2 centre, float dept
     return glm::orthoLH_NO(-halfSide, halfSide, -halfSide, halfSide, 0.0f, depth * 2.0f) * view;
 }
 
+// Whether the sphere comes within reach of the point. Distances compared squared (both sides
+// are positive): no square root per renderer.
+bool within(const Sphere& b, glm::vec3 from, float reach) {
+    reach += b.radius;
+    return glm::dot(b.centre - from, b.centre - from) < reach * reach;
+}
+
+// The camera's viewport, matrices and clears, with the scene's light, ambient, sky and fog.
+ViewSetup viewOf(const Camera& camera, const QualitySettings& quality, const Light* light, int width, int height,
+                 float nearPlane, float drawDistance) {
+    const RenderSettings& rs = RenderSettings::current();
+    ViewSetup view;
+    glm::vec4 r = glm::clamp(camera.rect, glm::vec4(0.0f), glm::vec4(1.0f));
+    view.viewport = glm::ivec4(static_cast<int>(r.x * static_cast<float>(width)), static_cast<int>(r.y * static_cast<float>(height)),
+                               std::max(1, static_cast<int>(std::min(r.z, 1.0f - r.x) * static_cast<float>(width))),
+                               std::max(1, static_cast<int>(std::min(r.w, 1.0f - r.y) * static_cast<float>(height))));
+    view.view = camera.worldToCameraMatrix();
+    view.proj = glm::perspectiveLH_NO(glm::radians(std::clamp(camera.fieldOfView, 1e-3f, 179.0f)), camera.aspect(),
+                                      nearPlane, std::max(nearPlane * 1.001f, drawDistance));
+    view.cameraPosition = camera.transform().position();
+    view.clearColor = camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
+    view.clearDepth = camera.clearFlags != CameraClearFlags::Nothing;
+    view.sky = camera.clearFlags == CameraClearFlags::Skybox;
+    view.edgeFilter = quality.edgeFilter;
+    view.background = camera.backgroundColor;
+    view.ambient = rs.ambientLight;
+    view.skyTop = rs.skyTopColor;
+    view.skyHorizon = rs.skyHorizonColor;
+    view.skyGround = rs.skyGroundColor;
+    view.fogColor = rs.fogColor;
+    if (rs.fog) {
+        view.fogEnd = std::min(rs.fogEndDistance, drawDistance);
+        view.fogStart = std::min(rs.fogStartDistance, view.fogEnd * 0.8f);
+    }
+    if (light) {
+        view.lightDirection = glm::normalize(light->direction());
+        view.lightColor = glm::vec3(light->color) * light->intensity;
+    }
+    return view;
+}
+
 } // namespace
+
+// What one camera's pass works from: where it looks from and how far, and the light's view
+// around the shadow focus with the kept map's margin.
+struct Renderer::CameraPass {
+    glm::vec3 position;
+    glm::vec3 forward;
+    float nearPlane;
+    float drawDistance;
+    glm::mat4 viewProj;
+    Frustum frustum;
+    bool shadows;              // the light casts and the quality level draws shadows
+    glm::vec3 shadowFocus;
+    LightSpace light;
+    glm::ivec2 corner;         // the texel of the shadow focus
+    int margin;                // the kept map's, in texels on each side
+    float marginWorld;
+    bool keeping;              // the still casters go into the kept map
+    // A caster lies within casterReach of the shadow focus; the kept map reaches as far from the
+    // focus it was drawn for, plus its margin.
+    float casterReach;
+    float keptReach;
+    float lightDepth;          // half the depth range of both maps
+
+    // In view and within the draw distance; distance is the squared distance from the camera.
+    bool sees(const Sphere& b, float& distance) const {
+        const float reach = drawDistance + b.radius;
+        distance = glm::dot(b.centre - position, b.centre - position);
+        return distance <= reach * reach && frustum.intersects(b);
+    }
+};
 
 void Renderer::BatchSet::clear() {
     for (std::uint32_t& n : counts) n = 0;
@@ -165,9 +236,21 @@ void Renderer::BatchSet::finish(bool nearFirst) {
 }
 
 Renderer::Renderer(Engine& engine, std::unique_ptr<GraphicsDevice> device)
-    : CurrentSubsystem(engine, "renderer"), engine_(engine), device_(std::move(device)) {}
+    : CurrentSubsystem(engine, SubsystemOrder::Renderer, "renderer"), engine_(engine), device_(std::move(device)) {
+    // Mesh renderers enabled before it (or held by the renderer it replaces) join its grid.
+    for (MeshRenderer* mr : engine_.findObjectsOfType<MeshRenderer>())
+        if (mr->isActiveAndEnabled()) grid_.add(*mr);
+}
 
-Renderer::~Renderer() = default;
+// Its mesh renderers go to the renderer that is current once this one is gone, or to none.
+Renderer::~Renderer() {
+    Renderer* heir = current() == this ? older() : nullptr;
+    for (MeshRenderer* mr : engine_.findObjectsOfType<MeshRenderer>(true)) {
+        if (!grid_.holds(*mr)) continue;
+        if (heir) heir->grid_.add(*mr);
+        else grid_.remove(*mr);
+    }
+}
 
 int Renderer::addOverlayPass(OverlayPass pass) {
     overlayPasses_.emplace_back(nextPassId_, std::move(pass));
@@ -201,7 +284,7 @@ void Renderer::render() {
     stats_.screenSize = {screenW, screenH};
     device_->beginFrame(width, height, quality.samples);
     // Renderers that moved since the last frame are filed again once, for every camera.
-    RenderGrid::shared().settle();
+    grid_.settle();
     Camera::allCameras(cameras_);
     for (Camera* camera : cameras_) renderCamera(*camera, quality, width, height);
 
@@ -225,187 +308,161 @@ void Renderer::render() {
 }
 
 void Renderer::renderCamera(const Camera& camera, const QualitySettings& quality, int width, int height) {
-    const RenderSettings& rs = RenderSettings::current();
-    const Transform& ct = camera.transform();
-    glm::vec3 camPos = ct.position();
-    float drawDistance = std::min(camera.farClipPlane, quality.drawDistance);
-
-    ViewSetup view;
-    glm::vec4 r = glm::clamp(camera.rect, glm::vec4(0.0f), glm::vec4(1.0f));
-    view.viewport = glm::ivec4(static_cast<int>(r.x * static_cast<float>(width)), static_cast<int>(r.y * static_cast<float>(height)),
-                               std::max(1, static_cast<int>(std::min(r.z, 1.0f - r.x) * static_cast<float>(width))),
-                               std::max(1, static_cast<int>(std::min(r.w, 1.0f - r.y) * static_cast<float>(height))));
-    view.view = camera.worldToCameraMatrix();
-    float nearP = std::max(1e-4f, camera.nearClipPlane);
-    view.proj = glm::perspectiveLH_NO(glm::radians(std::clamp(camera.fieldOfView, 1e-3f, 179.0f)), camera.aspect(),
-                                      nearP, std::max(nearP * 1.001f, drawDistance));
-    view.cameraPosition = camPos;
-    view.clearColor = camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
-    view.clearDepth = camera.clearFlags != CameraClearFlags::Nothing;
-    view.sky = camera.clearFlags == CameraClearFlags::Skybox;
-    view.edgeFilter = quality.edgeFilter;
-    view.background = camera.backgroundColor;
-    view.ambient = rs.ambientLight;
-    view.skyTop = rs.skyTopColor;
-    view.skyHorizon = rs.skyHorizonColor;
-    view.skyGround = rs.skyGroundColor;
-    view.fogColor = rs.fogColor;
-    if (rs.fog) {
-        view.fogEnd = std::min(rs.fogEndDistance, drawDistance);
-        view.fogStart = std::min(rs.fogStartDistance, view.fogEnd * 0.8f);
-    }
     const Light* light = Light::main();
-    if (light) {
-        view.lightDirection = glm::normalize(light->direction());
-        view.lightColor = glm::vec3(light->color) * light->intensity;
-    }
+    const float nearPlane = std::max(1e-4f, camera.nearClipPlane);
+    const float drawDistance = std::min(camera.farClipPlane, quality.drawDistance);
+    ViewSetup view = viewOf(camera, quality, light, width, height, nearPlane, drawDistance);
+    const bool lightCasts = light && light->shadows != LightShadows::None;
+    const CameraPass pass = passFor(camera, quality, view, lightCasts, shadowCaching_, nearPlane, drawDistance);
+    if (pass.keeping) checkShadowCache(pass, quality, view.lightDirection);
+    else shadowCache_.valid = false;
+    cull(pass, quality);
+    if (pass.shadows) renderShadows(view, pass, quality, light->shadows == LightShadows::Soft);
+    device_->beginView(view);
+    device_->drawMeshes(visible_.batches, visible_.instances, instancing_);
+    stats_.batches += static_cast<int>(visible_.batches.size());
+    stats_.instances += static_cast<int>(visible_.instances.size());
+    drawLabels(camera, view, pass);
+}
 
-    // Visible renderers, grouped by mesh.
-    glm::mat4 viewProj = view.proj * view.view;
-    Frustum frustum(viewProj);
-    bool shadows = light && light->shadows != LightShadows::None && quality.shadows != ShadowMode::Off;
-    glm::vec3 shadowFocus = camPos + ct.forward() * (quality.shadowDistance * 0.6f);
+Renderer::CameraPass Renderer::passFor(const Camera& camera, const QualitySettings& quality, const ViewSetup& view,
+                                       bool lightCasts, bool caching, float nearPlane, float drawDistance) {
+    const glm::vec3 forward = camera.transform().forward();
+    const glm::vec3 focus = view.cameraPosition + forward * (quality.shadowDistance * 0.6f);
+    const LightSpace light(view.lightDirection, focus, quality.shadowDistance, std::max(1, quality.shadowMapSize));
+    const int margin = quality.shadowMapSize / 8;
+    const float marginWorld = static_cast<float>(margin) * light.texel;
+    const bool shadows = lightCasts && quality.shadows != ShadowMode::Off;
+    const float casterReach = quality.shadowDistance * 1.5f;
+    const glm::mat4 viewProj = view.proj * view.view;
+    return CameraPass{view.cameraPosition, forward, nearPlane, drawDistance, viewProj, Frustum(viewProj), shadows,
+                      focus, light, light.snapped(), margin, marginWorld, shadows && caching && margin > 0,
+                      casterReach, casterReach + 2.0f * marginWorld, quality.shadowDistance * 3.0f};
+}
+
+// The kept map serves this frame's map while the light and the map size are the same, the
+// focus's texel is within its margin (and its depth as near), and no still caster in its reach
+// has changed. Otherwise it is set up around this frame's focus, to be drawn again.
+void Renderer::checkShadowCache(const CameraPass& pass, const QualitySettings& quality, glm::vec3 lightDirection) {
+    ShadowCache& cache = shadowCache_;
+    const bool sameLight = cache.valid && cache.lightDirection == lightDirection && cache.mapSize == quality.shadowMapSize &&
+                           cache.extent == quality.shadowDistance &&
+                           device_->hasShadowCache(quality.shadowMapSize + 2 * pass.margin);
+    const glm::ivec2 off = pass.corner - cache.centre;
+    cache.valid = sameLight && std::abs(off.x) <= pass.margin && std::abs(off.y) <= pass.margin &&
+                  std::abs(pass.light.focus.z - cache.depthCentre) <= pass.marginWorld;
+    if (!cache.valid) {
+        cache.lightDirection = lightDirection;
+        cache.mapSize = quality.shadowMapSize;
+        cache.extent = quality.shadowDistance;
+        cache.centre = pass.corner;
+        cache.depthCentre = pass.light.focus.z;
+        cache.focus = pass.shadowFocus;
+    }
+    // The still versions of the cells in the kept map's reach, hashed: a change there draws it again.
+    std::uint64_t keptCells = 0;
+    const std::vector<RenderGrid::Cell>& cells = grid_.cells();
+    for (std::size_t ci = 0; ci < cells.size(); ++ci) {
+        const RenderGrid::Cell& cell = cells[ci];
+        if (!cell.entries.empty() && (cell.wide || within(Sphere{cell.centre, cell.radius}, cache.focus, pass.keptReach)))
+            keptCells = (keptCells * 0x100000001b3ull) ^ (ci * 0x9e3779b97f4a7c15ull + cell.stillVersion);
+    }
+    if (keptCells != cache.cells) cache.valid = false;
+    cache.cells = keptCells;
+}
+
+// The shown meshes and the casters of this frame's map (and, when the kept map is drawn again,
+// the still casters in its reach), cell by cell. A cell is passed over whole only when it is out
+// of view and out of the casters' reach of both maps: a caster out of view still shades what is
+// in view.
+void Renderer::cull(const CameraPass& pass, const QualitySettings& quality) {
     visible_.clear();
     casters_.clear();
     stillCasters_.clear();
-    const RenderGrid& grid = RenderGrid::shared();
-
-    // The kept map of the still casters is a margin of an eighth of the map wider on each side,
-    // at the same texel size, and stays while this frame's map lies within it.
-    ShadowSetup kept;
-    const LightSpace lightSpace(view.lightDirection, shadowFocus, quality.shadowDistance, std::max(1, quality.shadowMapSize));
-    const glm::ivec2 corner = lightSpace.snapped();
-    const int margin = quality.shadowMapSize / 8;
-    const float marginWorld = static_cast<float>(margin) * lightSpace.texel;
-    const bool keeping = shadows && shadowCaching_ && margin > 0;
-    ShadowCache& cache = shadowCache_;
-    if (keeping) {
-        const bool sameLight = cache.valid && cache.lightDirection == view.lightDirection &&
-                               cache.mapSize == quality.shadowMapSize && cache.extent == quality.shadowDistance &&
-                               device_->hasShadowCache(quality.shadowMapSize + 2 * margin);
-        const glm::ivec2 off = corner - cache.centre;
-        cache.valid = sameLight && std::abs(off.x) <= margin && std::abs(off.y) <= margin &&
-                      std::abs(lightSpace.focus.z - cache.depthCentre) <= marginWorld;
-        if (!cache.valid) {
-            cache.lightDirection = view.lightDirection;
-            cache.mapSize = quality.shadowMapSize;
-            cache.extent = quality.shadowDistance;
-            cache.centre = corner;
-            cache.depthCentre = lightSpace.focus.z;
-            cache.focus = shadowFocus;
-        }
-    } else {
-        cache.valid = false;
-    }
-
-    // Distances compared squared (both sides are positive): no square root per renderer. A caster
-    // lies within its reach of the shadow focus, a shown mesh at most its reach from the camera.
-    // The kept map reaches as far from the focus it was drawn for, plus its margin.
-    const float casterReach = quality.shadowDistance * 1.5f;
-    const float keptReach = casterReach + 2.0f * marginWorld;
-    const auto within = [](const Sphere& b, glm::vec3 from, float reach) {
-        reach += b.radius;
-        return glm::dot(b.centre - from, b.centre - from) < reach * reach;
-    };
-    const auto inView = [&](const Sphere& b, float& distance) {
-        const float reach = drawDistance + b.radius;
-        distance = glm::dot(b.centre - camPos, b.centre - camPos);
-        return distance <= reach * reach && frustum.intersects(b);
-    };
-    // The still versions of the cells in the kept map's reach: a change there draws it again.
-    if (keeping) {
-        std::uint64_t keptCells = 0;
-        for (std::size_t ci = 0; ci < grid.cells().size(); ++ci) {
-            const RenderGrid::Cell& cell = grid.cells()[ci];
-            if (!cell.entries.empty() && (cell.wide || within(Sphere{cell.centre, cell.radius}, cache.focus, keptReach)))
-                keptCells = (keptCells * 0x100000001b3ull) ^ (ci * 0x9e3779b97f4a7c15ull + cell.stillVersion);
-        }
-        if (keptCells != cache.cells) cache.valid = false;
-        cache.cells = keptCells;
-    }
-    const bool gatherStill = keeping && !cache.valid;
-    // The squares of this frame's map and of the kept map in the light's units, and half the
-    // depth range of both.
-    const glm::vec2 mapCentre = glm::vec2(corner) * lightSpace.texel;
-    const glm::vec2 keptCentre = glm::vec2(cache.centre) * lightSpace.texel;
-    const float lightDepth = quality.shadowDistance * 3.0f;
-    for (const RenderGrid::Cell& cell : grid.cells()) {
+    const ShadowCache& cache = shadowCache_;
+    const bool gatherStill = pass.keeping && !cache.valid;
+    // The squares of this frame's map and of the kept map in the light's units.
+    const glm::vec2 mapCentre = glm::vec2(pass.corner) * pass.light.texel;
+    const glm::vec2 keptCentre = glm::vec2(cache.centre) * pass.light.texel;
+    const float depthCentre = pass.keeping ? cache.depthCentre : pass.light.focus.z;
+    const float keptHalfSide = quality.shadowDistance + pass.marginWorld;
+    for (const RenderGrid::Cell& cell : grid_.cells()) {
         if (cell.entries.empty()) continue;
         const Sphere cellBounds{cell.centre, cell.radius};
         float distance = 0.0f;
-        const bool inKept = gatherStill && (cell.wide || within(cellBounds, cache.focus, keptReach));
-        if (!cell.wide && !inKept && !(shadows && within(cellBounds, shadowFocus, casterReach)) &&
-            !inView(cellBounds, distance)) {
+        const bool inKept = gatherStill && (cell.wide || within(cellBounds, cache.focus, pass.keptReach));
+        if (!cell.wide && !inKept && !(pass.shadows && within(cellBounds, pass.shadowFocus, pass.casterReach)) &&
+            !pass.sees(cellBounds, distance)) {
             stats_.culled += static_cast<int>(cell.entries.size());
             continue;
         }
         for (const RenderGrid::Entry& e : cell.entries) {
             const Sphere bounds{e.centre, e.radius};
             const MeshRenderer* mr = e.renderer;
-            const bool shown = inView(bounds, distance);
+            const bool shown = pass.sees(bounds, distance);
             if (!shown) ++stats_.culled;
             if (shown) visible_.add(*mr, e.batchHint[1], distance);
-            if (!shadows || !mr->castShadows) continue;
-            if (keeping && grid.still(e)) {
-                if (inKept && within(bounds, cache.focus, keptReach) &&
-                    lightSpace.reaches(e.centre, e.radius, keptCentre, quality.shadowDistance + marginWorld,
-                                       cache.depthCentre, lightDepth))
+            if (!pass.shadows || !mr->castShadows) continue;
+            if (pass.keeping && grid_.still(e)) {
+                if (inKept && within(bounds, cache.focus, pass.keptReach) &&
+                    pass.light.reaches(e.centre, e.radius, keptCentre, keptHalfSide, cache.depthCentre, pass.lightDepth))
                     stillCasters_.add(*mr, e.batchHint[2]);
-            } else if (within(bounds, shadowFocus, casterReach) &&
-                       lightSpace.reaches(e.centre, e.radius, mapCentre, quality.shadowDistance,
-                                          keeping ? cache.depthCentre : lightSpace.focus.z, lightDepth)) {
+            } else if (within(bounds, pass.shadowFocus, pass.casterReach) &&
+                       pass.light.reaches(e.centre, e.radius, mapCentre, quality.shadowDistance, depthCentre, pass.lightDepth)) {
                 casters_.add(*mr, e.batchHint[0]);
             }
         }
     }
     visible_.finish(true);
     casters_.finish(false);
+}
 
-    if (shadows) {
-        const int drawCallsBefore = device_->drawCalls();
-        bool soft = light->shadows == LightShadows::Soft && quality.shadows == ShadowMode::Soft;
-        view.shadow.mode = soft ? ShadowMode::Soft : ShadowMode::Hard;
-        view.shadow.mapSize = quality.shadowMapSize;
-        view.shadow.lightViewProj = lightSpace.viewProjection(corner, keeping ? cache.depthCentre : lightSpace.focus.z,
-                                                              quality.shadowDistance);
-        // One texel of the map, in depth units of the light's depth range.
-        view.shadow.depthBias = (2.0f * quality.shadowDistance / static_cast<float>(quality.shadowMapSize)) /
-                                (quality.shadowDistance * 6.0f);
-        if (keeping) {
-            if (!cache.valid) {
-                stillCasters_.finish(false);
-                kept = view.shadow;
-                kept.mapSize = quality.shadowMapSize + 2 * margin;
-                kept.lightViewProj = keptViewProjection(lightSpace, cache.centre, cache.depthCentre, quality.shadowDistance,
-                                                        quality.shadowDistance + marginWorld);
-                device_->renderShadowCache(kept, stillCasters_.batches, stillCasters_.instances, instancing_);
-                cache.valid = true;
-                stats_.shadowCacheDrawn = true;
-            }
-            view.shadow.cacheSize = quality.shadowMapSize + 2 * margin;
-            view.shadow.cacheOffset = corner - cache.centre + glm::ivec2(margin);
+// This frame's shadow map: the kept map drawn again first where it must be, then the moving
+// casters over a copy of it (or every caster, when nothing is kept).
+void Renderer::renderShadows(ViewSetup& view, const CameraPass& pass, const QualitySettings& quality, bool softLight) {
+    const int drawCallsBefore = device_->drawCalls();
+    ShadowCache& cache = shadowCache_;
+    view.shadow.mode = softLight && quality.shadows == ShadowMode::Soft ? ShadowMode::Soft : ShadowMode::Hard;
+    view.shadow.mapSize = quality.shadowMapSize;
+    view.shadow.lightViewProj = pass.light.viewProjection(pass.corner, pass.keeping ? cache.depthCentre : pass.light.focus.z,
+                                                          quality.shadowDistance);
+    // One texel of the map, in depth units of the light's depth range.
+    view.shadow.depthBias = (2.0f * quality.shadowDistance / static_cast<float>(quality.shadowMapSize)) /
+                            (quality.shadowDistance * 6.0f);
+    if (pass.keeping) {
+        const int keptSize = quality.shadowMapSize + 2 * pass.margin;
+        if (!cache.valid) {
+            stillCasters_.finish(false);
+            ShadowSetup kept = view.shadow;
+            kept.mapSize = keptSize;
+            kept.lightViewProj = keptViewProjection(pass.light, cache.centre, cache.depthCentre, quality.shadowDistance,
+                                                    quality.shadowDistance + pass.marginWorld);
+            device_->renderShadowCache(kept, stillCasters_.batches, stillCasters_.instances, instancing_);
+            cache.valid = true;
+            stats_.shadowCacheDrawn = true;
         }
-        device_->renderShadowMap(view.shadow, casters_.batches, casters_.instances, instancing_);
-        stats_.shadowDrawCalls += device_->drawCalls() - drawCallsBefore;
+        view.shadow.cacheSize = keptSize;
+        view.shadow.cacheOffset = pass.corner - cache.centre + glm::ivec2(pass.margin);
     }
-    device_->beginView(view);
-    device_->drawMeshes(visible_.batches, visible_.instances, instancing_);
-    stats_.batches += static_cast<int>(visible_.batches.size());
-    stats_.instances += static_cast<int>(visible_.instances.size());
+    device_->renderShadowMap(view.shadow, casters_.batches, casters_.instances, instancing_);
+    stats_.shadowDrawCalls += device_->drawCalls() - drawCallsBefore;
+}
 
+// The 3D labels in front of the camera and within the draw distance, over the view.
+void Renderer::drawLabels(const Camera& camera, const ViewSetup& view, const CameraPass& pass) {
     overlayVertices_.clear();
-    float pixelsAtUnitDistance = static_cast<float>(view.viewport.w) * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float pixelsAtUnitDistance =
+        static_cast<float>(view.viewport.w) * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     for (const TextLabel3D* label : TextLabel3D::all()) {
-        float ahead = glm::dot(label->transform().position() - camPos, ct.forward());
-        if (ahead <= nearP || ahead > drawDistance) continue;
+        const float ahead = glm::dot(label->transform().position() - pass.position, pass.forward);
+        if (ahead <= pass.nearPlane || ahead > pass.drawDistance) continue;
         OverlayBuilder::addLabel(*label, camera, pixelsAtUnitDistance / ahead, overlayVertices_);
     }
-    if (!overlayVertices_.empty()) {
-        Font& font = Font::ui();
-        device_->updateAtlas(font.atlasSize(), font.atlasPixels(), font.atlasVersion());
-        overlayRuns_.assign(1, OverlayRun{0, 0, static_cast<std::uint32_t>(overlayVertices_.size())});
-        device_->drawOverlay(overlayVertices_, overlayRuns_, viewProj, true);
-    }
+    if (overlayVertices_.empty()) return;
+    Font& font = Font::ui();
+    device_->updateAtlas(font.atlasSize(), font.atlasPixels(), font.atlasVersion());
+    overlayRuns_.assign(1, OverlayRun{0, 0, static_cast<std::uint32_t>(overlayVertices_.size())});
+    device_->drawOverlay(overlayVertices_, overlayRuns_, pass.viewProj, true);
 }
 
 void Renderer::captureIfRequested() {

@@ -7,6 +7,7 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Quality.h"
+#include "engine/render/RenderGrid.h"
 
 #include <array>
 #include <functional>
@@ -50,6 +51,8 @@ public:
     // Screen captures written so far.
     int capturesWritten() const { return capturesWritten_; }
     GraphicsDevice& device() { return *device_; }
+    // The enabled mesh renderers by where they stand (MeshRenderer joins the current renderer's).
+    RenderGrid& grid() { return grid_; }
 
     void render() override;
 
@@ -96,7 +99,16 @@ private:
         std::uint64_t cells = 0;   // the still versions of the cells in its reach, hashed
     };
 
+    struct CameraPass;
+    // One camera's view, in steps: what the pass works from, whether the kept shadow map still
+    // serves, the culling, the shadow maps and the labels.
     void renderCamera(const Camera& camera, const QualitySettings& quality, int width, int height);
+    static CameraPass passFor(const Camera& camera, const QualitySettings& quality, const ViewSetup& view, bool lightCasts,
+                              bool caching, float nearPlane, float drawDistance);
+    void checkShadowCache(const CameraPass& pass, const QualitySettings& quality, glm::vec3 lightDirection);
+    void cull(const CameraPass& pass, const QualitySettings& quality);
+    void renderShadows(ViewSetup& view, const CameraPass& pass, const QualitySettings& quality, bool softLight);
+    void drawLabels(const Camera& camera, const ViewSetup& view, const CameraPass& pass);
     void captureIfRequested();
 
     Engine& engine_;
@@ -109,6 +121,7 @@ private:
     std::optional<QualitySettings> pinnedQuality_;
     FrameStats stats_;
     int capturesWritten_ = 0;
+    RenderGrid grid_;
     std::vector<Camera*> cameras_;
     BatchSet visible_;
     BatchSet casters_;        // the moving casters, or all of them when nothing is kept

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-StoreUpkeep::StoreUpkeep(Engine& engine) : engine_(engine) { engine_.addSubsystem(this); }
+StoreUpkeep::StoreUpkeep(Engine& engine) : Subsystem(SubsystemOrder::StoreUpkeep), engine_(engine) { engine_.addSubsystem(this); }
 
 StoreUpkeep::~StoreUpkeep() {
     engine_.removeSubsystem(this);

@@ -43,7 +43,7 @@ void execute(GameObject* target, Call call) {
 
 } // namespace
 
-EventSystem::EventSystem(Engine& engine) : CurrentSubsystem(engine), engine_(engine) {}
+EventSystem::EventSystem(Engine& engine) : CurrentSubsystem(engine, SubsystemOrder::UiEvents), engine_(engine) {}
 
 EventSystem::Pointer& EventSystem::pointer(int id) {
     // Kept in id order, the order pointers are handled in.

@@ -45,7 +45,7 @@ glm::ivec2 stickDirection(glm::vec2 s) {
 
 } // namespace
 
-PadNavigation::PadNavigation(Engine& engine) : CurrentSubsystem(engine), engine_(engine) {}
+PadNavigation::PadNavigation(Engine& engine) : CurrentSubsystem(engine, SubsystemOrder::PadNavigation), engine_(engine) {}
 
 void PadNavigation::collect() {
     controls_.clear();

@@ -3,17 +3,8 @@
 #include "engine/core/Component.h"
 
 namespace platform {
-namespace {
-AdNetwork* g_network = nullptr;
-} // namespace
 
-AdNetwork::AdNetwork() { g_network = this; }
-
-AdNetwork::~AdNetwork() {
-    if (g_network == this) g_network = nullptr;
-}
-
-AdNetwork* AdNetwork::current() { return g_network; }
+AdNetwork::AdNetwork(engine::Engine& engine) : CurrentSubsystem(engine, engine::SubsystemOrder::Ads) {}
 
 template <class L>
 void AdNetwork::ListenerRef<L>::set(L* listener) {

@@ -1,11 +1,12 @@
 #pragma once
-// The ad network behind the game's ad calls (platform/ads/Ads.h). One network exists at a time:
-// constructing one makes it the network those calls reach, destroying it leaves none. Which
+// The ad network behind the game's ad calls (platform/ads/Ads.h), a subsystem of the frame. The
+// newest network alive is the one those calls reach; with none alive they reach none. Which
 // network a build uses is decided in one place, createAdNetwork (AdNetworkChoice.h).
 //
 // A network throws AdNetworkError where a vendor SDK throws (initialisation with a key of the
 // wrong form); every other failure goes through the listeners. Listeners that are components
 // are watched: a destroyed one is never called.
+#include "engine/core/CurrentSubsystem.h"
 #include "platform/ads/AdListeners.h"
 
 #include <memory>
@@ -19,15 +20,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class AdNetwork {
+// AdNetwork::current() is the network in use, nullptr when the build has none.
+class AdNetwork : public engine::CurrentSubsystem<AdNetwork> {
 public:
-    AdNetwork();
-    virtual ~AdNetwork();
-    AdNetwork(const AdNetwork&) = delete;
-    AdNetwork& operator=(const AdNetwork&) = delete;
-
-    // The network in use, nullptr when the build has none.
-    static AdNetwork* current();
+    explicit AdNetwork(engine::Engine& engine);
 
     // Report loads of precache ads too (off by default: only full ads are reported).
     virtual void setTriggerOnLoadedOnPrecache(int adTypes, bool on) = 0;

@@ -17,12 +17,9 @@ constexpr int kDeliveryRounds = 8;
 } // namespace
 
 HouseAdNetwork::HouseAdNetwork(engine::Engine& engine, HouseAdOptions options)
-    : engine_(engine), options_(std::move(options)), copy_(houseAdCopy(options_.language.empty() ? engine::Application::systemLanguage() : options_.language)) {
-    engine_.addSubsystem(this);
-}
+    : AdNetwork(engine), engine_(engine), options_(std::move(options)), copy_(houseAdCopy(options_.language.empty() ? engine::Application::systemLanguage() : options_.language)) {}
 
 HouseAdNetwork::~HouseAdNetwork() {
-    engine_.removeSubsystem(this);
     // Their buttons call back into this network: deactivated, they take no more presses before
     // the engine frees them.
     std::array<engine::Component*, 3> views{banner_.get(), interstitialAd_.get(), rewardedAd_.get()};

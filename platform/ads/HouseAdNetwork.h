@@ -27,7 +27,6 @@
 // The interstitial's close button appears 5 s of real time after it was shown; the rewarded
 // video's is there from the start. While a full-screen ad is up it takes every pointer press;
 // the banner takes only the presses on it.
-#include "engine/core/Subsystem.h"
 #include "engine/core/Weak.h"
 #include "platform/ads/AdLoadSlot.h"
 #include "platform/ads/AdNetwork.h"
@@ -60,7 +59,7 @@ struct HouseAdOptions {
     std::function<void(const std::string& link)> linkNotOpened;
 };
 
-class HouseAdNetwork : public AdNetwork, public engine::Subsystem {
+class HouseAdNetwork : public AdNetwork {
 public:
     static constexpr double kInterstitialCloseDelay = 5.0;
     static constexpr double kRewardedVideoLength = 15.0;

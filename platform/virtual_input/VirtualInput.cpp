@@ -5,7 +5,7 @@
 
 namespace platform {
 
-VirtualInput::VirtualInput(engine::Engine& engine) : CurrentSubsystem(engine) {}
+VirtualInput::VirtualInput(engine::Engine& engine) : CurrentSubsystem(engine, engine::SubsystemOrder::VirtualInput) {}
 
 VirtualInput::~VirtualInput() = default;
 

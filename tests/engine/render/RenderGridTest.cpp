@@ -1,10 +1,14 @@
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NullDevice.h"
 #include "engine/render/RenderGrid.h"
+#include "engine/render/Renderer.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <random>
 
 using engine::Mesh;
@@ -15,9 +19,9 @@ namespace {
 
 // Every enabled renderer with a mesh is filed exactly once, with its current world sphere, in a
 // cell whose sphere holds it; nothing else is filed.
-void expectFiledAsTheSceneStands(const std::vector<MeshRenderer*>& renderers) {
+void expectFiledAsTheSceneStands(const RenderGrid& grid, const std::vector<MeshRenderer*>& renderers) {
     std::map<const MeshRenderer*, int> seen;
-    for (const RenderGrid::Cell& cell : RenderGrid::shared().cells())
+    for (const RenderGrid::Cell& cell : grid.cells())
         for (const RenderGrid::Entry& e : cell.entries) {
             ++seen[e.renderer];
             const MeshRenderer::WorldSphere& s = e.renderer->worldSphere();
@@ -34,15 +38,22 @@ void expectFiledAsTheSceneStands(const std::vector<MeshRenderer*>& renderers) {
         expected += filed ? 1 : 0;
         EXPECT_EQ(seen[r], filed ? 1 : 0) << r->gameObject().name();
     }
-    EXPECT_EQ(RenderGrid::shared().filed(), expected);
+    EXPECT_EQ(grid.filed(), expected);
 }
+
+// An engine with a renderer on the null device, whose grid the tests settle themselves.
+class RenderGridTest : public ::testing::Test {
+protected:
+    engine::Engine engine;
+    engine::Renderer renderer{engine, std::make_unique<engine::NullDevice>()};
+    RenderGrid& grid = renderer.grid();
+};
 
 } // namespace
 
 // Random enables, disables, moves (of the object or its parent), mesh changes and destructions,
 // as a scene does them; after each settle the grid must stand as the scene does.
-TEST(RenderGridTest, FollowsEveryChangeOfTheScene) {
-    engine::Engine engine;
+TEST_F(RenderGridTest, FollowsEveryChangeOfTheScene) {
     auto small = Mesh::box();
     auto wide = Mesh::box({200, 1, 1});   // larger than a cell
     std::vector<engine::GameObject*> parents;
@@ -78,25 +89,24 @@ TEST(RenderGridTest, FollowsEveryChangeOfTheScene) {
             }
             }
         }
-        RenderGrid::shared().settle();
+        grid.settle();
         SCOPED_TRACE(testing::Message() << "round " << round);
-        expectFiledAsTheSceneStands(renderers);
+        expectFiledAsTheSceneStands(grid, renderers);
         if (HasFailure()) break;
     }
 }
 
 // A cell whose members left shrinks to those that stayed, so it is skipped again where only
 // the ones that left were in reach.
-TEST(RenderGridTest, ACellShrinksToTheMembersThatStay) {
-    engine::Engine engine;
+TEST_F(RenderGridTest, ACellShrinksToTheMembersThatStay) {
     auto box = Mesh::box();
     MeshRenderer* stays = engine.createObject("stays")->addComponent<MeshRenderer>(box);
     stays->transform().setPosition({1, 0, 1});
     MeshRenderer* leaves = engine.createObject("leaves")->addComponent<MeshRenderer>(box);
     leaves->transform().setPosition({RenderGrid::kCellSize - 1.0f, 0, RenderGrid::kCellSize - 1.0f});
-    RenderGrid::shared().settle();
-    auto cellOf = [](const MeshRenderer* r) -> const RenderGrid::Cell* {
-        for (const RenderGrid::Cell& c : RenderGrid::shared().cells())
+    grid.settle();
+    auto cellOf = [this](const MeshRenderer* r) -> const RenderGrid::Cell* {
+        for (const RenderGrid::Cell& c : grid.cells())
             for (const RenderGrid::Entry& e : c.entries)
                 if (e.renderer == r) return &c;
         return nullptr;
@@ -104,24 +114,79 @@ TEST(RenderGridTest, ACellShrinksToTheMembersThatStay) {
     ASSERT_EQ(cellOf(stays), cellOf(leaves));
     const float before = cellOf(stays)->radius;
     leaves->transform().setPosition({1000, 0, 1000});
-    RenderGrid::shared().settle();
+    grid.settle();
     EXPECT_LT(cellOf(stays)->radius, before / 4.0f);
     EXPECT_NE(cellOf(stays), cellOf(leaves));
 }
 
 // A renderer at a place no world reaches (a damaged save, a body flung away) is filed like any
 // other, in an edge cell, and the grid goes on following the scene.
-TEST(RenderGridTest, RenderersBeyondAnyWorldAreFiledInTheEdgeCells) {
-    engine::Engine engine;
+TEST_F(RenderGridTest, RenderersBeyondAnyWorldAreFiledInTheEdgeCells) {
     auto box = Mesh::box();
     std::vector<MeshRenderer*> renderers;
     for (glm::vec3 p : {glm::vec3(3.4e38f, 0, -3.4e38f), glm::vec3(-1e12f, 5, 1e12f), glm::vec3(1, 0, 1)}) {
         renderers.push_back(engine.createObject("far")->addComponent<MeshRenderer>(box));
         renderers.back()->transform().setPosition(p);
     }
-    RenderGrid::shared().settle();
-    expectFiledAsTheSceneStands(renderers);
+    grid.settle();
+    expectFiledAsTheSceneStands(grid, renderers);
     renderers[0]->transform().setPosition({2, 0, 2});
-    RenderGrid::shared().settle();
-    expectFiledAsTheSceneStands(renderers);
+    grid.settle();
+    expectFiledAsTheSceneStands(grid, renderers);
+}
+
+// Mesh renderers are filed in the current renderer's grid: one made later takes those enabled
+// before it (from the renderer it replaces too), and when it goes they return to the renderer
+// current again, or to none. Renderers that outlive every renderer go on moving, changing and
+// going away with no grid, and the next renderer takes them.
+TEST(RenderGridOwnerTest, MeshRenderersAreFiledInTheCurrentRenderersGrid) {
+    engine::Log::setStderrEnabled(false);   // the second renderer is reported
+    engine::Engine engine;
+    auto box = Mesh::box();
+    std::vector<MeshRenderer*> all;
+    auto add = [&](const char* name, glm::vec3 at) {
+        all.push_back(engine.createObject(name)->addComponent<MeshRenderer>(box));
+        all.back()->transform().setPosition(at);
+        return all.back();
+    };
+    MeshRenderer* before = add("before", {1, 0, 1});
+    MeshRenderer* off = add("off", {100, 0, 1});
+    off->setEnabled(false);
+    add("inactive", {200, 0, 1})->gameObject().setActive(false);
+    // Each grid settled, then checked: the holder as the scene stands, every other one empty.
+    auto expectHeldBy = [&](std::vector<engine::Renderer*> live, engine::Renderer* holder) {
+        for (engine::Renderer* r : live) {
+            r->grid().settle();
+            if (r == holder) expectFiledAsTheSceneStands(r->grid(), all);
+            else EXPECT_EQ(r->grid().filed(), 0u);
+        }
+    };
+    {
+        auto first = std::make_unique<engine::Renderer>(engine, std::make_unique<engine::NullDevice>());
+        SCOPED_TRACE("a renderer made after the mesh renderers");
+        expectHeldBy({first.get()}, first.get());
+        off->setEnabled(true);
+        expectHeldBy({first.get()}, first.get());
+        {
+            engine::Renderer second(engine, std::make_unique<engine::NullDevice>());
+            SCOPED_TRACE("a second renderer");
+            expectHeldBy({first.get(), &second}, &second);
+            add("during the second", {1, 0, 300});
+            expectHeldBy({first.get(), &second}, &second);
+        }
+        SCOPED_TRACE("the second gone");
+        expectHeldBy({first.get()}, first.get());
+    }
+    // No renderer: nothing is filed anywhere, and every change is taken without one.
+    before->transform().setPosition({5, 0, 5});
+    before->setMesh(Mesh::sphere());
+    off->setEnabled(false);
+    add("without a renderer", {7, 0, 7});
+    engine.destroy(&all[3]->gameObject());
+    engine.step();
+    all.erase(all.begin() + 3);
+    engine::Renderer last(engine, std::make_unique<engine::NullDevice>());
+    SCOPED_TRACE("a renderer made again");
+    expectHeldBy({&last}, &last);
+    engine::Log::setStderrEnabled(true);
 }

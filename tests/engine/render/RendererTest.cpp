@@ -200,9 +200,11 @@ TEST_F(RendererTest, StillCastersAreKeptInAShadowMapDrawnAgainOnlyWhenItMust) {
     }
 }
 
+// Low draws 150 m, Medium 300 m, High 450 m: a prop just inside and one just outside each
+// distance tell each level from its neighbours and from any other distance.
 TEST_F(RendererTest, DrawDistanceFollowsTheQualityLevel) {
-    prop(Mesh::box(), {0, 0, 200});
-    const int visible[] = {0, 1, 1};   // low quality draws 150 m, medium 300 m, high 600 m
+    for (float z : {145.0f, 155.0f, 295.0f, 305.0f, 445.0f, 455.0f}) prop(Mesh::box(), {0, 0, z});
+    const int visible[] = {1, 3, 5};
     for (int q = 0; q < 3; ++q) {
         Application::setQualityLevel(q);
         engine.step();

@@ -8,6 +8,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderGrid.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLabel3D.h"
@@ -380,6 +381,38 @@ TEST_F(WindowRenderTest, ShadowsOnlyAboveLowQuality) {
         glm::ivec3 lit = img.at(glm::vec2(cam->worldToScreenPoint({-3, 0, 0})));
         if (q == 0) EXPECT_NEAR(shaded.r, lit.r, 4);
         else EXPECT_LT(shaded.r, lit.r * 7 / 10);
+    }
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+// The light falls low towards +x: a wall 20 m left of the view, in a grid cell of its own that
+// the camera does not see, throws its shadow across the ground in front of the camera. It must
+// shade it as a moving caster, with the kept map and without, and once it is still, from the
+// kept map.
+TEST_F(WindowRenderTest, ACasterOutOfViewStillShadesWhatIsInView) {
+    engine::Camera* cam = addCamera({0, 4, -7}, {25, 0, 0});
+    addLight({30, 90, 0}, engine::LightShadows::Soft);
+    addProp(Mesh::plane({40, 40}), {0, 0, 0}, glm::vec4(0.7f, 0.7f, 0.7f, 1));
+    addProp(Mesh::box({1, 10, 6}), {-20, 5, 0}, kBoxColor);   // its shadow ends near x = -2.7
+    struct Case {
+        const char* what;
+        bool caching;
+        std::uint64_t framesBefore;
+    };
+    const Case cases[] = {
+        {"moving, over the kept map", true, 1},
+        {"still, in the kept map", true, engine::RenderGrid::kStillSettles + 2},
+        {"without a kept map", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer->setShadowCaching(c.caching);
+        for (std::uint64_t i = 0; i < c.framesBefore; ++i) engine.step();
+        PngImage img = capture();
+        EXPECT_EQ(renderer->stats().instances, 1) << "the wall itself is out of view";
+        glm::ivec3 shaded = img.at(glm::vec2(cam->worldToScreenPoint({-5, 0, 0})));
+        glm::ivec3 lit = img.at(glm::vec2(cam->worldToScreenPoint({3, 0, 0})));
+        EXPECT_LT(shaded.r, lit.r * 7 / 10);
     }
     EXPECT_EQ(log.errorCount(), 0);
 }
