@@ -4,6 +4,7 @@
 // its closing sound. And where the handling buttons sit on phone and tablet screens.
 #include "tests/content/HandlingCourse.h"
 
+#include "engine/core/Application.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/ui/Selectable.h"
 #include "game/handling/DraggableDoor.h"

@@ -6,10 +6,12 @@
 
 #include "content/scenes/CarSlots.h"
 #include "content/scenes/Scenes.h"
+#include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Time.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/car/FuelTankItem.h"
 #include "game/flow/PauseMenu.h"
 #include "game/persistence/SaveCarParam.h"
@@ -106,12 +108,7 @@ protected:
     // comes back from the file, not from memory.
     void restart() {
         game.reset();
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        app::RuntimeOptions o;
-        o.dataDir = dir.path();
-        o.buildSettingsPath = dir.file("none.toml");
-        game = std::make_unique<app::GameRuntime>(o, makeDevice());
+        startRuntime();
         e().scenes().loadScene(content::kLoadingScene);
         ASSERT_TRUE(e().stepUntil([&] { return e().scenes().activeBuildIndex() == content::kMenuScene; }, 300));
         e().stepFrames(5);

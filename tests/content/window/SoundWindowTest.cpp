@@ -14,6 +14,7 @@
 #include "game/car/FuelTankItem.h"
 #include "game/player/Footsteps.h"
 #include "tests/engine/audio/RecordedSound.h"
+#include "tests/support/GlWindow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +56,6 @@ class SoundWindowTest : public testing_support::CarSceneFixture {
 protected:
     // The runtime as the car fixture makes it, with the sound recorded to a file.
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         // A small window: the picture does not matter here, and llvmpipe draws it fast.
         screen = {480, 270};
         CarSceneFixture::SetUp();
@@ -68,10 +68,7 @@ protected:
     const double& watch(std::function<bool()> happened) { return watches.emplace_back(Watch{std::move(happened), -1.0}).at; }
     std::deque<Watch> watches;
     std::unique_ptr<engine::GraphicsDevice> makeDevice() override {
-        engine::WindowOptions options;
-        options.width = screen.x;
-        options.height = screen.y;
-        return engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
+        return testing_support::openGlWindow(screen, testing_support::WindowPlace::DisplayIfAny);
     }
     std::string wavPath() const { return dir.file("car-work.wav"); }
     // Steps until the slot's swing has ended; the time it ended.
