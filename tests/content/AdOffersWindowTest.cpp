@@ -25,10 +25,9 @@ constexpr int kW = 2400, kH = 1080;
 class AdOffersWindow : public testing_support::GameRuntimeFixture {
 protected:
     void SetUp() override {
-        auto device = testing_support::openGlWindow({kW, kH});
-        ASSERT_NE(device, nullptr) << "no GL window";
         std::ofstream(dir.file("build.toml")) << "ads_app_key = \"0123456789abcdef0123456789abcdef0123456789abcdef\"\n";
-        startGame({kW, kH}, std::move(device), [&](app::RuntimeOptions& o) { o.buildSettingsPath = dir.file("build.toml"); });
+        ASSERT_NO_FATAL_FAILURE(startGameInWindow({kW, kH}, testing_support::WindowPlace::Offscreen,
+                                                  [&](app::RuntimeOptions& o) { o.buildSettingsPath = dir.file("build.toml"); }));
         net = dynamic_cast<platform::HouseAdNetwork*>(platform::Ads::network());
         ASSERT_NE(net, nullptr);
         // Through the loading scene, which makes the ad manager, into the game.

@@ -9,6 +9,7 @@
 #include "game/handling/DraggableRigidbody.h"
 #include "game/handling/DraggableRigidbodyController.h"
 #include "tests/support/GameRuntimeFixture.h"
+#include "tests/support/GlWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +24,12 @@ using Grabbex::DraggableRigidbody;
 
 class HandlingCourse : public testing_support::GameRuntimeFixture {
 protected:
-    // The screen, and the renderer's device (null: the headless one).
+    // The screen, and whether the game draws to a GL window of its size (else headless).
     glm::ivec2 screen{1920, 1080};
-    virtual std::unique_ptr<engine::GraphicsDevice> makeDevice() { return nullptr; }
+    bool inWindow = false;
+    std::unique_ptr<engine::GraphicsDevice> makeDevice() const {
+        return inWindow ? testing_support::openGlWindow(screen, testing_support::WindowPlace::DisplayIfAny) : nullptr;
+    }
     // What a fixture adds to the runtime's options (the sound recorded to a file, say).
     virtual void addOptions(app::RuntimeOptions&) {}
 

@@ -10,7 +10,6 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/render/PngImage.h"
 #include "tests/support/GameRuntimeFixture.h"
-#include "tests/support/GlWindow.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,9 +27,7 @@ constexpr int kW = 1200, kH = 540;
 class HudWindow : public testing_support::GameRuntimeFixture {
 protected:
     void SetUp() override {
-        auto device = testing_support::openGlWindow({kW, kH});
-        ASSERT_NE(device, nullptr) << "no GL window";
-        startGame({kW, kH}, std::move(device));
+        ASSERT_NO_FATAL_FAILURE(startGameInWindow({kW, kH}));
         log.clear();   // the absent build settings file
         game->engine.scenes().loadScene(content::kGameScene);
         game->engine.stepFrames(30);

@@ -35,4 +35,10 @@ void stopGame(std::unique_ptr<app::GameRuntime>& game) {
     freshSharedState({1280, 720}, true);
 }
 
+void GameRuntimeFixture::startGameInWindow(glm::ivec2 screen, WindowPlace place, const RuntimeOptionsEdit& edit) {
+    auto device = openGlWindow(screen, place);
+    ASSERT_NE(device, nullptr) << "no GL window";
+    startGame(screen, std::move(device), edit);
+}
+
 } // namespace testing_support

@@ -6,6 +6,7 @@
 // standard error.
 #include "app/GameRuntime.h"
 #include "engine/render/GraphicsDevice.h"
+#include "tests/support/GlWindow.h"
 #include "tests/support/TempDir.h"
 
 #include <functional>
@@ -31,6 +32,8 @@ protected:
                    const RuntimeOptionsEdit& edit = {}) {
         game = testing_support::startGame(dir, screen, std::move(device), edit);
     }
+    // The same on a GL window of the screen's size (a fatal failure when none opens).
+    void startGameInWindow(glm::ivec2 screen, WindowPlace place = WindowPlace::Offscreen, const RuntimeOptionsEdit& edit = {});
     void TearDown() override { stopGame(game); }
     engine::Engine& e() { return game->engine; }
 

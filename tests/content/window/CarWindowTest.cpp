@@ -45,11 +45,9 @@ class CarWindowTest : public testing_support::CarSceneFixture {
 protected:
     void SetUp() override {
         screen = testing_support::shotSize({1280, 720});
+        inWindow = true;
         CarSceneFixture::SetUp();
         ASSERT_TRUE(game->renderer) << "no GL window";
-    }
-    std::unique_ptr<engine::GraphicsDevice> makeDevice() override {
-        return testing_support::openGlWindow(screen, testing_support::WindowPlace::DisplayIfAny);
     }
     PngImage capture(const std::string& name) {
         PngImage img = testing_support::captureFrame(e(), dir.file(name));

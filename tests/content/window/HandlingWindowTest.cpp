@@ -20,11 +20,9 @@ class HandlingWindow : public HandlingCourse {
 protected:
     void SetUp() override {
         screen = testing_support::shotSize({1280, 720});
+        inWindow = true;
         HandlingCourse::SetUp();
         ASSERT_TRUE(game->renderer) << "no GL window";
-    }
-    std::unique_ptr<engine::GraphicsDevice> makeDevice() override {
-        return testing_support::openGlWindow(screen, testing_support::WindowPlace::DisplayIfAny);
     }
     PngImage capture(const std::string& name) { return testing_support::captureFrame(e(), dir.file(name)); }
     // Pixels of the square of half-size r around p close to the colour.

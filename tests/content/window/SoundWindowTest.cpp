@@ -14,7 +14,6 @@
 #include "game/car/FuelTankItem.h"
 #include "game/player/Footsteps.h"
 #include "tests/engine/audio/RecordedSound.h"
-#include "tests/support/GlWindow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +80,7 @@ protected:
     void SetUp() override {
         // A small window: the picture does not matter here, and llvmpipe draws it fast.
         screen = {480, 270};
+        inWindow = true;
         CarSceneFixture::SetUp();
         ASSERT_TRUE(game->renderer) << "no GL window";
         ASSERT_TRUE(std::filesystem::exists(wavPath())) << "no recording";
@@ -90,9 +90,6 @@ protected:
     // From now on, the time of the first frame in which happened() holds.
     const double& watch(std::function<bool()> happened) { return watches.emplace_back(Watch{std::move(happened), -1.0}).at; }
     std::deque<Watch> watches;
-    std::unique_ptr<engine::GraphicsDevice> makeDevice() override {
-        return testing_support::openGlWindow(screen, testing_support::WindowPlace::DisplayIfAny);
-    }
     std::string wavPath() const { return dir.file("car-work.wav"); }
     // Steps until the slot's swing has ended; the time it ended.
     double swingEnds(InterectableObjects* s) {

@@ -41,10 +41,7 @@ void PrintTo(const Screen& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 class HouseAdsWindow : public testing_support::GameRuntimeFixture, public ::testing::WithParamInterface<Screen> {
 protected:
     void SetUp() override {
-        const glm::ivec2 size(GetParam().w, GetParam().h);
-        auto device = testing_support::openGlWindow(size);
-        ASSERT_NE(device, nullptr) << "no GL window";
-        startGame(size, std::move(device));
+        ASSERT_NO_FATAL_FAILURE(startGameInWindow({GetParam().w, GetParam().h}));
         game->engine.scenes().loadScene(2);
         game->engine.stepFrames(3);
         net = dynamic_cast<platform::HouseAdNetwork*>(platform::Ads::network());
