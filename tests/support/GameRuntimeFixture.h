@@ -33,7 +33,8 @@ protected:
         game = testing_support::startGame(dir, screen, std::move(device), edit);
     }
     // The same on a GL window of the screen's size (a fatal failure when none opens).
-    void startGameInWindow(glm::ivec2 screen, WindowPlace place = WindowPlace::Offscreen, const RuntimeOptionsEdit& edit = {});
+    void startGameInWindow(glm::ivec2 screen, WindowPlace place = WindowPlace::Offscreen,
+                           const RuntimeOptionsEdit& edit = {});
     void TearDown() override { stopGame(game); }
     engine::Engine& e() { return game->engine; }
 

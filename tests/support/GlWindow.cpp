@@ -28,7 +28,8 @@ render_test::PngImage captureFrame(engine::Engine& e, const std::string& path) {
 }
 
 void keepShot(const std::string& path, const char* folderVariable) {
-    if (const char* folder = std::getenv(folderVariable))
+    const char* folder = std::getenv(folderVariable);
+    if (folder && std::filesystem::exists(path))
         std::filesystem::copy_file(path, std::filesystem::path(folder) / std::filesystem::path(path).filename(),
                                    std::filesystem::copy_options::overwrite_existing);
 }

@@ -25,7 +25,8 @@ std::unique_ptr<engine::GraphicsDevice> openGlWindow(glm::ivec2 size, WindowPlac
 
 // The next frame of e captured to path and read back (a failed check when there is no picture).
 render_test::PngImage captureFrame(engine::Engine& e, const std::string& path);
-// A copy of the capture at path in the folder the environment variable names, when it is set.
+// A copy of the capture at path in the folder the environment variable names, when it is set
+// and there is a capture.
 void keepShot(const std::string& path, const char* folderVariable);
 
 // A bare engine drawing to a GL window, for the world art's window tests: the test builds its
