@@ -19,32 +19,29 @@ using glm::vec3;
 class UnderTerrainRescue : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::GameObject* ground = e.createObject("Ground");
-        ground->transform().setPosition({0, -0.5f, 0});
-        ground->addComponent<engine::BoxCollider>()->setSize(vec3(40, 1, 40));
-        engine::GameObject* volume = e.createObject("UnderTerrain");
-        volume->transform().setPosition({0, -3, 0});
-        auto* box = volume->addComponent<engine::BoxCollider>();
-        box->setSize(vec3(400, 4, 400));
-        box->setTrigger(true);
+        box("Ground", nullptr, {0, -0.5f, 0}, vec3(40, 1, 40));
+        engine::GameObject* volume = box("UnderTerrain", nullptr, {0, -3, 0}, vec3(400, 4, 400));
+        volume->getComponent<engine::BoxCollider>()->setTrigger(true);
         volume->addComponent<UnderTerrainTrigger>();
+    }
+    // An object of its own with a box collider, centred at `centre`.
+    engine::GameObject* box(const char* name, engine::GameObject* parent, vec3 centre, vec3 size) {
+        engine::GameObject* o = e.createObject(name, parent);
+        o->transform().setPosition(centre);
+        o->addComponent<engine::BoxCollider>()->setSize(size);
+        return o;
     }
     // A car sunk nose first through the ground at `at`: its chassis in the volume, a collider of
     // the chassis's own body under it, and its fitted panels (each on a kinematic body of its
-    // own, as a fitted part is) rising through the ground to `panelTop`.
+    // own, as a fitted part is) rising to `panelTop`, the hood over the probe's line and the
+    // tailgate beside it.
     engine::Rigidbody* sunkCar(vec3 at, float panelTop) {
-        engine::GameObject* car = e.createObject("Car");
-        car->transform().setPosition(at);
-        car->addComponent<engine::BoxCollider>()->setSize(vec3(2, 1, 4));
-        engine::GameObject* exhaust = e.createObject("Exhaust", car);
-        exhaust->transform().setPosition(at + vec3(0.5f, -0.6f, 1));
-        exhaust->addComponent<engine::BoxCollider>()->setSize(vec3(0.2f));
-        // The hood over the probe's line, the tailgate beside it.
+        engine::GameObject* car = box("Car", nullptr, at, vec3(2, 1, 4));
+        box("Exhaust", car, at + vec3(0.5f, -0.6f, 1), vec3(0.2f));
+        const float bottom = at.y + 0.5f;
         for (vec3 place : {vec3(0, 0, 0), vec3(0.6f, 0, -1.6f)}) {
-            engine::GameObject* panel = e.createObject("Panel", car);
-            const float bottom = at.y + 0.5f;
-            panel->transform().setPosition(at + place + vec3(0, (panelTop - at.y + 0.5f) * 0.5f, 0));
-            panel->addComponent<engine::BoxCollider>()->setSize(vec3(0.8f, panelTop - bottom, 0.8f));
+            const vec3 centre(at.x + place.x, (bottom + panelTop) * 0.5f, at.z + place.z);
+            engine::GameObject* panel = box("Panel", car, centre, vec3(0.8f, panelTop - bottom, 0.8f));
             panel->addComponent<engine::Rigidbody>()->setKinematic(true);
         }
         auto* body = car->addComponent<engine::Rigidbody>();
