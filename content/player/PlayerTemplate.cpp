@@ -215,14 +215,9 @@ void addCameraStates(engine::Animator& a) {
     a.addState({"Fell", {{0.0f, engine::ClipLibrary::dip("Fell", 0.55f, 0.22f, 6.0f)}}, "", 1.0f, "Locomotion"});
 }
 
-} // namespace
-
-PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
-    PlayerRig rig;
-    // One scope: the movement finds the joystick and the run field at its creation step.
-    engine::Engine::BuildScope scope(e);
-    rig.controls = buildControls(e);
-
+// The body: its capsule standing on feet, the movement, the footfalls, jump, push, crouch and
+// the ladder.
+void buildBody(engine::Engine& e, PlayerRig& rig, vec3 feet, float yawDegrees) {
     rig.body = e.createObject("Player");
     rig.body->setTag("Player");
     auto* cc = rig.body->addComponent<engine::CharacterController>();
@@ -261,7 +256,10 @@ PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
     rig.ladder = rig.body->addComponent<StriderLadderMovement>();
     rig.ladder->normalizationSpeed = 4.0f;
     rig.ladder->climbSpeed = 2.4f;
+}
 
+// The eyes: the view camera with the ears, its turn and its sway.
+void buildViewCamera(engine::Engine& e, PlayerRig& rig) {
     rig.camera = e.createObject("ViewCamera", rig.body);
     rig.camera->setTag("MainCamera");
     auto* camera = rig.camera->addComponent<engine::Camera>();
@@ -281,7 +279,11 @@ PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
     rig.cameraAnimation->controller = rig.movement;
     rig.cameraAnimation->changeAnimationSpeed = 3.0f;
     rig.cameraAnimation->timeToFallAnimation = 0.6f;
+}
 
+// The walking controls' buttons, the keyboard and mouse, the pad and the look axes, wired to the
+// body.
+void connectControls(PlayerRig& rig) {
     WalkingControls& c = rig.controls;
     c.settings->controller = rig.movement;
     c.settings->cameraRotation = rig.cameraRotation;
@@ -308,6 +310,18 @@ PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
     platform::VirtualInput::setAxisSource("MY", [] {
         return lookAxis(TouchField::GetTouchDist().y + DesktopControls::lookDrag().y) + PadControls::look().y;
     });
+}
+
+} // namespace
+
+PlayerRig buildPlayer(engine::Engine& e, vec3 feet, float yawDegrees) {
+    PlayerRig rig;
+    // One scope: the movement finds the joystick and the run field at its creation step.
+    engine::Engine::BuildScope scope(e);
+    rig.controls = buildControls(e);
+    buildBody(e, rig, feet, yawDegrees);
+    buildViewCamera(e, rig);
+    connectControls(rig);
     return rig;
 }
 

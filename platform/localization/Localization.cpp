@@ -18,6 +18,94 @@ struct Term {
     const char* zh;
 };
 
+// The notices and notifications: a car found, the engine left running, a screenshot, a link no
+// browser opened, a save that failed.
+const Term kNoticeTerms[] = {
+    {"FoundCar", "New car found:", "Найдена новая машина:", "发现新车："},
+    {"WarningAboutEngineStop", "The engine keeps running after you get out. Press I to stop it and save fuel.",
+     "Двигатель работает и после выхода из машины. Нажмите I, чтобы заглушить его и сберечь топливо.",
+     "下车后发动机仍在运转。按 I 键熄火以节省燃油。"},
+    {"WarningAboutEngineStopTouch", "The engine keeps running after you get out. Tap the orange I key to stop it and save fuel.",
+     "Двигатель работает и после выхода из машины. Нажмите оранжевую кнопку I, чтобы заглушить его и сберечь топливо.",
+     "下车后发动机仍在运转。点按橙色的 I 键熄火以节省燃油。"},
+    {"WarningAboutEngineStopPad", "The engine keeps running after you get out. Press Y at the wheel to stop it and save fuel.",
+     "Двигатель работает и после выхода из машины. Нажмите Y за рулём, чтобы заглушить его и сберечь топливо.",
+     "下车后发动机仍在运转。在驾驶座上按手柄的 Y 键熄火以节省燃油。"},
+    {"ScreenshotSaved", "Screenshot saved", "Снимок экрана сохранён", "截图已保存"},
+    {"ScreenshotFailed", "The screenshot could not be saved", "Не удалось сохранить снимок экрана", "截图无法保存"},
+    {"NoBrowser", "No browser could be opened", "Не удалось открыть браузер", "无法打开浏览器"},
+    {"SaveFailedDiskFull", "Progress cannot be saved: the disk is full",
+     "Прогресс не сохраняется: диск заполнен",
+     "无法保存进度：磁盘已满"},
+    {"SaveFailedReadOnly", "Progress cannot be saved: the data folder is read-only",
+     "Прогресс не сохраняется: папка данных только для чтения",
+     "无法保存进度：数据文件夹为只读"},
+    {"SaveFailedStoreGone", "The save file went away: progress saved anew",
+     "Файл сохранения пропал: прогресс сохранён заново",
+     "存档文件丢失：进度已重新保存"},
+};
+
+// The cars: the found-car list, the models' names and what a car still lacks.
+const Term kCarTerms[] = {
+    {"AchievementFound", "Found", "Найдена", "已完成"},
+    {"AchievementNotFound", "Not found yet", "Ещё не найдена", "在进行中"},
+    {"Car1", "Sedan", "Седан", "轿车"},
+    {"Car2", "Coupe", "Купе", "双门轿跑车"},
+    {"Car3", "Estate", "Универсал", "旅行车"},
+    {"Car4", "Pickup", "Пикап", "皮卡"},
+    {"Car5", "Hatchback", "Хэтчбек", "掀背车"},
+    {"Car6", "Van", "Фургон", "厢式车"},
+    {"CarLacks", "This car needs", "Этой машине нужны:", "这辆车需要："},
+    {"LacksEngine", "an engine", "двигатель", "发动机"},
+    {"LacksWheel", "a wheel", "колесо", "车轮"},
+    {"LacksFuel", "fuel", "топливо", "燃油"},
+    {"ListSeparator", ", ", ", ", "、"},
+};
+
+// The menu and the loading screen.
+const Term kMenuTerms[] = {
+    {"Play", "Play", "Играть", "开始"},
+    {"Continue", "Continue", "Продолжить", "继续"},
+    {"NewGame", "New game", "Новая игра", "新游戏"},
+    {"Community", "Community channel", "Канал сообщества", "社区频道"},
+    {"Achievements", "Found cars", "Найденные машины", "已找到的车"},
+    {"Menu", "Menu", "Меню", "菜单"},
+    {"Loading", "Loading", "Загрузка", "加载中"},
+};
+
+// The HUD's meters, gauges and pedals.
+const Term kHudTerms[] = {
+    {"Odometer", "Odometer, ×100 m", "Пробег, ×100 м", "里程，×100 米"},
+    {"Fuel", "Fuel", "Топливо", "燃油"},
+    {"KmPerHour", "km/h", "км/ч", "公里/时"},
+    {"Revolutions", "rpm", "об/мин", "转/分"},
+    {"Brake", "STOP", "СТОП", "刹车"},
+    {"Throttle", "GO", "ГАЗ", "油门"},
+};
+
+// The pause panel.
+const Term kPauseTerms[] = {
+    {"Paused", "Paused", "Пауза", "已暂停"},
+    {"Resume", "Resume", "Продолжить", "继续"},
+    {"Quit", "Quit", "Выход", "退出"},
+};
+
+// The ad offers: the free item and the countdown before an interstitial.
+const Term kAdTerms[] = {
+    {"DropAdTitle", "Free item", "Бесплатный предмет", "免费物品"},
+    {"DropAdHint", "Watch an ad", "за просмотр рекламы", "观看广告"},
+    {"AdCountdown", "Ad in", "Реклама через", "广告倒计时"},
+};
+
+// The game-over panel.
+const Term kGameOverTerms[] = {
+    {"GameOver", "You died of thirst", "Вы умерли от жажды", "你渴死了"},
+    {"GameOverHint", "Watch a short video to revive with half health and water, or start a new game from the menu.",
+     "Посмотрите короткое видео, чтобы ожить с половиной здоровья и воды, или начните новую игру из меню.",
+     "观看一段短视频即可带着一半的生命和水复活，或从菜单开始新游戏。"},
+    {"Revive", "Revive", "Ожить", "复活"},
+    {"BackToMenu", "Back to menu", "В меню", "返回菜单"},
+};
 // The settings panels: the menu's, the pause panel's and the look settings.
 const Term kSettingsTerms[] = {
     {"Settings", "Settings", "Настройки", "设置"},
@@ -60,155 +148,17 @@ const Term kLayoutTerms[] = {
     {"LayoutGauges", "Fuel and speed", "Топливо и скорость", "燃油与车速"},
 };
 
+// Every group of terms, each a screen or a kind of message.
+const std::span<const Term> kGroups[] = {kNoticeTerms, kCarTerms, kMenuTerms, kHudTerms, kPauseTerms,
+                                         kAdTerms, kGameOverTerms, kSettingsTerms, kLayoutTerms};
+
 Table build() {
-    Table t = {
-        {"en",
-         {{"FoundCar", "New car found:"},
-          {"WarningAboutEngineStop", "The engine keeps running after you get out. Press I to stop it and save fuel."},
-          {"WarningAboutEngineStopTouch", "The engine keeps running after you get out. Tap the orange I key to stop it and save fuel."},
-          {"WarningAboutEngineStopPad", "The engine keeps running after you get out. Press Y at the wheel to stop it and save fuel."},
-          {"AchievementFound", "Found"},
-          {"AchievementNotFound", "Not found yet"},
-          {"Car1", "Sedan"},
-          {"Car2", "Coupe"},
-          {"Car3", "Estate"},
-          {"Car4", "Pickup"},
-          {"Car5", "Hatchback"},
-          {"Car6", "Van"},
-          {"Play", "Play"},
-          {"Continue", "Continue"},
-          {"NewGame", "New game"},
-          {"Community", "Community channel"},
-          {"Achievements", "Found cars"},
-          {"Menu", "Menu"},
-          {"Loading", "Loading"},
-          {"Odometer", "Odometer, ×100 m"},
-          {"Fuel", "Fuel"},
-          {"KmPerHour", "km/h"},
-          {"CarLacks", "This car needs"},
-          {"LacksEngine", "an engine"},
-          {"LacksWheel", "a wheel"},
-          {"LacksFuel", "fuel"},
-          {"ListSeparator", ", "},
-          {"Revolutions", "rpm"},
-          {"Brake", "STOP"},
-          {"Throttle", "GO"},
-          {"Paused", "Paused"},
-          {"Resume", "Resume"},
-          {"Quit", "Quit"},
-          {"ScreenshotSaved", "Screenshot saved"},
-          {"ScreenshotFailed", "The screenshot could not be saved"},
-          {"NoBrowser", "No browser could be opened"},
-          {"SaveFailedDiskFull", "Progress cannot be saved: the disk is full"},
-          {"SaveFailedReadOnly", "Progress cannot be saved: the data folder is read-only"},
-          {"SaveFailedStoreGone", "The save file went away: progress saved anew"},
-          {"DropAdTitle", "Free item"},
-          {"DropAdHint", "Watch an ad"},
-          {"AdCountdown", "Ad in"},
-          {"GameOver", "You died of thirst"},
-          {"GameOverHint", "Watch a short video to revive with half health and water, or start a new game from the menu."},
-          {"Revive", "Revive"},
-          {"BackToMenu", "Back to menu"}}},
-        {"ru",
-         {{"FoundCar", "Найдена новая машина:"},
-          {"WarningAboutEngineStop", "Двигатель работает и после выхода из машины. Нажмите I, чтобы заглушить его и сберечь топливо."},
-          {"WarningAboutEngineStopTouch", "Двигатель работает и после выхода из машины. Нажмите оранжевую кнопку I, чтобы заглушить его и сберечь топливо."},
-          {"WarningAboutEngineStopPad", "Двигатель работает и после выхода из машины. Нажмите Y за рулём, чтобы заглушить его и сберечь топливо."},
-          {"AchievementFound", "Найдена"},
-          {"AchievementNotFound", "Ещё не найдена"},
-          {"Car1", "Седан"},
-          {"Car2", "Купе"},
-          {"Car3", "Универсал"},
-          {"Car4", "Пикап"},
-          {"Car5", "Хэтчбек"},
-          {"Car6", "Фургон"},
-          {"Play", "Играть"},
-          {"Continue", "Продолжить"},
-          {"NewGame", "Новая игра"},
-          {"Community", "Канал сообщества"},
-          {"Achievements", "Найденные машины"},
-          {"Menu", "Меню"},
-          {"Loading", "Загрузка"},
-          {"Odometer", "Пробег, ×100 м"},
-          {"Fuel", "Топливо"},
-          {"KmPerHour", "км/ч"},
-          {"CarLacks", "Этой машине нужны:"},
-          {"LacksEngine", "двигатель"},
-          {"LacksWheel", "колесо"},
-          {"LacksFuel", "топливо"},
-          {"ListSeparator", ", "},
-          {"Revolutions", "об/мин"},
-          {"Brake", "СТОП"},
-          {"Throttle", "ГАЗ"},
-          {"Paused", "Пауза"},
-          {"Resume", "Продолжить"},
-          {"Quit", "Выход"},
-          {"ScreenshotSaved", "Снимок экрана сохранён"},
-          {"ScreenshotFailed", "Не удалось сохранить снимок экрана"},
-          {"NoBrowser", "Не удалось открыть браузер"},
-          {"SaveFailedDiskFull", "Прогресс не сохраняется: диск заполнен"},
-          {"SaveFailedReadOnly", "Прогресс не сохраняется: папка данных только для чтения"},
-          {"SaveFailedStoreGone", "Файл сохранения пропал: прогресс сохранён заново"},
-          {"DropAdTitle", "Бесплатный предмет"},
-          {"DropAdHint", "за просмотр рекламы"},
-          {"AdCountdown", "Реклама через"},
-          {"GameOver", "Вы умерли от жажды"},
-          {"GameOverHint", "Посмотрите короткое видео, чтобы ожить с половиной здоровья и воды, или начните новую игру из меню."},
-          {"Revive", "Ожить"},
-          {"BackToMenu", "В меню"}}},
-        {"zh",
-         {{"FoundCar", "发现新车："},
-          {"WarningAboutEngineStop", "下车后发动机仍在运转。按 I 键熄火以节省燃油。"},
-          {"WarningAboutEngineStopTouch", "下车后发动机仍在运转。点按橙色的 I 键熄火以节省燃油。"},
-          {"WarningAboutEngineStopPad", "下车后发动机仍在运转。在驾驶座上按手柄的 Y 键熄火以节省燃油。"},
-          {"AchievementFound", "已完成"},
-          {"AchievementNotFound", "在进行中"},
-          {"Car1", "轿车"},
-          {"Car2", "双门轿跑车"},
-          {"Car3", "旅行车"},
-          {"Car4", "皮卡"},
-          {"Car5", "掀背车"},
-          {"Car6", "厢式车"},
-          {"Play", "开始"},
-          {"Continue", "继续"},
-          {"NewGame", "新游戏"},
-          {"Community", "社区频道"},
-          {"Achievements", "已找到的车"},
-          {"Menu", "菜单"},
-          {"Loading", "加载中"},
-          {"Odometer", "里程，×100 米"},
-          {"Fuel", "燃油"},
-          {"KmPerHour", "公里/时"},
-          {"CarLacks", "这辆车需要："},
-          {"LacksEngine", "发动机"},
-          {"LacksWheel", "车轮"},
-          {"LacksFuel", "燃油"},
-          {"ListSeparator", "、"},
-          {"Revolutions", "转/分"},
-          {"Brake", "刹车"},
-          {"Throttle", "油门"},
-          {"Paused", "已暂停"},
-          {"Resume", "继续"},
-          {"Quit", "退出"},
-          {"ScreenshotSaved", "截图已保存"},
-          {"ScreenshotFailed", "截图无法保存"},
-          {"NoBrowser", "无法打开浏览器"},
-          {"SaveFailedDiskFull", "无法保存进度：磁盘已满"},
-          {"SaveFailedReadOnly", "无法保存进度：数据文件夹为只读"},
-          {"SaveFailedStoreGone", "存档文件丢失：进度已重新保存"},
-          {"DropAdTitle", "免费物品"},
-          {"DropAdHint", "观看广告"},
-          {"AdCountdown", "广告倒计时"},
-          {"GameOver", "你渴死了"},
-          {"GameOverHint", "观看一段短视频即可带着一半的生命和水复活，或从菜单开始新游戏。"},
-          {"Revive", "复活"},
-          {"BackToMenu", "返回菜单"}}},
-    };
-    for (const auto& terms : {std::span<const Term>(kSettingsTerms), std::span<const Term>(kLayoutTerms)})
+    Table t;
+    for (std::span<const Term> terms : kGroups)
         for (const Term& term : terms) {
-            t["en"].try_emplace(term.key, term.en);
-            t["ru"].try_emplace(term.key, term.ru);
-            t["zh"].try_emplace(term.key, term.zh);
+            t["en"].emplace(term.key, term.en);
+            t["ru"].emplace(term.key, term.ru);
+            t["zh"].emplace(term.key, term.zh);
         }
     return t;
 }

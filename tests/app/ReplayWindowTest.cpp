@@ -25,6 +25,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
@@ -96,6 +97,94 @@ void pushKey(SDL_EventType type, SDL_Scancode key) {
     SDL_PushEvent(&e);
 }
 
+// A few steps forward and a look about with the right button, as SDL delivers them.
+void walkAndLookAbout(const std::function<void()>& frame) {
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
+    for (int i = 0; i < 40; ++i) frame();
+    pushKey(SDL_KEYUP, SDL_SCANCODE_W);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.x = 320;
+    e.button.y = 150;
+    SDL_PushEvent(&e);
+    for (int i = 0; i < 20; ++i) {
+        SDL_Event m{};
+        m.type = SDL_MOUSEMOTION;
+        m.motion.x = 320 + i;
+        m.motion.y = 150;
+        m.motion.xrel = i % 2 ? 5 : -3;
+        SDL_PushEvent(&m);
+        frame();
+    }
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    frame();
+}
+
+// A game controller plugged in: a stretch on its left stick and a press of A, then pulled out
+// (the on-screen controls come back for the touches that follow).
+void playAPadAndPullItOut(const std::function<void()>& frame) {
+    testing_support::VirtualPad pad;
+    ASSERT_TRUE(pad.attached());
+    for (int i = 0; i < 5; ++i) frame();
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -32000);
+    for (int i = 0; i < 40; ++i) frame();
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    for (int i = 0; i < 3; ++i) frame();
+    pad.button(SDL_CONTROLLER_BUTTON_A, false);
+    for (int i = 0; i < 5; ++i) frame();
+}
+
+// The run in the window, recorded to file as `roadside --record` records it; the state it ended
+// in, as the headless runner prints it.
+void playInAWindow(const app::RuntimeOptions& o, std::unique_ptr<engine::GraphicsDevice> device, const std::string& file,
+                   std::string& windowState) {
+    app::GameRuntime runtime(o, std::move(device));
+    engine::SdlInput sdl(runtime.input);
+    engine::SdlSensor sensor(runtime.input);
+    engine::InputRecorder recorder(runtime.engine, runtime.input, file, app::recordingHeader(o.seed, -1));
+    ASSERT_TRUE(recorder.ok());
+    // The windowed game's loop: SDL's events, then a frame of the length the last one took.
+    auto last = std::chrono::steady_clock::now();
+    double frameTime = 1.0 / 60.0;
+    auto frame = [&] {
+        sdl.pump();
+        sensor.pump();
+        runtime.engine.frame(frameTime);
+        const auto now = std::chrono::steady_clock::now();
+        frameTime = std::chrono::duration<double>(now - last).count();
+        last = now;
+    };
+    testing_support::TypicalPlay play(runtime, frame);
+    ASSERT_TRUE(play.toTheGame()) << play.failure();
+    walkAndLookAbout(frame);
+    ASSERT_NO_FATAL_FAILURE(playAPadAndPullItOut(frame));
+    for (int i = 0; i < 5; ++i) frame();
+    ASSERT_TRUE(play.fillUp()) << play.failure();
+    windowState = app::finalState(runtime.engine);
+}
+
+// What a recording holds: its frames, their different lengths and the pad's events.
+struct RecordingSummary {
+    int frames = 0;
+    std::set<std::int64_t> lengths;
+    int padEvents = 0;
+};
+
+void summarise(const std::string& file, RecordingSummary& summary) {
+    engine::InputReplay replay;
+    std::string error;
+    ASSERT_TRUE(replay.open(file, error)) << error;
+    engine::RecordedFrame f;
+    while (replay.next(f)) {
+        summary.lengths.insert(f.ns);
+        ++summary.frames;
+        summary.padEvents += static_cast<int>(f.padEvents.size());
+    }
+}
+
 TEST(ReplayWindow, ARunInAWindowReplaysHeadlessToTheSameState) {
     OwnDisplay display;
     testing_support::TempDir dir;
@@ -120,87 +209,22 @@ TEST(ReplayWindow, ARunInAWindowReplaysHeadlessToTheSameState) {
     o.buildSettingsPath = ROADSIDE_BUILD_SETTINGS;
     const std::string file = dir.file("window.rsinput");
     std::string windowState;
-    {
-        app::GameRuntime runtime(o, std::move(device));
-        engine::SdlInput sdl(runtime.input);
-        engine::SdlSensor sensor(runtime.input);
-        engine::InputRecorder recorder(runtime.engine, runtime.input, file, app::recordingHeader(o.seed, -1));
-        ASSERT_TRUE(recorder.ok());
-        // The windowed game's loop: SDL's events, then a frame of the length the last one took.
-        auto last = std::chrono::steady_clock::now();
-        double frameTime = 1.0 / 60.0;
-        auto frame = [&] {
-            sdl.pump();
-            sensor.pump();
-            runtime.engine.frame(frameTime);
-            const auto now = std::chrono::steady_clock::now();
-            frameTime = std::chrono::duration<double>(now - last).count();
-            last = now;
-        };
-        testing_support::TypicalPlay play(runtime, frame);
-        ASSERT_TRUE(play.toTheGame()) << play.failure();
-        // A few steps forward and a look about with the right button, as SDL delivers them.
-        pushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
-        for (int i = 0; i < 40; ++i) frame();
-        pushKey(SDL_KEYUP, SDL_SCANCODE_W);
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_RIGHT;
-        e.button.x = 320;
-        e.button.y = 150;
-        SDL_PushEvent(&e);
-        for (int i = 0; i < 20; ++i) {
-            SDL_Event m{};
-            m.type = SDL_MOUSEMOTION;
-            m.motion.x = 320 + i;
-            m.motion.y = 150;
-            m.motion.xrel = i % 2 ? 5 : -3;
-            SDL_PushEvent(&m);
-            frame();
-        }
-        e.type = SDL_MOUSEBUTTONUP;
-        SDL_PushEvent(&e);
-        frame();
-        {
-            // A game controller plugged in: a stretch on its left stick and a press of A, then
-            // pulled out (the on-screen controls come back for the touches that follow).
-            testing_support::VirtualPad pad;
-            ASSERT_TRUE(pad.attached());
-            for (int i = 0; i < 5; ++i) frame();
-            pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -32000);
-            for (int i = 0; i < 40; ++i) frame();
-            pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
-            pad.button(SDL_CONTROLLER_BUTTON_A, true);
-            for (int i = 0; i < 3; ++i) frame();
-            pad.button(SDL_CONTROLLER_BUTTON_A, false);
-            for (int i = 0; i < 5; ++i) frame();
-        }
-        for (int i = 0; i < 5; ++i) frame();
-        ASSERT_TRUE(play.fillUp()) << play.failure();
-        windowState = app::finalState(runtime.engine);
-    }
+    playInAWindow(o, std::move(device), file, windowState);
     engine::SettingsStore::resetShared();
     platform::SecurePrefs::resetShared();
     engine::Application::setScreenSize(1280, 720);
     engine::Log::setStderrEnabled(true);
+    ASSERT_FALSE(HasFatalFailure());
 
     // The window's frames took their own lengths, which the replay steps by.
-    engine::InputReplay replay;
-    std::string error;
-    ASSERT_TRUE(replay.open(file, error)) << error;
-    std::set<std::int64_t> lengths;
-    engine::RecordedFrame f;
-    int frames = 0, padEvents = 0;
-    while (replay.next(f)) {
-        lengths.insert(f.ns);
-        ++frames;
-        padEvents += static_cast<int>(f.padEvents.size());
-    }
-    EXPECT_GT(lengths.size(), 3u) << "a window's frames vary";
-    EXPECT_GE(padEvents, 4) << "the pad came, moved, pressed and went";
+    RecordingSummary run;
+    ASSERT_NO_FATAL_FAILURE(summarise(file, run));
+    EXPECT_GT(run.lengths.size(), 3u) << "a window's frames vary";
+    EXPECT_GE(run.padEvents, 4) << "the pad came, moved, pressed and went";
 
     const std::string live = stateChecksum(windowState), replayed = stateChecksum(replayHeadless(file));
-    std::printf("%d frames in the window: state checksum %s; replayed headless: %s\n", frames, live.c_str(), replayed.c_str());
+    std::printf("%d frames in the window: state checksum %s; replayed headless: %s\n", run.frames, live.c_str(),
+                replayed.c_str());
     ASSERT_FALSE(live.empty());
     EXPECT_EQ(replayed, live);
 }

@@ -14,6 +14,7 @@
 #include "game/survival/EatItem.h"
 #include "game/world/SpawnItemsManager.h"
 #include "platform/vehicle/VehicleController.h"
+#include "tests/support/CarParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,22 +141,11 @@ bool TypicalPlay::route(std::initializer_list<vec3> points) {
 
 vec3 TypicalPlay::onCar(vec3 local) const { return car_->transform().transformPoint(local); }
 
-InterectableObjects* TypicalPlay::slot(const char* name) const {
-    engine::Transform* t = car_->transform().find(name);
-    return t ? t->gameObject().getComponent<InterectableObjects>() : nullptr;
-}
+InterectableObjects* TypicalPlay::slot(const char* name) const { return slotOf(*car_, name); }
 
 template <class Pred>
 CarDetail* TypicalPlay::nearestPart(Pred pred) {
-    CarDetail* best = nullptr;
-    const engine::GameObject* pools = &SpawnItemsManager::instance->gameObject();
-    for (CarDetail* d : e().findObjectsOfType<CarDetail>()) {
-        const engine::GameObject* parent = d->gameObject().parent();
-        if ((parent && parent != pools) || !d->gameObject().activeInHierarchy() || !pred(*d)) continue;
-        if (!best || glm::distance(d->transform().position(), position()) < glm::distance(best->transform().position(), position()))
-            best = d;
-    }
-    return best;
+    return nearestLoosePart(e(), position(), pred);
 }
 
 bool TypicalPlay::pickUp(CarDetail* part) {

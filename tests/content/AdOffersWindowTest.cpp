@@ -2,53 +2,32 @@
 // network set up by the build's key: the drop-ad button under the odometer beside the banner,
 // then the countdown window before a timed interstitial. With ROADSIDE_ADS_SHOTS set to a
 // folder, the frames are also written there as ads-offer.png and ads-countdown.png.
-#include "app/GameRuntime.h"
 #include "content/scenes/Scenes.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdMapController.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/HouseAdNetwork.h"
 #include "platform/ads/HouseBannerAd.h"
-#include "platform/secure_prefs/SecurePrefs.h"
-#include "tests/engine/render/PngImage.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameRuntimeFixture.h"
+#include "tests/support/GlWindow.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-using engine::Application;
 using render_test::PngImage;
 
 constexpr int kW = 2400, kH = 1080;
 
-class AdOffersWindow : public ::testing::Test {
+class AdOffersWindow : public testing_support::GameRuntimeFixture {
 protected:
     void SetUp() override {
-        engine::Log::setStderrEnabled(false);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        Application::setScreenSize(kW, kH);
-        Application::setResolution(0, 0, false);
-        engine::WindowOptions window;
-        window.width = kW;
-        window.height = kH;
-        auto device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, window);
-        ASSERT_NE(device, nullptr) << "no GL window";
         std::ofstream(dir.file("build.toml")) << "ads_app_key = \"0123456789abcdef0123456789abcdef0123456789abcdef\"\n";
-        app::RuntimeOptions o;
-        o.dataDir = dir.path();
-        o.buildSettingsPath = dir.file("build.toml");
-        game = std::make_unique<app::GameRuntime>(o, std::move(device));
+        ASSERT_NO_FATAL_FAILURE(startGameInWindow({kW, kH}, testing_support::WindowPlace::Offscreen,
+                                                  [&](app::RuntimeOptions& o) { o.buildSettingsPath = dir.file("build.toml"); }));
         net = dynamic_cast<platform::HouseAdNetwork*>(platform::Ads::network());
         ASSERT_NE(net, nullptr);
         // Through the loading scene, which makes the ad manager, into the game.
@@ -56,24 +35,9 @@ protected:
         e().scenes().loadScene(content::kGameScene);
         e().step();
     }
-    void TearDown() override {
-        game.reset();
-        Application::setResolution(0, 0, false);
-        Application::setScreenSize(1280, 720);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Log::setStderrEnabled(true);
-    }
-    engine::Engine& e() { return game->engine; }
     PngImage capture(const std::string& name) {
-        std::string path = dir.file(name);
-        Application::captureScreenshot(path);
-        e().frame(1.0 / 60.0);
-        PngImage img;
-        EXPECT_TRUE(img.load(path)) << "no capture at " << path;
-        if (const char* shots = std::getenv("ROADSIDE_ADS_SHOTS"))
-            std::filesystem::copy_file(path, std::filesystem::path(shots) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        PngImage img = testing_support::captureFrame(e(), dir.file(name));
+        testing_support::keepShot(dir.file(name), "ROADSIDE_ADS_SHOTS");
         return img;
     }
     static engine::UiRect rectOf(const engine::GameObject* o) {
@@ -89,8 +53,6 @@ protected:
     static bool dark(glm::ivec3 c) { return c.r < 70 && c.g < 70 && c.b < 70; }
     static bool light(glm::ivec3 c) { return c.r > 200 && c.g > 200 && c.b > 190; }
 
-    testing_support::TempDir dir;
-    std::unique_ptr<app::GameRuntime> game;
     platform::HouseAdNetwork* net = nullptr;
 };
 

@@ -3,7 +3,6 @@
 // banner and the drop-ad button come up; the button's video, watched to its end, drops an item;
 // the revive offer's video revives; a timed interstitial follows its countdown and is closed. A
 // build whose key is wrong plays on without ads.
-#include "app/GameRuntime.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -11,7 +10,6 @@
 #include "engine/input/Gamepad.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PadNavigation.h"
@@ -32,8 +30,7 @@
 #include "platform/ads/HouseInterstitialAd.h"
 #include "platform/ads/HouseRewardedVideoAd.h"
 #include "platform/analytics/AnalyticsReporter.h"
-#include "platform/secure_prefs/SecurePrefs.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameRuntimeFixture.h"
 
 #include <algorithm>
 #include <fstream>
@@ -45,19 +42,12 @@ namespace {
 
 const std::string kKey = "9a8b7c6d5e4f30211203f4e5d6c7b8a99a8b7c6d5e4f3021";
 
-class AdsInGame : public ::testing::Test {
+class AdsInGame : public testing_support::GameRuntimeFixture {
 protected:
     void start(const std::string& key) {
-        engine::Log::setStderrEnabled(false);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Application::setScreenSize(2400, 1080);
         std::ofstream(dir.file("build.toml")) << "analytics_key = \"analytics-test\"\nads_app_key = \"" << key
                                               << "\"\ncommunity_link = \"https://community.example.org/roadside\"\n";
-        app::RuntimeOptions o;
-        o.dataDir = dir.path();
-        o.buildSettingsPath = dir.file("build.toml");
-        game = std::make_unique<app::GameRuntime>(o, nullptr);
+        startGame({2400, 1080}, nullptr, [&](app::RuntimeOptions& o) { o.buildSettingsPath = dir.file("build.toml"); });
         net = dynamic_cast<platform::HouseAdNetwork*>(platform::Ads::network());
         ASSERT_NE(net, nullptr);
         ASSERT_TRUE(e().stepUntil([&] { return e().scenes().activeBuildIndex() == 1; }, 300)) << "no menu";
@@ -67,14 +57,9 @@ protected:
         ASSERT_NE(AdMapController::instance, nullptr);
     }
     void TearDown() override {
-        game.reset();
+        GameRuntimeFixture::TearDown();
         engine::Time::setTimeScale(1.0f);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Application::setScreenSize(1280, 720);
-        engine::Log::setStderrEnabled(true);
     }
-    engine::Engine& e() { return game->engine; }
     void seconds(double s) { e().stepFrames(static_cast<int>(s * 60.0 + 0.5)); }
 
     static engine::UiRect rectOf(const engine::GameObject* o) {
@@ -109,8 +94,6 @@ protected:
     }
     engine::GameObject* dropAdButton() const { return AdMapController::instance->dropAdButton; }
 
-    testing_support::TempDir dir;
-    std::unique_ptr<app::GameRuntime> game;
     platform::HouseAdNetwork* net = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "content/art/RoadsideLayout.h"
 #include "content/scenes/CarModels.h"
 #include "content/scenes/CarSlots.h"
+#include "engine/core/Application.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"

@@ -8,6 +8,7 @@
 #include "game/player/StriderMovement.h"
 #include "game/world/SpawnItemsManager.h"
 #include "platform/vehicle/VehicleController.h"
+#include "tests/support/CarParts.h"
 
 #include <initializer_list>
 
@@ -23,8 +24,7 @@ protected:
     }
 
     static InterectableObjects* slotOf(platform::VehicleController* c, const char* name) {
-        engine::Transform* t = c->transform().find(name);
-        return t ? t->gameObject().getComponent<InterectableObjects>() : nullptr;
+        return testing_support::slotOf(*c, name);
     }
     InterectableObjects* slot(const char* name) const { return slotOf(car, name); }
     // Puts the player's feet at a point (a shortcut past the walk there).
@@ -41,15 +41,7 @@ protected:
     // play (the pools hang under the spawner).
     template <class Pred>
     CarDetail* nearestPart(Pred pred) {
-        CarDetail* best = nullptr;
-        const engine::GameObject* pools = &SpawnItemsManager::instance->gameObject();
-        for (CarDetail* d : e().findObjectsOfType<CarDetail>()) {
-            const engine::GameObject* parent = d->gameObject().parent();
-            if ((parent && parent != pools) || !d->gameObject().activeInHierarchy() || !pred(*d)) continue;
-            if (!best || glm::distance(d->transform().position(), position()) < glm::distance(best->transform().position(), position()))
-                best = d;
-        }
-        return best;
+        return nearestLoosePart(e(), position(), pred);
     }
     void tap(engine::GameObject* button) {
         ASSERT_TRUE(button && button->activeInHierarchy()) << (button ? button->name() : "none");

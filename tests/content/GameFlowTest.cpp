@@ -1,44 +1,19 @@
 // The real game, headless: from the loading scene through the menu's play button into the game
 // scene, then across both ends of the road.
-#include "app/GameRuntime.h"
-
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/flow/GameModeManager.h"
 #include "platform/hud_kit/Odometer.h"
-#include "platform/secure_prefs/SecurePrefs.h"
 #include "platform/vehicle/VehicleController.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameRuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class GameFlowTest : public ::testing::Test {
+class GameFlowTest : public testing_support::GameRuntimeFixture {
 protected:
-    testing_support::TempDir dir;
-    std::unique_ptr<app::GameRuntime> game;
-
-    void SetUp() override {
-        engine::Log::setStderrEnabled(false);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        app::RuntimeOptions o;
-        o.dataDir = dir.path();
-        o.buildSettingsPath = dir.file("none.toml");
-        engine::Application::setScreenSize(1280, 720);
-        game = std::make_unique<app::GameRuntime>(o, nullptr);
-    }
-    void TearDown() override {
-        game.reset();
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Log::setStderrEnabled(true);
-    }
-    engine::Engine& e() { return game->engine; }
+    void SetUp() override { startGame({1280, 720}); }
 
     // Presses and releases the mouse on the centre of a named UI element.
     void click(const std::string& name) {

@@ -1,20 +1,15 @@
 #pragma once
 // The real game scene (headless, or on a GL window) and the moves of a player on its on-screen
 // controls: walking with the joystick, looking with the look area, aiming, tapping the buttons.
-#include "app/GameRuntime.h"
-
 #include "content/player/PlayerTemplate.h"
 #include "engine/audio/NullAudioDevice.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameModeManager.h"
 #include "game/flow/UI_Manager.h"
 #include "game/handling/DraggableRigidbody.h"
 #include "game/handling/DraggableRigidbodyController.h"
-#include "platform/secure_prefs/SecurePrefs.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameRuntimeFixture.h"
+#include "tests/support/GlWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,44 +22,37 @@ using glm::vec2;
 using glm::vec3;
 using Grabbex::DraggableRigidbody;
 
-class HandlingCourse : public ::testing::Test {
+class HandlingCourse : public testing_support::GameRuntimeFixture {
 protected:
-    // The screen, and the renderer's device (null: the headless one).
+    // The screen, and whether the game draws to a GL window of its size (else headless).
     glm::ivec2 screen{1920, 1080};
-    virtual std::unique_ptr<engine::GraphicsDevice> makeDevice() { return nullptr; }
+    bool inWindow = false;
+    std::unique_ptr<engine::GraphicsDevice> makeDevice() const {
+        return inWindow ? testing_support::openGlWindow(screen, testing_support::WindowPlace::DisplayIfAny) : nullptr;
+    }
     // What a fixture adds to the runtime's options (the sound recorded to a file, say).
     virtual void addOptions(app::RuntimeOptions&) {}
 
-    testing_support::TempDir dir;
-    std::unique_ptr<app::GameRuntime> game;
     engine::GameObject* body = nullptr;
     engine::Transform* view = nullptr;
     Grabbex::DraggableRigidbodyController* hands = nullptr;
 
     void SetUp() override {
-        engine::Log::setStderrEnabled(false);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Application::setScreenSize(screen.x, screen.y);
-        app::RuntimeOptions o;
-        o.dataDir = dir.path();
-        o.buildSettingsPath = dir.file("none.toml");
-        addOptions(o);
-        game = std::make_unique<app::GameRuntime>(o, makeDevice());
+        startRuntime();
+        enterGameScene();
+    }
+    // The runtime on the fixture's screen and device, with what the fixture adds to its options.
+    void startRuntime() {
+        startGame(screen, makeDevice(), [this](app::RuntimeOptions& o) { addOptions(o); });
+    }
+    // Straight into the game scene; the player's body, view and hands there.
+    void enterGameScene() {
         e().scenes().loadScene(2);
         e().stepFrames(20);
         body = GameModeManager::instance->player;
         view = &GameModeManager::instance->player_controller->transform();
         hands = GameModeManager::instance->dragController;
     }
-    void TearDown() override {
-        game.reset();
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Application::setScreenSize(1280, 720);
-        engine::Log::setStderrEnabled(true);
-    }
-    engine::Engine& e() { return game->engine; }
     engine::Input& input() { return game->input; }
     vec3 position() const { return body->transform().position(); }
     vec3 eye() const { return view->position(); }

@@ -4,6 +4,7 @@
 // its closing sound. And where the handling buttons sit on phone and tablet screens.
 #include "tests/content/HandlingCourse.h"
 
+#include "engine/core/Application.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/ui/Selectable.h"
 #include "game/handling/DraggableDoor.h"
@@ -12,105 +13,117 @@ namespace {
 
 using namespace handling_course;
 
-using HandlingCourseTest = HandlingCourse;
-
-TEST_F(HandlingCourseTest, AimGrabCarryThrowAndShutTheKioskDoorWithTouchesOnly) {
-    UI_Manager* ui = UI_Manager::instance;
-    engine::GameObject* crate = nearest("Crate");
-    ASSERT_NE(crate, nullptr);
-    DraggableRigidbody* crateBody = crate->getComponent<DraggableRigidbody>();
-
+class HandlingCourseTest : public HandlingCourse {
+protected:
     // Up to the crate, aim: the grab button and the cursor answer.
-    ASSERT_TRUE(goTo(crate->transform().position(), 1.4f));
-    aimAt(crate->transform().position());
-    EXPECT_TRUE(ui->getItem->activeSelf());
-    EXPECT_EQ(hands->TargetHandle(), crateBody);
-    EXPECT_TRUE(e().find("InteractiveCursor")) << "the cursor over something to grab";
-    tapGrab();
-    ASSERT_EQ(hands->HeldBody(), crateBody);
-    EXPECT_TRUE(hands->IsCarrying());
-    EXPECT_TRUE(e().find("HoldCursor"));
-
+    void grab(engine::GameObject* crate) {
+        DraggableRigidbody* crateBody = crate->getComponent<DraggableRigidbody>();
+        ASSERT_TRUE(goTo(crate->transform().position(), 1.4f));
+        aimAt(crate->transform().position());
+        EXPECT_TRUE(UI_Manager::instance->getItem->activeSelf());
+        EXPECT_EQ(hands->TargetHandle(), crateBody);
+        EXPECT_TRUE(e().find("InteractiveCursor")) << "the cursor over something to grab";
+        tapGrab();
+        ASSERT_EQ(hands->HeldBody(), crateBody);
+        EXPECT_TRUE(hands->IsCarrying());
+        EXPECT_TRUE(e().find("HoldCursor"));
+    }
     // Carry it 10 m down the verge, looking ahead.
-    aimAt(eye() + vec3(10.0f, 0.0f, 0.0f));
-    const vec3 carryFrom = crate->transform().position(), walkFrom = position();
-    const vec2 heading = glm::normalize(vec2(view->forward().x, view->forward().z));
-    bool heldAll = true;
-    walk(vec2(0, 1), [&] {
-        heldAll &= hands->HeldBody() == crateBody;
-        return flatDistance(crate->transform().position(), carryFrom) >= 10.0f;
-    });
-    EXPECT_TRUE(heldAll);
-    EXPECT_GE(flatDistance(crate->transform().position(), carryFrom), 10.0f);
-    // Straight on along the heading the walk began with (the aim itself may be a little off).
-    const vec2 walked(position().x - walkFrom.x, position().z - walkFrom.z);
-    EXPECT_LT(std::fabs(walked.x * heading.y - walked.y * heading.x), 0.1f) << "the carried crate does not push the player aside";
-    EXPECT_LT(glm::distance(crate->transform().position(), eye() + 1.98f * view->forward()), 0.25f) << "held ahead";
-
-    // A plain drop: let go standing still; it falls at the hand.
-    const vec3 dropAt = position();
-    tapGrab();
-    EXPECT_EQ(hands->HeldBody(), nullptr);
-    EXPECT_EQ(playing(hands->m_onReleaseClip), 1);
-    EXPECT_EQ(playing(hands->m_onThrowClip), 0);
-    e().stepFrames(90);
-    const float dropped = flatDistance(crate->transform().position(), dropAt);
-    EXPECT_GT(crate->transform().position().y, 0.2f) << "on the ground, not in it";
-
+    void carryTenMetres(engine::GameObject* crate) {
+        DraggableRigidbody* crateBody = crate->getComponent<DraggableRigidbody>();
+        aimAt(eye() + vec3(10.0f, 0.0f, 0.0f));
+        const vec3 carryFrom = crate->transform().position(), walkFrom = position();
+        const vec2 heading = glm::normalize(vec2(view->forward().x, view->forward().z));
+        bool heldAll = true;
+        walk(vec2(0, 1), [&] {
+            heldAll &= hands->HeldBody() == crateBody;
+            return flatDistance(crate->transform().position(), carryFrom) >= 10.0f;
+        });
+        EXPECT_TRUE(heldAll);
+        EXPECT_GE(flatDistance(crate->transform().position(), carryFrom), 10.0f);
+        // Straight on along the heading the walk began with (the aim itself may be a little off).
+        const vec2 walked(position().x - walkFrom.x, position().z - walkFrom.z);
+        EXPECT_LT(std::fabs(walked.x * heading.y - walked.y * heading.x), 0.1f) << "the carried crate does not push the player aside";
+        EXPECT_LT(glm::distance(crate->transform().position(), eye() + 1.98f * view->forward()), 0.25f) << "held ahead";
+    }
+    // A plain drop: let go standing still; it falls at the hand. How far from the player it lay.
+    float drop(engine::GameObject* crate) {
+        const vec3 dropAt = position();
+        tapGrab();
+        EXPECT_EQ(hands->HeldBody(), nullptr);
+        EXPECT_EQ(playing(hands->m_onReleaseClip), 1);
+        EXPECT_EQ(playing(hands->m_onThrowClip), 0);
+        e().stepFrames(90);
+        EXPECT_GT(crate->transform().position().y, 0.2f) << "on the ground, not in it";
+        return flatDistance(crate->transform().position(), dropAt);
+    }
     // Pick it up again, face away from the road and look down, then flick the view up and let go
     // halfway through the flick: a throw.
-    ASSERT_TRUE(goTo(crate->transform().position(), 1.4f));
-    aimAt(crate->transform().position());
-    tapGrab();
-    ASSERT_EQ(hands->HeldBody(), crateBody);
-    aimAt(eye() + vec3(0.0f, -0.7f, -1.0f));
-    e().stepFrames(40);
-    const vec3 throwAt = position();
-    const vec2 look = lookPoint();
-    input().touchDown(1, look);
-    e().step();
-    for (int i = 1; i <= 10; ++i) {
-        input().touchMove(1, look + vec2(0, 60.0f * static_cast<float>(i)));
-        if (i == 6) input().touchDown(2, centreOf(ui->getItem));
-        if (i == 7) input().touchUp(2, centreOf(ui->getItem));
+    void throwFartherThan(engine::GameObject* crate, float dropped) {
+        ASSERT_TRUE(goTo(crate->transform().position(), 1.4f));
+        aimAt(crate->transform().position());
+        tapGrab();
+        ASSERT_EQ(hands->HeldBody(), crate->getComponent<DraggableRigidbody>());
+        aimAt(eye() + vec3(0.0f, -0.7f, -1.0f));
+        e().stepFrames(40);
+        const vec3 throwAt = position();
+        const vec2 look = lookPoint();
+        input().touchDown(1, look);
         e().step();
+        for (int i = 1; i <= 10; ++i) {
+            input().touchMove(1, look + vec2(0, 60.0f * static_cast<float>(i)));
+            if (i == 6) input().touchDown(2, centreOf(UI_Manager::instance->getItem));
+            if (i == 7) input().touchUp(2, centreOf(UI_Manager::instance->getItem));
+            e().step();
+        }
+        input().touchUp(1, look + vec2(0, 600.0f));
+        EXPECT_EQ(hands->HeldBody(), nullptr);
+        EXPECT_EQ(playing(hands->m_onThrowClip), 1) << "let go trailing the hand: a throw";
+        e().stepFrames(150);
+        const float thrown = flatDistance(crate->transform().position(), throwAt);
+        EXPECT_GT(thrown, dropped + 3.0f) << "dropped " << dropped << " m, thrown " << thrown << " m";
+        EXPECT_GT(crate->transform().position().y, 0.2f);
     }
-    input().touchUp(1, look + vec2(0, 600.0f));
-    EXPECT_EQ(hands->HeldBody(), nullptr);
-    EXPECT_EQ(playing(hands->m_onThrowClip), 1) << "let go trailing the hand: a throw";
-    e().stepFrames(150);
-    const float thrown = flatDistance(crate->transform().position(), throwAt);
-    EXPECT_GT(thrown, dropped + 3.0f) << "dropped " << dropped << " m, thrown " << thrown << " m";
-    EXPECT_GT(crate->transform().position().y, 0.2f);
-
     // The kiosk door: aim at its handle, grab (it unlocks with a click), walk back to swing it
     // open, then walk in again to push it shut and let go: it locks with its closing sound.
-    engine::GameObject* door = nearest("KioskDoor");
-    ASSERT_NE(door, nullptr);
-    auto* kioskDoor = door->getComponent<Grabbex::DraggableDoor>();
-    auto* hinge = door->getComponent<engine::HingeJoint>();
-    engine::Transform* grip = door->transform().find("Handle");
-    ASSERT_TRUE(kioskDoor->IsLocked());
-    ASSERT_TRUE(goTo(grip->position() + vec3(0, 0, 1.3f), 0.3f));
-    aimAt(grip->position());
-    EXPECT_TRUE(ui->getItem->activeSelf());
-    tapGrab();
-    ASSERT_EQ(hands->HeldBody(), kioskDoor);
-    EXPECT_FALSE(kioskDoor->IsLocked());
-    EXPECT_EQ(playing(kioskDoor->m_openHandleClips[0]), 1);
-    walk(vec2(0, -1), [] { return false; }, 60);
-    e().stepFrames(30);
-    EXPECT_LT(hinge->angle(), -45.0f) << "swung open, outwards";
-    EXPECT_TRUE(kioskDoor->IsOpened());
-    EXPECT_FALSE(kioskDoor->IsLocked()) << "never locks while held";
-    walk(vec2(0, 1), [&] { return std::fabs(hinge->angle()) < 1.0f; }, 240);
-    e().stepFrames(20);
-    EXPECT_FALSE(kioskDoor->IsLocked());
-    tapGrab();
-    EXPECT_EQ(hands->HeldBody(), nullptr);
-    e().stepFrames(5);
-    EXPECT_TRUE(kioskDoor->IsLocked());
-    EXPECT_EQ(playing(kioskDoor->m_closeLightClips[0]) + playing(kioskDoor->m_closeHeavyClips[0]), 1) << "a closing sound";
+    void openAndShutTheKioskDoor() {
+        engine::GameObject* door = nearest("KioskDoor");
+        ASSERT_NE(door, nullptr);
+        auto* kioskDoor = door->getComponent<Grabbex::DraggableDoor>();
+        auto* hinge = door->getComponent<engine::HingeJoint>();
+        engine::Transform* grip = door->transform().find("Handle");
+        ASSERT_TRUE(kioskDoor->IsLocked());
+        ASSERT_TRUE(goTo(grip->position() + vec3(0, 0, 1.3f), 0.3f));
+        aimAt(grip->position());
+        EXPECT_TRUE(UI_Manager::instance->getItem->activeSelf());
+        tapGrab();
+        ASSERT_EQ(hands->HeldBody(), kioskDoor);
+        EXPECT_FALSE(kioskDoor->IsLocked());
+        EXPECT_EQ(playing(kioskDoor->m_openHandleClips[0]), 1);
+        walk(vec2(0, -1), [] { return false; }, 60);
+        e().stepFrames(30);
+        EXPECT_LT(hinge->angle(), -45.0f) << "swung open, outwards";
+        EXPECT_TRUE(kioskDoor->IsOpened());
+        EXPECT_FALSE(kioskDoor->IsLocked()) << "never locks while held";
+        walk(vec2(0, 1), [&] { return std::fabs(hinge->angle()) < 1.0f; }, 240);
+        e().stepFrames(20);
+        EXPECT_FALSE(kioskDoor->IsLocked());
+        tapGrab();
+        EXPECT_EQ(hands->HeldBody(), nullptr);
+        e().stepFrames(5);
+        EXPECT_TRUE(kioskDoor->IsLocked());
+        EXPECT_EQ(playing(kioskDoor->m_closeLightClips[0]) + playing(kioskDoor->m_closeHeavyClips[0]), 1) << "a closing sound";
+    }
+};
+
+TEST_F(HandlingCourseTest, AimGrabCarryThrowAndShutTheKioskDoorWithTouchesOnly) {
+    engine::GameObject* crate = nearest("Crate");
+    ASSERT_NE(crate, nullptr);
+    ASSERT_NO_FATAL_FAILURE(grab(crate));
+    carryTenMetres(crate);
+    const float dropped = drop(crate);
+    ASSERT_NO_FATAL_FAILURE(throwFartherThan(crate, dropped));
+    openAndShutTheKioskDoor();
 }
 
 TEST_F(HandlingCourseTest, TheHandlingButtonsAndTheCursorOverlapNoOtherControlOnPhoneAndTabletScreens) {

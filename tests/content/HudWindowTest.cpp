@@ -1,18 +1,15 @@
 // The game scene on the real GL and UI path at half render resolution on a 20:9 window, the
 // joystick held: the controls show their icons, found beside the test program as beside the
 // game. With ROADSIDE_HUD_SHOT set, the frame is also written to that path.
-#include "app/GameRuntime.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Gamepad.h"
 #include "engine/ui/PadNavigation.h"
 #include "engine/ui/Selectable.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
-#include "platform/secure_prefs/SecurePrefs.h"
 #include "tests/engine/render/PngImage.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameRuntimeFixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,35 +24,13 @@ using render_test::PngImage;
 
 constexpr int kW = 1200, kH = 540;
 
-class HudWindow : public ::testing::Test {
+class HudWindow : public testing_support::GameRuntimeFixture {
 protected:
     void SetUp() override {
-        engine::Log::setStderrEnabled(false);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        Application::setScreenSize(kW, kH);
-        Application::setResolution(0, 0, false);
-        engine::WindowOptions window;
-        window.width = kW;
-        window.height = kH;
-        auto device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, window);
-        ASSERT_NE(device, nullptr) << "no GL window";
-        app::RuntimeOptions o;
-        o.dataDir = dir.path();
-        o.buildSettingsPath = dir.file("none.toml");
-        game = std::make_unique<app::GameRuntime>(o, std::move(device));
+        ASSERT_NO_FATAL_FAILURE(startGameInWindow({kW, kH}));
         log.clear();   // the absent build settings file
         game->engine.scenes().loadScene(content::kGameScene);
         game->engine.stepFrames(30);
-    }
-    void TearDown() override {
-        game.reset();
-        Application::setResolution(0, 0, false);
-        Application::setScreenSize(1280, 720);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Log::setStderrEnabled(true);
     }
     engine::UiRect rectOf(const std::string& name) {
         engine::GameObject* o = game->engine.find(name);
@@ -71,9 +46,7 @@ protected:
         return n;
     }
 
-    testing_support::TempDir dir;
     engine::LogCapture log;
-    std::unique_ptr<app::GameRuntime> game;
 };
 
 } // namespace

@@ -1,20 +1,17 @@
 // The real game, headless: its icons found beside the program and shown where they belong, and
 // the frame-time overlay that F3 toggles in every scene.
-#include "app/GameRuntime.h"
 #include "content/icons/Icons.h"
 #include "content/scenes/CarModels.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/NullDevice.h"
 #include "engine/render/Textures.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/achievements/AchievementUIElement.h"
 #include "game/flow/FrameTimeOverlay.h"
-#include "platform/secure_prefs/SecurePrefs.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameRuntimeFixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -23,30 +20,14 @@ namespace icons = content::icons;
 
 namespace {
 
-class IconsAndOverlayTest : public ::testing::Test {
+class IconsAndOverlayTest : public testing_support::GameRuntimeFixture {
 protected:
-    testing_support::TempDir dir;
-    std::unique_ptr<app::GameRuntime> game;
     engine::LogCapture log;
 
     void SetUp() override {
-        engine::Log::setStderrEnabled(false);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        app::RuntimeOptions o;
-        o.dataDir = dir.path();
-        o.buildSettingsPath = dir.file("none.toml");
-        engine::Application::setScreenSize(1280, 720);
-        game = std::make_unique<app::GameRuntime>(o, nullptr);
+        startGame({1280, 720});
         log.clear();   // the absent build settings file
     }
-    void TearDown() override {
-        game.reset();
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Log::setStderrEnabled(true);
-    }
-    engine::Engine& e() { return game->engine; }
     void toMenu() { ASSERT_TRUE(e().stepUntil([&] { return e().scenes().activeBuildIndex() == 1; }, 200)); }
     void click(const std::string& name) {
         engine::GameObject* o = e().find(name);

@@ -2,6 +2,7 @@
 // kept or snapped back by the layout rules, the layouts stored and put on the HUD after a
 // restart, one per screen shape, reset, and kept through a new game; and the editor laid out at
 // the phone, 16:9 and tablet shapes.
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "game/layout/StoredLayouts.h"
 #include "tests/content/TouchLayoutFixture.h"

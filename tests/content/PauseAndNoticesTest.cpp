@@ -1,11 +1,8 @@
 // The real game, headless, played with the keyboard and the mouse as a desktop player: Escape's
 // pause panel and the time scale, the menu's Quit button, and the short notices (F12, the
 // community link without a browser).
-#include "app/GameRuntime.h"
-
 #include "content/scenes/Scenes.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/audio/AudioSystem.h"
@@ -22,8 +19,7 @@
 #include "engine/ui/Selectable.h"
 #include "platform/build_settings/BuildSettings.h"
 #include "platform/localization/Localization.h"
-#include "platform/secure_prefs/SecurePrefs.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameRuntimeFixture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -34,34 +30,19 @@ namespace {
 using engine::KeyCode;
 using engine::Time;
 
-class DesktopPlay : public ::testing::Test {
+class DesktopPlay : public testing_support::GameRuntimeFixture {
 protected:
-    testing_support::TempDir dir;
-    std::unique_ptr<app::GameRuntime> game;
-
     void SetUp() override {
-        engine::Log::setStderrEnabled(false);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Application::setScreenSize(1920, 1080);
         engine::Application::clearQuitRequest();
         platform::Localization::setLanguage("en");
-        app::RuntimeOptions o;
-        o.dataDir = dir.path();
-        o.buildSettingsPath = dir.file("none.toml");
-        game = std::make_unique<app::GameRuntime>(o, nullptr);
+        startGame({1920, 1080});
     }
     void TearDown() override {
-        game.reset();
+        GameRuntimeFixture::TearDown();
         Time::setTimeScale(1.0f);
         engine::Application::clearQuitRequest();
         engine::Application::setUrlOpener(nullptr);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Application::setScreenSize(1280, 720);
-        engine::Log::setStderrEnabled(true);
     }
-    engine::Engine& e() { return game->engine; }
     void inGame() {
         e().scenes().loadScene(content::kGameScene);
         e().stepFrames(5);

@@ -1,11 +1,6 @@
 // The player in the real game scene, played only with injected touches on the on-screen
 // controls: walk 20 m down the road, jump, crouch under the raised pipe, climb a water tower.
-#include "app/GameRuntime.h"
-
 #include "content/art/Roadside.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameModeManager.h"
 #include "game/player/Footsteps.h"
@@ -15,8 +10,7 @@
 #include "game/player/StriderLadderMovement.h"
 #include "game/player/StriderMovement.h"
 #include "game/player/StriderSit.h"
-#include "platform/secure_prefs/SecurePrefs.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameRuntimeFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -29,33 +23,16 @@ using glm::vec3;
 // A point of the look area clear of every control on a 1920 x 1080 screen.
 constexpr vec2 kLook{1000, 700};
 
-class PlayerCourseTest : public ::testing::Test {
+class PlayerCourseTest : public testing_support::GameRuntimeFixture {
 protected:
-    testing_support::TempDir dir;
-    std::unique_ptr<app::GameRuntime> game;
     engine::GameObject* body = nullptr;
 
     void SetUp() override {
-        engine::Log::setStderrEnabled(false);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Application::setScreenSize(1920, 1080);
-        app::RuntimeOptions o;
-        o.dataDir = dir.path();
-        o.buildSettingsPath = dir.file("none.toml");
-        game = std::make_unique<app::GameRuntime>(o, nullptr);
+        startGame({1920, 1080});
         e().scenes().loadScene(2);
         e().stepFrames(20);
         body = GameModeManager::instance->player;
     }
-    void TearDown() override {
-        game.reset();
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Application::setScreenSize(1280, 720);
-        engine::Log::setStderrEnabled(true);
-    }
-    engine::Engine& e() { return game->engine; }
     engine::Input& input() { return game->input; }
     // The screen point at the centre of a named control of the walking controls.
     vec2 centreOf(const char* name) {

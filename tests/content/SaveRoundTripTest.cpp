@@ -6,10 +6,12 @@
 
 #include "content/scenes/CarSlots.h"
 #include "content/scenes/Scenes.h"
+#include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Time.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/car/FuelTankItem.h"
 #include "game/flow/PauseMenu.h"
 #include "game/persistence/SaveCarParam.h"
@@ -106,15 +108,77 @@ protected:
     // comes back from the file, not from memory.
     void restart() {
         game.reset();
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        app::RuntimeOptions o;
-        o.dataDir = dir.path();
-        o.buildSettingsPath = dir.file("none.toml");
-        game = std::make_unique<app::GameRuntime>(o, makeDevice());
+        startRuntime();
         e().scenes().loadScene(content::kLoadingScene);
         ASSERT_TRUE(e().stepUntil([&] { return e().scenes().activeBuildIndex() == content::kMenuScene; }, 300));
         e().stepFrames(5);
+    }
+    // An engine that is one of the spawner's pooled copies, laid on the ground as a roll would.
+    CarDetail* pooledEngine(vec3 at) {
+        for (SpawnItemsPrefab& row : SpawnItemsManager::instance->itemToSpawn)
+            for (engine::GameObject* copy : row.poolPrefabs)
+                if (auto* d = copy->getComponent<CarDetail>(); d && d->detailType == DetailType::Engine && !copy->activeSelf()) {
+                    d->transform().setPosition(at);
+                    copy->setActive(true);
+                    e().stepFrames(30);
+                    return d;
+                }
+        return nullptr;
+    }
+    // On foot: a jerry can into the filler.
+    void fillTheTank() {
+        InterectableObjects* filler = slot(content::kFuelFillerSlot);
+        pickUp(nearestPart([](const CarDetail& d) { return d.detailType == DetailType::Fuel; }));
+        ASSERT_TRUE(route({onCar({2.5f, 0, -3.6f}), onCar({-2.2f, 0, -3.6f})}));
+        offerTo(filler, onCar({-2.95f, 0, -1.86f}));
+    }
+    // The engine carried into the bay (the first car stands with its hood off).
+    void fitTheEngine(CarDetail* engineBlock) {
+        InterectableObjects* bay = slot(content::kEngineBaySlot);
+        pickUp(engineBlock);
+        ASSERT_TRUE(route({onCar({-2.2f, 0, 3.4f}), onCar({1.5f, 0, 4.0f})}));
+        offerTo(bay, onCar({0, 0, 3.4f}));
+    }
+    // The two front doors, lying beside the car since the start, go back on.
+    void refitTheFrontDoors() {
+        SaveCarParam* save = car->gameObject().getComponent<SaveCarParam>();
+        for (std::size_t n : {0u, 1u}) {
+            save->savedObjects[n]->interactCollider->gameObject().setActive(true);
+            save->savedObjects[n]->Montage();
+        }
+    }
+    // In, and down the road about 2 km at 40 m/s; the road relocates every 300 m or so.
+    void driveTwoKilometres() {
+        GameModeManager* gm = GameModeManager::instance;
+        gm->SeatCar(car);
+        auto* body = car->gameObject().getComponent<engine::Rigidbody>();
+        body->setKinematic(true);
+        const float odometer0 = gm->odometr->rawValue;
+        int relocations = 0;
+        float lastX = car->transform().position().x;
+        for (int frame = 0; frame < 60 * 50; ++frame) {
+            vec3 p = car->transform().position();
+            p.x += 40.0f / 60.0f;
+            car->transform().setPosition(p);
+            e().step();
+            const float x = car->transform().position().x;
+            if (x < lastX - 100.0f) ++relocations;
+            lastX = x;
+        }
+        body->setKinematic(false);
+        body->setVelocity(vec3(0.0f));
+        e().stepFrames(90);
+        EXPECT_GE(relocations, 5);
+        EXPECT_NEAR(gm->odometr->rawValue - odometer0, 20.0f, 0.5f) << "2 km";
+    }
+    // Out with F (a world save), the passenger's door off again, left lying 2 m from the car.
+    void getOutAndTakeADoorOff() {
+        tap(e().find("ExitCar"));
+        ASSERT_EQ(GameModeManager::instance->myCar, nullptr);
+        SaveCarParam* save = car->gameObject().getComponent<SaveCarParam>();
+        save->savedObjects[1]->Demontage();
+        save->savedObjects[1]->interactCollider->gameObject().transform().setPosition(onCar({3.0f, 0.5f, 0.0f}));
+        e().stepFrames(90);
     }
     // Continue in the menu; true once the restored cars have started and put their parts back.
     bool continueGame() {
@@ -127,78 +191,8 @@ protected:
     }
 };
 
-} // namespace
-
-TEST_F(SaveRoundTripTest, APlayedRunLeftForTheMenuComesBackWholeAfterARestartAndContinue) {
-    GameModeManager* gm = GameModeManager::instance;
-    InterectableObjects* filler = slot(content::kFuelFillerSlot);
-    InterectableObjects* bay = slot(content::kEngineBaySlot);
-    ASSERT_TRUE(filler && bay);
-
-    // On foot: a jerry can into the filler, an engine into the bay (the first car stands with its
-    // hood off).
-    CarDetail* can = nearestPart([](const CarDetail& d) { return d.detailType == DetailType::Fuel; });
-    pickUp(can);
-    ASSERT_TRUE(route({onCar({2.5f, 0, -3.6f}), onCar({-2.2f, 0, -3.6f})}));
-    offerTo(filler, onCar({-2.95f, 0, -1.86f}));
-    // The engine is one of the spawner's pooled copies, laid on the ground as a roll would.
-    CarDetail* engineBlock = nullptr;
-    for (SpawnItemsPrefab& row : SpawnItemsManager::instance->itemToSpawn)
-        for (engine::GameObject* copy : row.poolPrefabs)
-            if (auto* d = copy->getComponent<CarDetail>(); d && d->detailType == DetailType::Engine && !copy->activeSelf() && !engineBlock)
-                engineBlock = d;
-    ASSERT_NE(engineBlock, nullptr);
-    engineBlock->transform().setPosition(onCar({-2.5f, 0.3f, 5.0f}));
-    engineBlock->gameObject().setActive(true);
-    e().stepFrames(30);
-    pickUp(engineBlock);
-    ASSERT_TRUE(route({onCar({-2.2f, 0, 3.4f}), onCar({1.5f, 0, 4.0f})}));
-    offerTo(bay, onCar({0, 0, 3.4f}));
-
-    // The two front doors, lying beside the car since the start, go back on.
-    SaveCarParam* save = car->gameObject().getComponent<SaveCarParam>();
-    for (int n : {0, 1}) {
-        save->savedObjects[static_cast<std::size_t>(n)]->interactCollider->gameObject().setActive(true);
-        save->savedObjects[static_cast<std::size_t>(n)]->Montage();
-    }
-
-    // In, and down the road about 2 km at 40 m/s; the road relocates every 300 m or so.
-    gm->SeatCar(car);
-    auto* body = car->gameObject().getComponent<engine::Rigidbody>();
-    body->setKinematic(true);
-    const float odometer0 = gm->odometr->rawValue;
-    int relocations = 0;
-    float lastX = car->transform().position().x;
-    for (int frame = 0; frame < 60 * 50; ++frame) {
-        vec3 p = car->transform().position();
-        p.x += 40.0f / 60.0f;
-        car->transform().setPosition(p);
-        e().step();
-        const float x = car->transform().position().x;
-        if (x < lastX - 100.0f) ++relocations;
-        lastX = x;
-    }
-    body->setKinematic(false);
-    body->setVelocity(vec3(0.0f));
-    e().stepFrames(90);
-    EXPECT_GE(relocations, 5);
-    EXPECT_NEAR(gm->odometr->rawValue - odometer0, 20.0f, 0.5f) << "2 km";
-
-    // Out with F (a world save), a few steps away from the car, then back to the menu.
-    tap(e().find("ExitCar"));
-    ASSERT_EQ(gm->myCar, nullptr);
-    // The passenger's door off again, left lying 2 m from the car.
-    save->savedObjects[1]->Demontage();
-    save->savedObjects[1]->interactCollider->gameObject().transform().setPosition(onCar({3.0f, 0.5f, 0.0f}));
-    e().stepFrames(90);
-    const WorldState left = snapshot();
-    const std::string engineName = engineBlock->gameObject().name();
-    backToMenu();
-    ASSERT_TRUE(engine::SettingsStore::shared().hasKey("PlayerPos"));
-    restart();
-    ASSERT_TRUE(continueGame());
-
-    const WorldState back = snapshot();
+// The player, the meters and the pooled copies within reach as they were left.
+void expectSamePlayerAndItems(const WorldState& left, const WorldState& back) {
     EXPECT_LT(glm::distance(back.player, left.player), 0.1f);
     EXPECT_EQ(back.odometer, left.odometer);
     EXPECT_NEAR(back.health, left.health, 0.05f);
@@ -215,13 +209,10 @@ TEST_F(SaveRoundTripTest, APlayedRunLeftForTheMenuComesBackWholeAfterARestartAnd
             EXPECT_FLOAT_EQ(it->second.volume, engine::roundOneDecimal(was.volume)) << "to a tenth";
         }
     }
-    // The pooled engine, saved where the bay held it, is fitted again when the car arrives.
-    engine::GameObject* firstCar = SpawnItemsManager::instance->CarsToSpawn[0].spawnedPrefab;
-    InterectableObjects* bayBack = slotOf(firstCar->getComponent<platform::VehicleController>(), content::kEngineBaySlot);
-    e().stepFrames(2);
-    ASSERT_NE(bayBack->nowDetail, nullptr);
-    EXPECT_EQ(bayBack->nowDetail->gameObject().name(), engineName);
-    EXPECT_GT(firstCar->getComponent<platform::VehicleController>()->maxEngineTorque, 0.0f);
+}
+
+// The cars within reach as they were left, each part that was within the radius in its place.
+void expectSameCars(const WorldState& left, const WorldState& back) {
     ASSERT_GT(left.cars.size(), 0u);
     EXPECT_EQ(back.cars.size(), left.cars.size());
     for (const auto& [k, was] : left.cars) {
@@ -242,6 +233,36 @@ TEST_F(SaveRoundTripTest, APlayedRunLeftForTheMenuComesBackWholeAfterARestartAnd
             EXPECT_LT(glm::distance(now.parts[n].position, was.parts[n].position), 0.05f);
         }
     }
+}
+
+} // namespace
+
+TEST_F(SaveRoundTripTest, APlayedRunLeftForTheMenuComesBackWholeAfterARestartAndContinue) {
+    ASSERT_TRUE(slot(content::kFuelFillerSlot) && slot(content::kEngineBaySlot));
+    ASSERT_NO_FATAL_FAILURE(fillTheTank());
+    CarDetail* engineBlock = pooledEngine(onCar({-2.5f, 0.3f, 5.0f}));
+    ASSERT_NE(engineBlock, nullptr);
+    ASSERT_NO_FATAL_FAILURE(fitTheEngine(engineBlock));
+    refitTheFrontDoors();
+    driveTwoKilometres();
+    ASSERT_NO_FATAL_FAILURE(getOutAndTakeADoorOff());
+    const WorldState left = snapshot();
+    const std::string engineName = engineBlock->gameObject().name();
+    backToMenu();
+    ASSERT_TRUE(engine::SettingsStore::shared().hasKey("PlayerPos"));
+    restart();
+    ASSERT_TRUE(continueGame());
+
+    const WorldState back = snapshot();
+    expectSamePlayerAndItems(left, back);
+    // The pooled engine, saved where the bay held it, is fitted again when the car arrives.
+    engine::GameObject* firstCar = SpawnItemsManager::instance->CarsToSpawn[0].spawnedPrefab;
+    InterectableObjects* bayBack = slotOf(firstCar->getComponent<platform::VehicleController>(), content::kEngineBaySlot);
+    e().stepFrames(2);
+    ASSERT_NE(bayBack->nowDetail, nullptr);
+    EXPECT_EQ(bayBack->nowDetail->gameObject().name(), engineName);
+    EXPECT_GT(firstCar->getComponent<platform::VehicleController>()->maxEngineTorque, 0.0f);
+    expectSameCars(left, back);
 }
 
 TEST_F(SaveRoundTripTest, APlayerWhoDiedAndLeftForTheMenuContinuesAtTheGameOver) {

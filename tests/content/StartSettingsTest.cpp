@@ -1,15 +1,12 @@
 // The menu's stored settings hold from a new run's first drawn frame: quality (shadows), render
 // resolution and master volume, seen by the graphics device as the frame is drawn.
-#include "app/GameRuntime.h"
-
 #include "content/scenes/Scenes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/NullDevice.h"
 #include "engine/storage/SettingsStore.h"
-#include "platform/secure_prefs/SecurePrefs.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameRuntimeFixture.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -50,19 +47,15 @@ struct Case {
     FirstFrame expected;
 };
 
-class StartSettings : public ::testing::TestWithParam<Case> {
+class StartSettings : public testing_support::GameRuntimeFixture, public ::testing::WithParamInterface<Case> {
 protected:
     void SetUp() override { engine::Log::setStderrEnabled(false); }
     void TearDown() override {
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Application::setResolution(0, 0, false);
+        GameRuntimeFixture::TearDown();
         engine::Application::setQualityLevel(2);
         engine::AudioSystem::setMasterVolume(1.0f);
-        engine::Application::setScreenSize(1280, 720);
-        engine::Log::setStderrEnabled(true);
     }
-    testing_support::TempDir dir;
+    std::optional<FirstFrame> seen;
 };
 
 TEST_P(StartSettings, HoldOnTheFirstDrawnFrame) {
@@ -85,15 +78,10 @@ TEST_P(StartSettings, HoldOnTheFirstDrawnFrame) {
     engine::Application::setResolution(0, 0, false);
     engine::AudioSystem::setMasterVolume(1.0f);
 
-    engine::Application::setScreenSize(1280, 720);
-    app::RuntimeOptions o;
-    o.dataDir = dir.path();
-    o.buildSettingsPath = dir.file("none.toml");
-    std::optional<FirstFrame> seen;
-    app::GameRuntime game(o, std::make_unique<WatchingDevice>(seen));
+    startGame({1280, 720}, std::make_unique<WatchingDevice>(seen));
     // Straight into the game scene, whose sun casts shadows at the higher qualities.
-    game.engine.scenes().loadScene(content::kGameScene);
-    game.engine.step();
+    e().scenes().loadScene(content::kGameScene);
+    e().step();
     ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(seen->width, c.expected.width);
     EXPECT_EQ(seen->height, c.expected.height);

@@ -4,6 +4,7 @@
 #include "tests/content/HandlingCourse.h"
 
 #include "engine/render/Light.h"
+#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/persistence/StoreKeys.h"
@@ -19,23 +20,12 @@ protected:
     // Through the loading scene and the menu, as a player starts (the loading scene makes the
     // managers that live across scenes, among them the new-game reset's).
     void SetUp() override {
-        engine::Log::setStderrEnabled(false);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Application::setScreenSize(screen.x, screen.y);
-        app::RuntimeOptions o;
-        o.dataDir = dir.path();
-        o.buildSettingsPath = dir.file("none.toml");
-        game = std::make_unique<app::GameRuntime>(o, makeDevice());
+        startRuntime();
         ASSERT_TRUE(e().stepUntil([&] { return e().scenes().activeBuildIndex() == 1; }, 600)) << "no menu";
         play();
     }
     void play() {
-        e().scenes().loadScene(2);
-        e().stepFrames(20);
-        body = GameModeManager::instance->player;
-        view = &GameModeManager::instance->player_controller->transform();
-        hands = GameModeManager::instance->dragController;
+        enterGameScene();
         m = EatManager::instance;
         ASSERT_NE(m, nullptr);
     }

@@ -3,6 +3,7 @@
 // started, with the dead zone; off, or without an accelerometer, the tilt does nothing.
 #include "tests/content/CarSceneFixture.h"
 
+#include "engine/storage/SettingsStore.h"
 #include "game/flow/GameModeManager.h"
 #include "game/persistence/StoreKeys.h"
 #include "platform/vehicle/WheelCollider.h"

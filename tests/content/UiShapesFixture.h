@@ -4,11 +4,8 @@
 // look settings shown, the survival meters always) and at the wheel, the pause panel and its
 // settings, and the game-over panel.
 // Shared by the UI-tree test and the window test.
-#include "app/GameRuntime.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/render/GraphicsDevice.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -25,10 +22,10 @@
 #include "platform/localization/Localization.h"
 #include "platform/secure_prefs/SecurePrefs.h"
 #include "platform/vehicle/VehicleController.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameRuntimeFixture.h"
+#include "tests/support/GlWindow.h"
 #include "tests/support/UiLayoutCheck.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -51,33 +48,17 @@ class UiShapesFixture {
 protected:
     // Starts the game at this screen size on the given graphics device (null: headless).
     void start(int width, int height, std::unique_ptr<engine::GraphicsDevice> device = nullptr) {
-        engine::Log::setStderrEnabled(false);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Application::setScreenSize(width, height);
-        engine::Application::setResolution(0, 0, false);
-        app::RuntimeOptions o;
-        o.dataDir = dir.path();
-        o.buildSettingsPath = dir.file("none.toml");
-        game = std::make_unique<app::GameRuntime>(o, std::move(device));
+        game = testing_support::startGame(dir, {width, height}, std::move(device));
     }
     // The same in a GL window of that size (SDL's offscreen driver where there is no display).
     void startInWindow(int width, int height) {
-        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::WindowOptions options;
-        options.width = width;
-        options.height = height;
-        auto device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
+        auto device = testing_support::openGlWindow({width, height}, testing_support::WindowPlace::DisplayIfAny);
         ASSERT_NE(device, nullptr) << "no GL window";
         start(width, height, std::move(device));
     }
     void stop() {
-        game.reset();
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
+        testing_support::stopGame(game);
         platform::Localization::setLanguage("en");
-        engine::Application::setScreenSize(1280, 720);
-        engine::Log::setStderrEnabled(true);
     }
     engine::Engine& e() { return game->engine; }
 

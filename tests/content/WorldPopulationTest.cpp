@@ -1,18 +1,12 @@
 // The road of the real game scene, headless: the item points and car locations as laid out, and
 // a walk down the verge on which loot appears ahead and settles on the ground.
-#include "app/GameRuntime.h"
-
 #include "content/scenes/WorldPopulation.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/car/CarDetail.h"
 #include "game/car/FuelTankItem.h"
 #include "game/flow/GameModeManager.h"
 #include "game/world/SpawnItemPoint.h"
 #include "game/world/SpawnItemsManager.h"
-#include "platform/secure_prefs/SecurePrefs.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameRuntimeFixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -20,31 +14,16 @@
 
 namespace {
 
-class WorldPopulationTest : public ::testing::Test {
+class WorldPopulationTest : public testing_support::GameRuntimeFixture {
 protected:
-    testing_support::TempDir dir;
-    std::unique_ptr<app::GameRuntime> game;
     SpawnItemsManager* spawner = nullptr;
 
     void SetUp() override {
-        engine::Log::setStderrEnabled(false);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        app::RuntimeOptions o;
-        o.dataDir = dir.path();
-        o.buildSettingsPath = dir.file("none.toml");
-        engine::Application::setScreenSize(1280, 720);
-        game = std::make_unique<app::GameRuntime>(o, nullptr);
+        startGame({1280, 720});
         game->engine.scenes().loadScene(2);
         game->engine.stepFrames(5);
         spawner = SpawnItemsManager::instance;
         ASSERT_NE(spawner, nullptr);
-    }
-    void TearDown() override {
-        game.reset();
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Log::setStderrEnabled(true);
     }
 };
 

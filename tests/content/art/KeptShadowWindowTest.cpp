@@ -6,20 +6,15 @@
 #include "content/art/Roadside.h"
 #include "content/art/Sky.h"
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderGrid.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "tests/engine/render/PngImage.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GlWindow.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,19 +24,11 @@ using glm::vec3;
 
 constexpr int kW = 960, kH = 540;
 
-class KeptShadowWindow : public ::testing::Test {
+class KeptShadowWindow : public testing_support::GlSceneFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Application::setScreenSize(kW, kH);
-        Application::setResolution(0, 0, false);
         Application::setQualityLevel(2);
-        engine::WindowOptions options;
-        options.width = kW;
-        options.height = kH;
-        auto device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
-        ASSERT_NE(device, nullptr) << "no GL window";
-        renderer = std::make_unique<engine::Renderer>(e, std::move(device));
+        ASSERT_NO_FATAL_FAILURE(openWindow({kW, kH}));
         content::buildSky(e);
         content::buildRoadside(e);
         camera = e.createObject("Main Camera");
@@ -49,11 +36,6 @@ protected:
         camera->addComponent<engine::Camera>();
         mover = e.createObject("Mover");
         mover->addComponent<engine::MeshRenderer>(engine::Mesh::box(vec3(2.0f)), engine::Material{{0.5f, 0.5f, 0.9f, 1.0f}});
-    }
-    void TearDown() override {
-        renderer.reset();
-        Application::setScreenSize(1280, 720);
-        engine::RenderSettings::current() = {};
     }
     // The camera at eye looking down a little, the box moving across before it.
     void place(vec3 eye, float yaw, float boxAcross) {
@@ -64,13 +46,8 @@ protected:
         mover->transform().setPosition(eye + ahead * 9.0f + side * boxAcross + vec3(0.0f, -0.75f, 0.0f));
     }
     render_test::PngImage frame(const std::string& name) {
-        std::string path = dir.file(name);
-        if (const char* keep = std::getenv("ROADSIDE_ART_SHOTS")) path = (std::filesystem::path(keep) / name).string();
-        std::filesystem::remove(path);
-        Application::captureScreenshot(path);
-        e.step();
-        render_test::PngImage img;
-        EXPECT_TRUE(img.load(path)) << "no capture";
+        render_test::PngImage img = testing_support::captureFrame(e, dir.file(name));
+        testing_support::keepShot(dir.file(name), "ROADSIDE_ART_SHOTS");
         return img;
     }
     // Pixels that differ by more than a step of shading in any channel.
@@ -84,9 +61,6 @@ protected:
         return n;
     }
 
-    testing_support::TempDir dir;
-    engine::Engine e;
-    std::unique_ptr<engine::Renderer> renderer;
     engine::GameObject* camera = nullptr;
     engine::GameObject* mover = nullptr;
     engine::LogCapture log;

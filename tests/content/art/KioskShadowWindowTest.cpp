@@ -6,21 +6,15 @@
 #include "content/art/Kiosk.h"
 #include "content/art/Sky.h"
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/Renderer.h"
-#include "tests/engine/render/PngImage.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GlWindow.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -47,18 +41,10 @@ float brightness(const render_test::PngImage& img, int x, int y) {
     return 0.3f * static_cast<float>(c.r) + 0.59f * static_cast<float>(c.g) + 0.11f * static_cast<float>(c.b);
 }
 
-class KioskShadowWindow : public ::testing::Test {
+class KioskShadowWindow : public testing_support::GlSceneFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Application::setScreenSize(kW, kH);
-        Application::setResolution(0, 0, false);
-        engine::WindowOptions options;
-        options.width = kW;
-        options.height = kH;
-        auto device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
-        ASSERT_NE(device, nullptr) << "no GL window";
-        renderer = std::make_unique<engine::Renderer>(e, std::move(device));
+        ASSERT_NO_FATAL_FAILURE(openWindow({kW, kH}));
         content::buildSky(e);
         // Flat sand around the booth, and the booth as the roadside has it: front to +z.
         engine::GameObject* ground = e.createObject("Ground");
@@ -76,19 +62,9 @@ protected:
         camera->transform().setPosition(kSpot + vec3(0.35f, 1.7f, 1.8f));
         camera->transform().setEulerAngles({50.0f, 180.0f, 0.0f});
     }
-    void TearDown() override {
-        renderer.reset();
-        Application::setScreenSize(1280, 720);
-        engine::RenderSettings::current() = {};
-    }
     render_test::PngImage frame(const std::string& name) {
-        std::string path = dir.file(name);
-        if (const char* keep = std::getenv("ROADSIDE_ART_SHOTS")) path = (std::filesystem::path(keep) / name).string();
-        std::filesystem::remove(path);
-        Application::captureScreenshot(path);
-        e.step();
-        render_test::PngImage img;
-        EXPECT_TRUE(img.load(path)) << "no capture";
+        render_test::PngImage img = testing_support::captureFrame(e, dir.file(name));
+        testing_support::keepShot(dir.file(name), "ROADSIDE_ART_SHOTS");
         return img;
     }
     float at(const render_test::PngImage& img, vec3 world) const {
@@ -99,9 +75,6 @@ protected:
         return inside ? brightness(img, x, y) : 0.0f;
     }
 
-    testing_support::TempDir dir;
-    engine::Engine e;
-    std::unique_ptr<engine::Renderer> renderer;
     engine::GameObject* camera = nullptr;
     engine::Camera* cam = nullptr;
     engine::GameObject* booth = nullptr;

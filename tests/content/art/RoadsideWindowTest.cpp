@@ -3,14 +3,10 @@
 #include "content/art/Roadside.h"
 #include "content/art/Sky.h"
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/Renderer.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GlWindow.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -35,28 +31,15 @@ struct Image {
     }
 };
 
-class RoadsideWindow : public ::testing::Test {
+class RoadsideWindow : public testing_support::GlSceneFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Application::setScreenSize(kW, kH);
-        Application::setResolution(0, 0, false);
         Application::setQualityLevel(2);
-        engine::WindowOptions options;
-        options.width = kW;
-        options.height = kH;
-        auto device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
-        ASSERT_NE(device, nullptr) << "no GL window";
-        renderer = std::make_unique<engine::Renderer>(e, std::move(device));
+        ASSERT_NO_FATAL_FAILURE(openWindow({kW, kH}));
         content::buildSky(e);
         camera = e.createObject("Main Camera");
         camera->setTag("MainCamera");
         camera->addComponent<engine::Camera>();
-    }
-    void TearDown() override {
-        renderer.reset();
-        Application::setScreenSize(1280, 720);
-        engine::RenderSettings::current() = {};
     }
     Image view(vec3 eye, float yaw) {
         camera->transform().setPosition(eye);
@@ -76,9 +59,6 @@ protected:
         return img;
     }
 
-    testing_support::TempDir dir;
-    engine::Engine e;
-    std::unique_ptr<engine::Renderer> renderer;
     engine::GameObject* camera = nullptr;
     engine::LogCapture log;
 };

@@ -13,7 +13,7 @@
 #include "game/car/FuelTankItem.h"
 #include "game/player/StriderMovement.h"
 #include "platform/vehicle/WheelCollider.h"
-#include "tests/engine/render/PngImage.h"
+#include "tests/support/GlWindow.h"
 #include "tests/support/ShotSize.h"
 
 #include <cmath>
@@ -44,25 +44,14 @@ int greenAround(const PngImage& img, vec2 p, int r) {
 class CarWindowTest : public testing_support::CarSceneFixture {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         screen = testing_support::shotSize({1280, 720});
+        inWindow = true;
         CarSceneFixture::SetUp();
         ASSERT_TRUE(game->renderer) << "no GL window";
     }
-    std::unique_ptr<engine::GraphicsDevice> makeDevice() override {
-        engine::WindowOptions options;
-        options.width = screen.x;
-        options.height = screen.y;
-        return engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
-    }
     PngImage capture(const std::string& name) {
-        std::string path = dir.file(name);
-        engine::Application::captureScreenshot(path);
-        e().step();
-        PngImage img;
-        EXPECT_TRUE(img.load(path)) << "no capture at " << path;
-        if (const char* keep = std::getenv("ROADSIDE_CAR_SHOTS"))
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
+        PngImage img = testing_support::captureFrame(e(), dir.file(name));
+        testing_support::keepShot(dir.file(name), "ROADSIDE_CAR_SHOTS");
         return img;
     }
     // Drops a part into a slot's trigger.

@@ -3,6 +3,7 @@
 // matches the frame before it. Each row loses it one way: SDL deletes it and makes a new one
 // for the window (what SDL does on Android when the old one did not survive), or it is deleted
 // and none is left.
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "tests/content/UiShapesFixture.h"

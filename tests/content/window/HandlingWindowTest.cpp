@@ -5,7 +5,7 @@
 
 #include "content/art/Palette.h"
 #include "engine/render/Renderer.h"
-#include "tests/engine/render/PngImage.h"
+#include "tests/support/GlWindow.h"
 #include "tests/support/ShotSize.h"
 
 #include <cstdlib>
@@ -19,25 +19,12 @@ using render_test::PngImage;
 class HandlingWindow : public HandlingCourse {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         screen = testing_support::shotSize({1280, 720});
+        inWindow = true;
         HandlingCourse::SetUp();
         ASSERT_TRUE(game->renderer) << "no GL window";
     }
-    std::unique_ptr<engine::GraphicsDevice> makeDevice() override {
-        engine::WindowOptions options;
-        options.width = screen.x;
-        options.height = screen.y;
-        return engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
-    }
-    PngImage capture(const std::string& name) {
-        std::string path = dir.file(name);
-        engine::Application::captureScreenshot(path);
-        e().step();
-        PngImage img;
-        EXPECT_TRUE(img.load(path)) << "no capture at " << path;
-        return img;
-    }
+    PngImage capture(const std::string& name) { return testing_support::captureFrame(e(), dir.file(name)); }
     // Pixels of the square of half-size r around p close to the colour.
     static int near(const PngImage& img, vec2 p, int r, glm::vec3 color, int tolerance) {
         int n = 0;

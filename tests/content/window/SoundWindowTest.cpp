@@ -39,6 +39,29 @@ struct Watch {
     double at;
 };
 
+// The moments of the run the recording is checked at, in seconds; the watched ones point at
+// their watch, -1 until the moment came.
+struct Timeline {
+    double windTo = 0, quietStart = 0;
+    double doorOpens = 0, doorOpen = 0, doorCloses = 0, doorShut = 0;
+    double hoodOpens = 0, grabBefore = 0, carrying = 0;
+    const double* grabbed = nullptr;
+    const double* fitted = nullptr;
+    const double* pourStarts = nullptr;
+    const double* pourEnds = nullptr;
+    double pourQuiet = 0, beforeSeat = 0;
+    const double* started = nullptr;
+    double idleFrom = 0, idleTo = 0, highFrom = 0, end = 0;
+    float idleRpm = 0, highRpm = 0;
+};
+
+// A stretch of the recording, and whether a sound is heard in it.
+struct Stretch {
+    const char* what;
+    double t0, t1;
+    bool heard;
+};
+
 // Sees the watches once a frame. They belong to the test, so they outlive the runtime.
 class Moments : public engine::Component {
 public:
@@ -55,9 +78,9 @@ class SoundWindowTest : public testing_support::CarSceneFixture {
 protected:
     // The runtime as the car fixture makes it, with the sound recorded to a file.
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
         // A small window: the picture does not matter here, and llvmpipe draws it fast.
         screen = {480, 270};
+        inWindow = true;
         CarSceneFixture::SetUp();
         ASSERT_TRUE(game->renderer) << "no GL window";
         ASSERT_TRUE(std::filesystem::exists(wavPath())) << "no recording";
@@ -67,17 +90,104 @@ protected:
     // From now on, the time of the first frame in which happened() holds.
     const double& watch(std::function<bool()> happened) { return watches.emplace_back(Watch{std::move(happened), -1.0}).at; }
     std::deque<Watch> watches;
-    std::unique_ptr<engine::GraphicsDevice> makeDevice() override {
-        engine::WindowOptions options;
-        options.width = screen.x;
-        options.height = screen.y;
-        return engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, options);
-    }
     std::string wavPath() const { return dir.file("car-work.wav"); }
     // Steps until the slot's swing has ended; the time it ended.
     double swingEnds(InterectableObjects* s) {
         e().stepUntil([&] { return s->OpenTime() >= 1.0f; }, 60 * 5);
         return now();
+    }
+    // The wind blows from the start; then it and the player's footsteps are stilled, so that each
+    // sound of the work stands out of silence.
+    void stillTheWind(Timeline& t) {
+        e().stepFrames(30);
+        t.windTo = now();
+        e().find("Wind")->setActive(false);
+        body->getComponent<Footsteps>()->setEnabled(false);
+        e().stepFrames(30);
+        t.quietStart = now();
+    }
+    // The driver's door opened, and after a rest shut again.
+    void openAndShutTheDoor(Timeline& t, InterectableObjects* door) {
+        door->Interact();
+        t.doorOpens = now();
+        t.doorOpen = swingEnds(door);
+        e().stepFrames(90);
+        door->Interact();
+        t.doorCloses = now();
+        t.doorShut = swingEnds(door);
+        e().stepFrames(60);
+    }
+    // The hood up, an engine picked up from the ground with the grab button, carried to the bay.
+    void fitTheEngine(Timeline& t, InterectableObjects* hood, InterectableObjects* bay) {
+        hood->Interact();
+        t.hoodOpens = now();
+        swingEnds(hood);
+        standAt(onCar({1.6f, 0.3f, 4.3f}));
+        engine::GameObject* block = content::makeCarPart(e(), "engine_v6");
+        block->transform().setPosition(onCar({1.6f, 0.4f, 5.6f}));
+        block->transform().setRotation(car->transform().rotation());
+        e().stepFrames(90);
+        t.grabBefore = now();
+        t.grabbed = &watch([&] { return hands->HeldBody() != nullptr; });
+        t.fitted = &watch([bay] { return bay->nowDetail != nullptr; });
+        pickUp(block->getComponent<CarDetail>());
+        e().stepFrames(90);
+        t.carrying = now();
+        offerTo(bay, onCar({1.2f, 0.3f, 3.5f}));
+        e().stepFrames(60);
+    }
+    // Two litres of fuel poured from a can at the filler: five pours a second for four seconds.
+    void pourTheFuel(Timeline& t, InterectableObjects* filler) {
+        engine::GameObject* can = content::makeCarPart(e(), "fuel_can_20");
+        auto* fuel = can->getComponent<FuelTankItem>();
+        fuel->currentVolume = 2.0f;
+        t.pourStarts = &watch([filler] { return filler->nowDetail != nullptr; });
+        t.pourEnds = &watch([filler, fuel] { return !filler->nowDetail && fuel->currentVolume < 2.0f; });
+        can->transform().setPosition(filler->transform().position());
+        ASSERT_TRUE(e().stepUntil([&] { return *t.pourEnds >= 0.0; }, 60 * 8)) << "still pouring";
+        e().stepFrames(90);
+        t.pourQuiet = now();
+    }
+    // The missing wheel, the hood shut.
+    void fitTheWheelAndShutTheHood(InterectableObjects* hood) {
+        standAt(onCar({-1.6f, 0.3f, 0.0f}));
+        engine::GameObject* wheel = content::makeCarPart(e(), "wheel_steel");
+        wheel->transform().setPosition(slot("WheelRR")->transform().position());
+        e().stepUntil([&] { return slot("WheelRR")->nowDetail != nullptr; }, 10);
+        hood->Interact();
+        swingEnds(hood);
+        e().stepFrames(90);
+    }
+    // In (the seat swings the door), the engine started, a rest at idle, then full throttle.
+    void startAndRev(Timeline& t) {
+        t.beforeSeat = now();
+        slot(content::kSeatSlot)->Interact();
+        ASSERT_EQ(GameModeManager::instance->myCar, car);
+        e().stepFrames(30);
+        t.started = &watch([this] { return car->engineRunning(); });
+        tap(UI_Manager::instance->StaertEngin);
+        ASSERT_TRUE(car->engineRunning());
+        e().stepFrames(60);
+        t.idleFrom = now();
+        t.idleRpm = car->engineRPM();
+        e().stepFrames(24);
+        t.idleTo = now();
+        engine::GameObject* throttle = e().find("Throttle");
+        input().touchDown(3, centreOf(throttle));
+        // The revs climbing through the first gears; the stretch measured is the fastest steady one.
+        for (int stretch = 0; stretch < 20 && t.highRpm < 4500.0f; ++stretch) {
+            const double from = now();
+            const float rpm = car->engineRPM();
+            e().stepFrames(24);
+            const float after = car->engineRPM();
+            if (std::min(rpm, after) > t.highRpm && std::abs(after - rpm) < 400.0f) {
+                t.highRpm = std::min(rpm, after);
+                t.highFrom = from;
+            }
+        }
+        input().touchUp(3, centreOf(throttle));
+        ASSERT_GT(t.highRpm, t.idleRpm + 2000.0f) << "the engine never revved up";
+        t.end = now();
     }
     // Ends the run, so that the recording is complete, and reads it.
     RecordedSound finish() {
@@ -99,6 +209,55 @@ float humPitch(float rpm) {
     return sound.idlePitch + (sound.redlinePitch - sound.idlePitch) * t;
 }
 
+// Each stretch of the run heard or quiet.
+std::vector<Stretch> stretches(const Timeline& t) {
+    const double frame = 1.0 / 60.0;
+    return {
+        {"the wind", t.windTo - 0.4, t.windTo, true},
+        {"before any work", t.quietStart - 0.4, t.quietStart, false},
+        {"the door swinging open", t.doorOpens, t.doorOpens + 0.4, true},
+        {"the door standing open", t.doorOpen + 0.8, t.doorCloses, false},
+        {"the door swinging shut", t.doorCloses, t.doorCloses + 0.4, true},
+        {"the door shutting", t.doorShut - frame, t.doorShut + 0.25, true},
+        {"after the door", t.doorShut + 0.9, t.hoodOpens, false},
+        {"the hood swinging up", t.hoodOpens, t.hoodOpens + 0.4, true},
+        {"before the grab", t.grabBefore - 1.0, *t.grabbed - frame, false},
+        {"the grab", *t.grabbed - frame, *t.grabbed + 0.2, true},
+        {"carrying", *t.grabbed + 0.6, t.carrying, false},
+        {"the engine fitted", *t.fitted - frame, *t.fitted + 0.2, true},
+        {"the fuel pouring", *t.pourStarts + 0.8, *t.pourEnds - 0.1, true},
+        {"after the pouring", *t.pourEnds + 0.8, t.pourQuiet, false},
+        {"before getting in", t.beforeSeat - 0.4, t.beforeSeat, false},
+        {"the hum at idle", t.idleFrom, t.idleTo, true},
+        {"the hum at speed", t.highFrom, t.highFrom + 0.4, true},
+    };
+}
+
+void expectEachStretch(const RecordedSound& wav, const Timeline& t, bool print) {
+    for (const Stretch& s : stretches(t)) {
+        SCOPED_TRACE(s.what);
+        const double loudness = wav.peakRms(s.t0, s.t1);
+        if (print) std::printf("%-26s %7.3f-%7.3f s  peak rms %.4f\n", s.what, s.t0, s.t1, loudness);
+        if (s.heard) EXPECT_GT(loudness, kHeard);
+        else EXPECT_LT(loudness, kQuiet);
+    }
+    // The hum keeps on through the drive.
+    const double drive = wav.rms(*t.started + 0.1, t.end);
+    if (print) std::printf("the hum through the drive  rms %.4f\n", drive);
+    EXPECT_GT(drive, kHeard);
+}
+
+// The hum repeats at its firing rate times the pitch the revolutions give it.
+void expectTheHumRises(const RecordedSound& wav, const Timeline& t, bool print) {
+    const double low = wav.pitch(t.idleFrom, t.idleTo, 8.0, 150.0), high = wav.pitch(t.highFrom, t.highFrom + 0.4, 8.0, 150.0);
+    if (print)
+        std::printf("hum %.0f rpm: %.2f Hz (pitch %.2f); %.0f rpm: %.2f Hz (pitch %.2f)\n", t.idleRpm, low,
+                    humPitch(t.idleRpm), t.highRpm, high, humPitch(t.highRpm));
+    ASSERT_GT(low, 0.0) << "no steady hum at idle";
+    ASSERT_GT(high, 0.0) << "no steady hum at speed";
+    EXPECT_NEAR(high / low, humPitch(t.highRpm) / humPitch(t.idleRpm), 0.1 * humPitch(t.highRpm) / humPitch(t.idleRpm));
+}
+
 } // namespace
 
 TEST_F(SoundWindowTest, CarWorkAndTheEngineSoundWhenTheyHappenAndTheHumRisesWithTheRevs) {
@@ -107,139 +266,18 @@ TEST_F(SoundWindowTest, CarWorkAndTheEngineSoundWhenTheyHappenAndTheHumRisesWith
     InterectableObjects* bay = slot(content::kEngineBaySlot);
     InterectableObjects* filler = slot(content::kFuelFillerSlot);
     ASSERT_TRUE(door && hood && bay && filler);
-    // The wind blows from the start; then it and the player's footsteps are stilled, so that each
-    // sound of the work stands out of silence.
-    e().stepFrames(30);
-    const double windTo = now();
-    e().find("Wind")->setActive(false);
-    body->getComponent<Footsteps>()->setEnabled(false);
-    e().stepFrames(30);
-    const double quietStart = now();
-
-    // The driver's door opened, and after a rest shut again.
-    door->Interact();
-    const double doorOpens = now();
-    const double doorOpen = swingEnds(door);
-    e().stepFrames(90);
-    door->Interact();
-    const double doorCloses = now();
-    const double doorShut = swingEnds(door);
-    e().stepFrames(60);
-
-    // The hood up, an engine picked up from the ground with the grab button, carried to the bay.
-    hood->Interact();
-    const double hoodOpens = now();
-    swingEnds(hood);
-    standAt(onCar({1.6f, 0.3f, 4.3f}));
-    engine::GameObject* block = content::makeCarPart(e(), "engine_v6");
-    block->transform().setPosition(onCar({1.6f, 0.4f, 5.6f}));
-    block->transform().setRotation(car->transform().rotation());
-    e().stepFrames(90);
-    const double grabBefore = now();
-    const double& grabbed = watch([&] { return hands->HeldBody() != nullptr; });
-    const double& fitted = watch([&] { return bay->nowDetail != nullptr; });
-    pickUp(block->getComponent<CarDetail>());
-    e().stepFrames(90);
-    const double carrying = now();
-    offerTo(bay, onCar({1.2f, 0.3f, 3.5f}));
-    e().stepFrames(60);
-
-    // Two litres of fuel poured from a can at the filler: five pours a second for four seconds.
-    engine::GameObject* can = content::makeCarPart(e(), "fuel_can_20");
-    auto* fuel = can->getComponent<FuelTankItem>();
-    fuel->currentVolume = 2.0f;
-    const double& pourStarts = watch([&] { return filler->nowDetail != nullptr; });
-    const double& pourEnds = watch([&] { return !filler->nowDetail && fuel->currentVolume < 2.0f; });
-    can->transform().setPosition(filler->transform().position());
-    ASSERT_TRUE(e().stepUntil([&] { return pourEnds >= 0.0; }, 60 * 8)) << "still pouring";
-    e().stepFrames(90);
-    const double pourQuiet = now();
-    // The missing wheel, the hood shut.
-    standAt(onCar({-1.6f, 0.3f, 0.0f}));
-    engine::GameObject* wheel = content::makeCarPart(e(), "wheel_steel");
-    wheel->transform().setPosition(slot("WheelRR")->transform().position());
-    e().stepUntil([&] { return slot("WheelRR")->nowDetail != nullptr; }, 10);
-    hood->Interact();
-    swingEnds(hood);
-    e().stepFrames(90);
-
-    // In (the seat swings the door), the engine started, a rest at idle, then full throttle.
-    const double beforeSeat = now();
-    slot(content::kSeatSlot)->Interact();
-    ASSERT_EQ(GameModeManager::instance->myCar, car);
-    e().stepFrames(30);
-    const double& started = watch([&] { return car->engineRunning(); });
-    tap(UI_Manager::instance->StaertEngin);
-    ASSERT_TRUE(car->engineRunning());
-    e().stepFrames(60);
-    const double idleFrom = now();
-    const float idleRpm = car->engineRPM();
-    e().stepFrames(24);
-    const double idleTo = now();
-    engine::GameObject* throttle = e().find("Throttle");
-    input().touchDown(3, centreOf(throttle));
-    // The revs climbing through the first gears; the stretch measured is the fastest steady one.
-    double highFrom = 0.0;
-    float highRpm = 0.0f;
-    for (int stretch = 0; stretch < 20 && highRpm < 4500.0f; ++stretch) {
-        const double t = now();
-        const float rpm = car->engineRPM();
-        e().stepFrames(24);
-        const float after = car->engineRPM();
-        if (std::min(rpm, after) > highRpm && std::abs(after - rpm) < 400.0f) {
-            highRpm = std::min(rpm, after);
-            highFrom = t;
-        }
-    }
-    input().touchUp(3, centreOf(throttle));
-    ASSERT_GT(highRpm, idleRpm + 2000.0f) << "the engine never revved up";
-    const double end = now();
+    Timeline t;
+    stillTheWind(t);
+    openAndShutTheDoor(t, door);
+    fitTheEngine(t, hood, bay);
+    ASSERT_NO_FATAL_FAILURE(pourTheFuel(t, filler));
+    fitTheWheelAndShutTheHood(hood);
+    ASSERT_NO_FATAL_FAILURE(startAndRev(t));
 
     RecordedSound wav = finish();
-    for (double t : {grabbed, fitted, pourStarts, pourEnds, started}) ASSERT_GE(t, 0.0) << "a moment never came";
-    const double frame = 1.0 / 60.0;
-    struct Stretch {
-        const char* what;
-        double t0, t1;
-        bool heard;
-    } const table[] = {
-        {"the wind", windTo - 0.4, windTo, true},
-        {"before any work", quietStart - 0.4, quietStart, false},
-        {"the door swinging open", doorOpens, doorOpens + 0.4, true},
-        {"the door standing open", doorOpen + 0.8, doorCloses, false},
-        {"the door swinging shut", doorCloses, doorCloses + 0.4, true},
-        {"the door shutting", doorShut - frame, doorShut + 0.25, true},
-        {"after the door", doorShut + 0.9, hoodOpens, false},
-        {"the hood swinging up", hoodOpens, hoodOpens + 0.4, true},
-        {"before the grab", grabBefore - 1.0, grabbed - frame, false},
-        {"the grab", grabbed - frame, grabbed + 0.2, true},
-        {"carrying", grabbed + 0.6, carrying, false},
-        {"the engine fitted", fitted - frame, fitted + 0.2, true},
-        {"the fuel pouring", pourStarts + 0.8, pourEnds - 0.1, true},
-        {"after the pouring", pourEnds + 0.8, pourQuiet, false},
-        {"before getting in", beforeSeat - 0.4, beforeSeat, false},
-        {"the hum at idle", idleFrom, idleTo, true},
-        {"the hum at speed", highFrom, highFrom + 0.4, true},
-    };
+    for (const double* moment : {t.grabbed, t.fitted, t.pourStarts, t.pourEnds, t.started})
+        ASSERT_GE(*moment, 0.0) << "a moment never came";
     const bool print = std::getenv("ROADSIDE_SOUND_KEEP") != nullptr;
-    for (const Stretch& s : table) {
-        SCOPED_TRACE(s.what);
-        const double loudness = wav.peakRms(s.t0, s.t1);
-        if (print) std::printf("%-26s %7.3f-%7.3f s  peak rms %.4f\n", s.what, s.t0, s.t1, loudness);
-        if (s.heard) EXPECT_GT(loudness, kHeard);
-        else EXPECT_LT(loudness, kQuiet);
-    }
-    // The hum keeps on through the drive.
-    const double drive = wav.rms(started + 0.1, end);
-    if (print) std::printf("the hum through the drive  rms %.4f\n", drive);
-    EXPECT_GT(drive, kHeard);
-
-    // The hum repeats at its firing rate times the pitch the revolutions give it.
-    const double low = wav.pitch(idleFrom, idleTo, 8.0, 150.0), high = wav.pitch(highFrom, highFrom + 0.4, 8.0, 150.0);
-    if (print)
-        std::printf("hum %.0f rpm: %.2f Hz (pitch %.2f); %.0f rpm: %.2f Hz (pitch %.2f)\n", idleRpm, low, humPitch(idleRpm),
-                    highRpm, high, humPitch(highRpm));
-    ASSERT_GT(low, 0.0) << "no steady hum at idle";
-    ASSERT_GT(high, 0.0) << "no steady hum at speed";
-    EXPECT_NEAR(high / low, humPitch(highRpm) / humPitch(idleRpm), 0.1 * humPitch(highRpm) / humPitch(idleRpm));
+    expectEachStretch(wav, t, print);
+    expectTheHumRises(wav, t, print);
 }

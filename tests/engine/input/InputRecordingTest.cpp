@@ -186,82 +186,105 @@ TEST(InputRecording, AReplayedRunSeesWhatTheRecordedOneSaw) {
     EXPECT_EQ(live, replayed);
 }
 
+// Places in a good recording of a touch and a pad button in its first frame.
+struct Landmarks {
+    std::size_t headerEnd = 0;   // the first frame chunk: the frame length 'T'
+    std::size_t firstKind = 0;   // the first event's kind: after the frame's 'E' and its count
+    std::size_t padButton = 0;   // the pad event's button
+    std::size_t firstScreen = 0; // the first frame's screen chunk 'S'
+};
+
+Landmarks landmarksOf(const std::vector<char>& good) {
+    Landmarks at;
+    at.headerEnd = static_cast<std::size_t>(std::find(good.begin() + 8 + 6, good.end(), 'T') - good.begin());
+    const auto afterHeader = good.begin() + static_cast<long>(std::min(at.headerEnd, good.size()));
+    at.firstKind = static_cast<std::size_t>(std::find(afterHeader, good.end(), 'E') - good.begin()) + 2;
+    // One pad event, ButtonDown from pad 0, button 3 (zigzag 6), no value.
+    const std::vector<char> padEvent = {1, static_cast<char>(Gamepad::Event::ButtonDown), 0, 6, 0};
+    const auto afterKind = good.begin() + static_cast<long>(std::min(at.firstKind, good.size()));
+    at.padButton = static_cast<std::size_t>(std::search(afterKind, good.end(), padEvent.begin(), padEvent.end()) - good.begin()) + 3;
+    at.firstScreen = static_cast<std::size_t>(std::find(afterHeader, good.end(), 'S') - good.begin());
+    return at;
+}
+
+struct DamageCase {
+    const char* what;
+    std::vector<char> file;
+    const char* refusal;     // when open() refuses: part of its line
+    const char* replayError; // else: part of the error that ends the replay
+};
+
+// Other files, and the good recording damaged in each of its parts.
+std::vector<DamageCase> damagedFiles(const std::vector<char>& good, const Landmarks& at) {
+    auto with = [&](std::size_t place, char value) {
+        std::vector<char> b = good;
+        b[place] = value;
+        return b;
+    };
+    auto cut = [&](std::size_t size) { return std::vector<char>(good.begin(), good.begin() + static_cast<long>(size)); };
+    std::vector<char> keyOutOfRange = with(at.firstKind, static_cast<char>(Input::Event::KeyDown));
+    keyOutOfRange[at.firstKind + 1] = 0x7e; // key 63: past the keyboard
+    // The first frame's screen with no width: 1920's two bytes become one 0.
+    std::vector<char> noWidth = good;
+    noWidth[at.firstScreen + 1] = 0;
+    noWidth.erase(noWidth.begin() + static_cast<long>(at.firstScreen) + 2);
+    std::vector<char> huge = cut(at.headerEnd);
+    for (char c : {'E', '\xff', '\xff', '\xff', '\xff', '\x0f'}) huge.push_back(c);
+    return {
+        {"empty", {}, "not an input recording", nullptr},
+        {"some other file", {'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0}, "not an input recording", nullptr},
+        {"a later format", with(7, 9), "another format", nullptr},
+        {"header cut short", cut(at.headerEnd - 3), "damaged", nullptr},
+        {"a version longer than the file", with(8, '\x7f'), "damaged", nullptr},
+        {"an unknown chunk", with(at.headerEnd, 'Q'), nullptr, "damaged"},
+        {"a screen with no width", noWidth, nullptr, "damaged"},
+        {"a key past the keyboard", keyOutOfRange, nullptr, "damaged"},
+        {"a pad button past the pad's", with(at.padButton, 0x7e), nullptr, "damaged"},
+        {"an event cut short", cut(good.size() - 6), nullptr, "damaged"},
+        {"an unknown event", with(at.firstKind, 120), nullptr, "damaged"},
+        {"a frame of a billion events", huge, nullptr, "damaged"},
+    };
+}
+
+// The file refused at the open with one line, or its replay ended with the error before any
+// damaged frame plays.
+void expectRefused(const std::string& path, const DamageCase& c) {
+    InputReplay replay;
+    std::string error;
+    const bool opened = replay.open(path, error);
+    if (c.refusal) {
+        EXPECT_FALSE(opened);
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+        return;
+    }
+    ASSERT_TRUE(opened) << error;
+    RecordedFrame f;
+    int frames = 0;
+    while (replay.next(f) && frames < 10) {
+        ++frames;
+        for (const Input::Event& e : f.events) EXPECT_LT(e.kind, Input::Event::KindCount) << "a damaged frame played";
+        for (const Gamepad::Event& e : f.padEvents) EXPECT_LT(e.code, 15) << "a damaged frame played";
+    }
+    EXPECT_LT(frames, 10);
+    EXPECT_NE(replay.error().find(c.replayError), std::string::npos) << replay.error();
+}
+
 TEST(InputRecording, AFileThatIsNotARecordingOrIsDamagedIsRefusedWithOneLine) {
     testing_support::TempDir dir;
     record(dir.file("good.rsinput"), {{1.0 / 60, 1920, 1080, {{Input::Event::TouchDown, 1, {3, 4}}},
                                        {{Gamepad::Event::ButtonDown, 0, 3}}},
                                       {1.0 / 60, 1920, 1080, {}}});
     const std::vector<char> good = bytes(dir.file("good.rsinput"));
-    // Where the header ends: the first frame chunk is the frame length 'T'.
-    const auto headerEnd = static_cast<std::size_t>(std::find(good.begin() + 8 + 6, good.end(), 'T') - good.begin());
-    ASSERT_LT(headerEnd, good.size());
-    // The first event's kind: after the frame's 'E' and its count.
-    const auto firstKind = static_cast<std::size_t>(std::find(good.begin() + static_cast<long>(headerEnd), good.end(), 'E') - good.begin()) + 2;
-    ASSERT_LT(firstKind, good.size());
-    ASSERT_EQ(good[firstKind], static_cast<char>(Input::Event::TouchDown));
-    // The pad's button: one pad event, ButtonDown from pad 0, button 3 (zigzag 6), no value.
-    const std::vector<char> padEvent = {1, static_cast<char>(Gamepad::Event::ButtonDown), 0, 6, 0};
-    const auto padButton = static_cast<std::size_t>(
-        std::search(good.begin() + static_cast<long>(firstKind), good.end(), padEvent.begin(), padEvent.end()) - good.begin()) + 3;
-    ASSERT_LT(padButton, good.size());
-
-    struct Case {
-        const char* what;
-        std::vector<char> file;
-        const char* refusal;     // when open() refuses: part of its line
-        const char* replayError; // else: part of the error that ends the replay
-    };
-    auto with = [&](std::size_t at, char value) {
-        std::vector<char> b = good;
-        b[at] = value;
-        return b;
-    };
-    auto cut = [&](std::size_t size) { return std::vector<char>(good.begin(), good.begin() + static_cast<long>(size)); };
-    std::vector<char> keyOutOfRange = with(firstKind, static_cast<char>(Input::Event::KeyDown));
-    keyOutOfRange[firstKind + 1] = 0x7e; // key 63: past the keyboard
-    // The first frame's screen with no width: 1920's two bytes become one 0.
-    std::vector<char> noWidth = good;
-    const auto screen = static_cast<std::size_t>(std::find(good.begin() + static_cast<long>(headerEnd), good.end(), 'S') - good.begin());
-    noWidth[screen + 1] = 0;
-    noWidth.erase(noWidth.begin() + static_cast<long>(screen) + 2);
-    std::vector<char> huge = cut(headerEnd);
-    for (char c : {'E', '\xff', '\xff', '\xff', '\xff', '\x0f'}) huge.push_back(c);
-    const Case cases[] = {
-        {"empty", {}, "not an input recording", nullptr},
-        {"some other file", {'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0}, "not an input recording", nullptr},
-        {"a later format", with(7, 9), "another format", nullptr},
-        {"header cut short", cut(headerEnd - 3), "damaged", nullptr},
-        {"a version longer than the file", with(8, '\x7f'), "damaged", nullptr},
-        {"an unknown chunk", with(headerEnd, 'Q'), nullptr, "damaged"},
-        {"a screen with no width", noWidth, nullptr, "damaged"},
-        {"a key past the keyboard", keyOutOfRange, nullptr, "damaged"},
-        {"a pad button past the pad's", with(padButton, 0x7e), nullptr, "damaged"},
-        {"an event cut short", cut(good.size() - 6), nullptr, "damaged"},
-        {"an unknown event", with(firstKind, 120), nullptr, "damaged"},
-        {"a frame of a billion events", huge, nullptr, "damaged"},
-    };
-    for (const Case& c : cases) {
+    const Landmarks at = landmarksOf(good);
+    ASSERT_LT(at.headerEnd, good.size());
+    ASSERT_LT(at.firstKind, good.size());
+    ASSERT_EQ(good[at.firstKind], static_cast<char>(Input::Event::TouchDown));
+    ASSERT_LT(at.padButton, good.size());
+    for (const DamageCase& c : damagedFiles(good, at)) {
         SCOPED_TRACE(c.what);
         write(dir.file("bad.rsinput"), c.file);
-        InputReplay replay;
-        std::string error;
-        const bool opened = replay.open(dir.file("bad.rsinput"), error);
-        if (c.refusal) {
-            EXPECT_FALSE(opened);
-            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
-            EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
-            continue;
-        }
-        ASSERT_TRUE(opened) << error;
-        RecordedFrame f;
-        int frames = 0;
-        while (replay.next(f) && frames < 10) {
-            ++frames;
-            for (const Input::Event& e : f.events) EXPECT_LT(e.kind, Input::Event::KindCount) << "a damaged frame played";
-            for (const Gamepad::Event& e : f.padEvents) EXPECT_LT(e.code, 15) << "a damaged frame played";
-        }
-        EXPECT_LT(frames, 10);
-        EXPECT_NE(replay.error().find(c.replayError), std::string::npos) << replay.error();
+        expectRefused(dir.file("bad.rsinput"), c);
     }
     InputReplay missing;
     std::string error;

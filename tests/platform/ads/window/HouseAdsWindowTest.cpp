@@ -2,11 +2,8 @@
 // Mesa llvmpipe), on a phone and a tablet screen, checked through captured frames. With
 // ROADSIDE_ADS_SHOTS set to a folder, the phone's frames are also written there as
 // ads-banner.png, ads-interstitial.png and ads-rewarded.png.
-#include "app/GameRuntime.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -17,12 +14,9 @@
 #include "platform/ads/HouseBannerAd.h"
 #include "platform/ads/HouseInterstitialAd.h"
 #include "platform/ads/HouseRewardedVideoAd.h"
-#include "platform/secure_prefs/SecurePrefs.h"
-#include "tests/engine/render/PngImage.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameRuntimeFixture.h"
+#include "tests/support/GlWindow.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -44,24 +38,10 @@ struct Screen {
 };
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
-class HouseAdsWindow : public ::testing::TestWithParam<Screen> {
+class HouseAdsWindow : public testing_support::GameRuntimeFixture, public ::testing::WithParamInterface<Screen> {
 protected:
     void SetUp() override {
-        engine::Log::setStderrEnabled(false);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        Application::setScreenSize(GetParam().w, GetParam().h);
-        Application::setResolution(0, 0, false);
-        engine::WindowOptions window;
-        window.width = GetParam().w;
-        window.height = GetParam().h;
-        auto device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL, window);
-        ASSERT_NE(device, nullptr) << "no GL window";
-        app::RuntimeOptions o;
-        o.dataDir = dir.path();
-        o.buildSettingsPath = dir.file("none.toml");
-        game = std::make_unique<app::GameRuntime>(o, std::move(device));
+        ASSERT_NO_FATAL_FAILURE(startGameInWindow({GetParam().w, GetParam().h}));
         game->engine.scenes().loadScene(2);
         game->engine.stepFrames(3);
         net = dynamic_cast<platform::HouseAdNetwork*>(platform::Ads::network());
@@ -69,15 +49,6 @@ protected:
         platform::Ads::initialize(kKey, AdType::Interstitial | AdType::Banner | AdType::RewardedVideo, true);
         seconds(3.0);
     }
-    void TearDown() override {
-        game.reset();
-        Application::setResolution(0, 0, false);
-        Application::setScreenSize(1280, 720);
-        engine::SettingsStore::resetShared();
-        platform::SecurePrefs::resetShared();
-        engine::Log::setStderrEnabled(true);
-    }
-
     // At least s of real time passes, in frames of 1/3 s (the longest frame) to keep it short.
     void seconds(double s) {
         std::int64_t until = game->engine.time().unscaledNs + static_cast<std::int64_t>(s * 1e9);
@@ -85,15 +56,9 @@ protected:
     }
     // The next frame as a picture; a shot for the docs when `shot` is set.
     PngImage capture(const std::string& name, bool shot = true) {
-        std::string path = dir.file(name);
-        Application::captureScreenshot(path);
-        game->engine.frame(1.0 / 60.0);
-        PngImage img;
-        EXPECT_TRUE(img.load(path)) << "no capture at " << path;
+        PngImage img = testing_support::captureFrame(game->engine, dir.file(name));
         EXPECT_EQ(img.width, GetParam().w);
-        if (const char* shots = std::getenv("ROADSIDE_ADS_SHOTS"); shot && shots && GetParam().w == 2400)
-            std::filesystem::copy_file(path, std::filesystem::path(shots) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        if (shot && GetParam().w == 2400) testing_support::keepShot(dir.file(name), "ROADSIDE_ADS_SHOTS");
         return img;
     }
     static float canvasScale(const engine::Component& c) {
@@ -115,8 +80,6 @@ protected:
     static bool dark(glm::ivec3 c) { return c.r < 60 && c.g < 60 && c.b < 60; }
     static bool orange(glm::ivec3 c) { return c.r > 180 && c.g > 100 && c.g < 180 && c.b < 100; }
 
-    testing_support::TempDir dir;
-    std::unique_ptr<app::GameRuntime> game;
     platform::HouseAdNetwork* net = nullptr;
 };
 
