@@ -10,7 +10,7 @@ namespace engine {
 
 void MeshRenderer::setMesh(std::shared_ptr<const Mesh> m) {
     mesh_ = std::move(m);
-    if (grid_) grid_->moved(*this);
+    if (grid_) grid_->remeshed(*this);
 }
 
 // A renderer made later files every mesh renderer enabled by then (Renderer's constructor).

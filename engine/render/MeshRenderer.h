@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 
 namespace engine {
@@ -51,6 +52,8 @@ private:
     RenderGrid* grid_ = nullptr;
     int gridCell_ = -3;
     int gridSlot_ = -1;
+    int gridNudge_ = -1;          // its place in the grid's list of moved renderers, or -1
+    glm::quat filedRotation_{1.0f, 0.0f, 0.0f, 0.0f};   // its world rotation when last filed
 };
 
 } // namespace engine

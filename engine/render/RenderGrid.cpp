@@ -1,5 +1,6 @@
 #include "engine/render/RenderGrid.h"
 
+#include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
@@ -48,13 +49,38 @@ void RenderGrid::remove(MeshRenderer& r) {
 bool RenderGrid::holds(const MeshRenderer& r) const { return r.grid_ == this; }
 
 void RenderGrid::moved(MeshRenderer& r) {
+    if (r.gridCell_ < 0) {
+        remeshed(r);
+        return;
+    }
+    if (r.gridNudge_ >= 0) return;
+    r.gridNudge_ = static_cast<int>(nudged_.size());
+    nudged_.push_back(&r);
+}
+
+void RenderGrid::remeshed(MeshRenderer& r) {
     if (r.gridCell_ == kOff || r.gridCell_ == kPending) return;
     take(r);
     add(r);
 }
 
+bool RenderGrid::withinNudge(const MeshRenderer& r, const Entry& e) {
+    // Reading the sphere re-arms the renderer's change notice.
+    const MeshRenderer::WorldSphere& s = r.worldSphere();
+    const float filedRadius = e.radius - kNudge;
+    const float turn = std::fabs(glm::dot(r.transform().rotation(), r.filedRotation_));
+    const float angle = 2.0f * std::acos(std::min(turn, 1.0f));
+    return glm::distance(s.centre, e.centre) + std::fabs(s.radius - filedRadius) + filedRadius * angle <= kNudge;
+}
+
 // Takes the renderer out of its cell or the pending list; its state is left to the caller.
 void RenderGrid::take(MeshRenderer& r) {
+    if (const int n = r.gridNudge_; n >= 0) {
+        nudged_[static_cast<std::size_t>(n)] = nudged_.back();
+        nudged_[static_cast<std::size_t>(n)]->gridNudge_ = n;
+        nudged_.pop_back();
+        r.gridNudge_ = -1;
+    }
     const int slot = r.gridSlot_;
     if (r.gridCell_ == kPending) {
         pending_[static_cast<std::size_t>(slot)] = pending_.back();
@@ -79,6 +105,14 @@ void RenderGrid::take(MeshRenderer& r) {
 void RenderGrid::settle() {
     ++settles_;
     if (cells_.empty()) cells_.push_back(Cell{glm::vec3(0.0f), 0.0f, true, false, 0, kNever, {}});
+    for (MeshRenderer* r : nudged_) {
+        r->gridNudge_ = -1;
+        const Cell& c = cells_[static_cast<std::size_t>(r->gridCell_)];
+        if (withinNudge(*r, c.entries[static_cast<std::size_t>(r->gridSlot_)])) continue;
+        take(*r);
+        add(*r);
+    }
+    nudged_.clear();
     // Filing reads each renderer's pose, which re-arms its change notice.
     for (MeshRenderer* r : pending_) file(*r);
     pending_.clear();
@@ -103,7 +137,9 @@ void RenderGrid::file(MeshRenderer& r) {
         r.gridCell_ = kUnfiled;
         return;
     }
-    const MeshRenderer::WorldSphere& s = r.worldSphere();
+    MeshRenderer::WorldSphere s = r.worldSphere();
+    s.radius += kNudge;
+    r.filedRotation_ = r.transform().rotation();
     int index = kWideCell;
     if (s.radius <= kCellSize) {
         auto [it, added] = cellIndex_.try_emplace(cellKey(s.centre), static_cast<int>(cells_.size()));

@@ -6,6 +6,10 @@
 // list and is filed again at the next settle(). Renderers larger than a cell share one cell that
 // is always looked into. A renderer left where it was filed for kStillSettles settles counts as
 // still (what a cached shadow map may hold); each cell counts the changes of its still members.
+// A move that leaves every point of the mesh within kNudge of where it was filed (a body that
+// shivers at rest, a car rocking on its springs by a hair) keeps it filed: its sphere is filed
+// that much larger, so it still holds the mesh, and a shadow drawn from the filed pose is off by
+// less than a shadow texel.
 // Each Renderer keeps one; an enabled mesh renderer is in the current renderer's grid, or in
 // none while there is no renderer (headless tools and tests draw nothing and file nothing).
 #include <cstdint>
@@ -23,8 +27,11 @@ public:
     // Half a second at 60 frames: a body that comes to rest or a pooled item just placed waits
     // this long before it counts as still.
     static constexpr std::uint64_t kStillSettles = 30;
+    // Two millimetres, against shadow texels of several centimetres.
+    static constexpr float kNudge = 0.002f;
 
     struct Entry {
+        // The world sphere when filed, kNudge larger.
         glm::vec3 centre{0.0f};
         float radius = 0.0f;
         MeshRenderer* renderer = nullptr;
@@ -54,11 +61,14 @@ public:
     void add(MeshRenderer& r);
     void remove(MeshRenderer& r);
     bool holds(const MeshRenderer& r) const;
-    // Its pose or mesh changed: taken out of its cell until the next settle.
+    // Its pose changed: looked at again at the next settle, which files it again unless it is
+    // within a nudge of where it was filed.
     void moved(MeshRenderer& r);
+    // Its mesh changed: taken out of its cell until the next settle.
+    void remeshed(MeshRenderer& r);
 
-    // Files every renderer added or moved since the last call and tightens the bounds of the
-    // cells that lost members. Renderers without a mesh stay out until they get one.
+    // Files every renderer added or moved (beyond a nudge) since the last call and tightens the
+    // bounds of the cells that lost members. Renderers without a mesh stay out until they get one.
     void settle();
 
     const std::vector<Cell>& cells() const { return cells_; }
@@ -69,11 +79,14 @@ public:
 private:
     void take(MeshRenderer& r);
     void file(MeshRenderer& r);
+    // Every point of r's mesh is within kNudge of where it was when e was filed.
+    static bool withinNudge(const MeshRenderer& r, const Entry& e);
     void refit(Cell& c);
 
     std::vector<Cell> cells_;
     std::unordered_map<std::uint64_t, int> cellIndex_;
     std::vector<MeshRenderer*> pending_;
+    std::vector<MeshRenderer*> nudged_;   // filed renderers that moved since the last settle
     std::vector<int> loose_;   // cells whose bounds may be larger than their members need
     std::size_t filed_ = 0;
     std::uint64_t settles_ = kStillSettles;   // so nothing filed counts as still before its time

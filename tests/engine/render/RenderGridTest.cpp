@@ -6,10 +6,12 @@
 #include "engine/render/Renderer.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 
 using engine::Mesh;
 using engine::MeshRenderer;
@@ -17,16 +19,17 @@ using engine::RenderGrid;
 
 namespace {
 
-// Every enabled renderer with a mesh is filed exactly once, with its current world sphere, in a
-// cell whose sphere holds it; nothing else is filed.
+// Every enabled renderer with a mesh is filed exactly once, with a sphere that holds its current
+// world sphere and is at most two nudges larger, in a cell whose sphere holds it; nothing else is
+// filed.
 void expectFiledAsTheSceneStands(const RenderGrid& grid, const std::vector<MeshRenderer*>& renderers) {
     std::map<const MeshRenderer*, int> seen;
     for (const RenderGrid::Cell& cell : grid.cells())
         for (const RenderGrid::Entry& e : cell.entries) {
             ++seen[e.renderer];
             const MeshRenderer::WorldSphere& s = e.renderer->worldSphere();
-            EXPECT_NEAR(glm::distance(e.centre, s.centre), 0.0f, 1e-3f) << e.renderer->gameObject().name();
-            EXPECT_NEAR(e.radius, s.radius, 1e-3f);
+            EXPECT_LE(glm::distance(e.centre, s.centre) + s.radius, e.radius + 1e-4f) << e.renderer->gameObject().name();
+            EXPECT_LE(e.radius, s.radius + 2.0f * RenderGrid::kNudge + 1e-4f) << e.renderer->gameObject().name();
             if (!cell.wide) {
                 EXPECT_LE(e.radius, RenderGrid::kCellSize);
                 EXPECT_LE(glm::distance(e.centre, cell.centre) + e.radius, cell.radius + 1e-3f);
@@ -117,6 +120,62 @@ TEST_F(RenderGridTest, ACellShrinksToTheMembersThatStay) {
     grid.settle();
     EXPECT_LT(cellOf(stays)->radius, before / 4.0f);
     EXPECT_NE(cellOf(stays), cellOf(leaves));
+}
+
+// A body that shivers at rest (a tenth of a millimetre, a hundredth of a degree each step) stays
+// filed and becomes still, so the kept shadow map holds it; one that moves a centimetre a step
+// never does; a slow creep is filed again once it has gone a nudge from where it was filed.
+TEST_F(RenderGridTest, AShiverKeepsARendererFiledAndAMoveDoesNot) {
+    struct Case {
+        const char* name;
+        glm::vec3 step;
+        float degrees;
+        bool still;   // after kStillSettles and ten more settles
+        int refiled;  // times it was filed again
+    };
+    const Case cases[] = {
+        {"shivers", {0.0001f, 0, 0}, 0.01f, true, 0},
+        {"moves", {0.01f, 0, 0}, 0.0f, false, 40},
+        {"turns", {0, 0, 0}, 1.0f, false, 40},
+        // 40 steps of 0.07 mm one way: filed again once, at 2 mm, and not yet still again.
+        {"creeps", {0.00007f, 0, 0}, 0.0f, false, 1},
+    };
+    auto box = Mesh::box({2, 1, 4});
+    for (const Case& c : cases) {
+        MeshRenderer* r = engine.createObject(c.name)->addComponent<MeshRenderer>(box);
+        r->transform().setPosition({5, 0, 5});
+        grid.settle();
+        int refiled = 0;
+        const int steps = static_cast<int>(RenderGrid::kStillSettles) + 10;
+        for (int i = 0; i < steps; ++i) {
+            // A shiver goes there and back; the others keep going.
+            const bool shiver = std::string(c.name) == "shivers";
+            const bool back = shiver && i % 2;
+            const float degrees = shiver ? (back ? 0.0f : c.degrees) : c.degrees * static_cast<float>(i + 1);
+            r->transform().setPosition(r->transform().position() + (back ? -c.step : c.step));
+            r->transform().setRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+            const RenderGrid::Entry* before = nullptr;
+            for (const RenderGrid::Cell& cell : grid.cells())
+                for (const RenderGrid::Entry& e : cell.entries)
+                    if (e.renderer == r) before = &e;
+            const std::uint64_t filedAt = before ? before->filedAt : 0;
+            grid.settle();
+            for (const RenderGrid::Cell& cell : grid.cells())
+                for (const RenderGrid::Entry& e : cell.entries)
+                    if (e.renderer == r && e.filedAt != filedAt) ++refiled;
+        }
+        const RenderGrid::Entry* entry = nullptr;
+        for (const RenderGrid::Cell& cell : grid.cells())
+            for (const RenderGrid::Entry& e : cell.entries)
+                if (e.renderer == r) entry = &e;
+        ASSERT_NE(entry, nullptr) << c.name;
+        EXPECT_EQ(grid.still(*entry), c.still) << c.name;
+        if (c.refiled == 1) EXPECT_EQ(refiled, 1) << c.name;
+        else EXPECT_GE(refiled, c.refiled - 1) << c.name;
+        expectFiledAsTheSceneStands(grid, {r});
+        r->gameObject().setActive(false);
+        grid.settle();
+    }
 }
 
 // A renderer at a place no world reaches (a damaged save, a body flung away) is filed like any
