@@ -33,7 +33,7 @@ constexpr float kCarKeepDistance = 700.0f;
 constexpr int kRewardAttempts = 50;
 
 engine::GameObject* playerObject() {
-    return GameModeManager::instance ? GameModeManager::instance->player : nullptr;
+    return GameModeManager::instance ? GameModeManager::instance->player.get() : nullptr;
 }
 
 bool live(const engine::GameObject* o) { return o && !o->isDestroyed(); }

@@ -53,9 +53,9 @@ protected:
         game = std::make_unique<app::GameRuntime>(o, makeDevice());
         e().scenes().loadScene(2);
         e().stepFrames(20);
-        body = GameModeManager::instance->player;
+        body = GameModeManager::instance->player.get();
         view = &GameModeManager::instance->player_controller->transform();
-        hands = GameModeManager::instance->dragController;
+        hands = GameModeManager::instance->dragController.get();
     }
     void TearDown() override {
         game.reset();

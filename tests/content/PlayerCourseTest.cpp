@@ -46,7 +46,7 @@ protected:
         game = std::make_unique<app::GameRuntime>(o, nullptr);
         e().scenes().loadScene(2);
         e().stepFrames(20);
-        body = GameModeManager::instance->player;
+        body = GameModeManager::instance->player.get();
     }
     void TearDown() override {
         game.reset();

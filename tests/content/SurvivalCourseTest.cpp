@@ -33,9 +33,9 @@ protected:
     void play() {
         e().scenes().loadScene(2);
         e().stepFrames(20);
-        body = GameModeManager::instance->player;
+        body = GameModeManager::instance->player.get();
         view = &GameModeManager::instance->player_controller->transform();
-        hands = GameModeManager::instance->dragController;
+        hands = GameModeManager::instance->dragController.get();
         m = EatManager::instance;
         ASSERT_NE(m, nullptr);
     }
