@@ -26,16 +26,7 @@ class ToggleGroup;
 namespace content::ui {
 
 // The shared builders and colours (engine/ui/UiKit.h); what follows is the menus' and HUD's own.
-using engine::ui_kit::at;
-using engine::ui_kit::fill;
-using engine::ui_kit::kAccent;
-using engine::ui_kit::kButton;
-using engine::ui_kit::kMinTouch;
-using engine::ui_kit::kTextLight;
-using engine::ui_kit::label;
-using engine::ui_kit::Place;
-using engine::ui_kit::rect;
-using engine::ui_kit::roundButton;
+using namespace engine::ui_kit;
 
 inline const glm::vec4 kPanel{0.10f, 0.09f, 0.08f, 0.84f};
 // A modal panel's: opaque, so that nothing of the HUD under it shows through its text.

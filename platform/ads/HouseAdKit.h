@@ -13,16 +13,7 @@ class Engine;
 
 namespace platform::house_ui {
 
-using engine::ui_kit::at;
-using engine::ui_kit::button;
-using engine::ui_kit::fill;
-using engine::ui_kit::kAccent;
-using engine::ui_kit::kButton;
-using engine::ui_kit::kMinTouch;
-using engine::ui_kit::kTextLight;
-using engine::ui_kit::label;
-using engine::ui_kit::Place;
-using engine::ui_kit::rect;
+using namespace engine::ui_kit;
 
 // The full-screen ads: above the HUD, the menus and the game's own pop-ups.
 inline constexpr int kSortingOrder = 30000;

@@ -32,6 +32,15 @@ protected:
         o->setTag(tag);
         return o->addComponent<InterectableObjects>();
     }
+    // That slot with a hood fitted in it, taken off by a grab.
+    InterectableObjects* slotWithPartAhead() {
+        InterectableObjects* slot = slotAhead();
+        engine::GameObject* part = e.createObject("Hood", &slot->gameObject());
+        part->addComponent<engine::BoxCollider>()->setSize(vec3(0.3f));
+        part->addComponent<engine::Rigidbody>()->setUseGravity(false);
+        slot->dragObj = part->addComponent<DraggableRigidbody>();
+        return slot;
+    }
 };
 
 TEST_F(ControllerTest, TheAimShowsTheButtonsForWhatItFinds) {
@@ -229,7 +238,6 @@ TEST_F(ControllerTest, TheGripSaysWhatTheHandsAreDoing) {
     grip->addComponent<engine::BoxCollider>()->setSize(vec3(0.3f));
     grip->addComponent<Grabbex::DraggableRigidbodyHandle>()->SetRigidbodyDrag(awayBody);
     DraggableRigidbody* crate = nullptr;
-    InterectableObjects* slot = nullptr;
     const struct {
         const char* what;
         std::function<void()> act;
@@ -243,11 +251,7 @@ TEST_F(ControllerTest, TheGripSaysWhatTheHandsAreDoing) {
         {"the crate taken again and deactivated", [&] { grab(); crate->gameObject().setActive(false); e.step(); },
          Grip::EmptyHanded},
         {"a part taken off its slot", [&] {
-             slot = slotAhead();
-             engine::GameObject* part = e.createObject("Hood", &slot->gameObject());
-             part->addComponent<engine::BoxCollider>()->setSize(vec3(0.3f));
-             part->addComponent<engine::Rigidbody>()->setUseGravity(false);
-             slot->dragObj = part->addComponent<DraggableRigidbody>();
+             slotWithPartAhead();
              e.step();
              grab();
          }, Grip::Holding},
@@ -364,11 +368,7 @@ TEST_F(ControllerTest, TheEatCommandEatsTheCarriedItem) {
 }
 
 TEST_F(ControllerTest, TakingAPartOffItsSlotHoldsItWithoutCarryMode) {
-    InterectableObjects* slot = slotAhead();
-    engine::GameObject* part = e.createObject("Hood", &slot->gameObject());
-    part->addComponent<engine::BoxCollider>()->setSize(vec3(0.3f));
-    part->addComponent<engine::Rigidbody>()->setUseGravity(false);
-    slot->dragObj = part->addComponent<DraggableRigidbody>();
+    InterectableObjects* slot = slotWithPartAhead();
     e.step();
     engine::LogCapture log;
     grab();
@@ -383,11 +383,7 @@ TEST_F(ControllerTest, TakingAPartOffItsSlotHoldsItWithoutCarryMode) {
 }
 
 TEST_F(ControllerTest, TheDeveloperKeyFetchesTheEngineLettingGoOfWhatWasHeldFirst) {
-    InterectableObjects* slot = slotAhead();
-    engine::GameObject* part = e.createObject("Hood", &slot->gameObject());
-    part->addComponent<engine::BoxCollider>()->setSize(vec3(0.3f));
-    part->addComponent<engine::Rigidbody>()->setUseGravity(false);
-    slot->dragObj = part->addComponent<DraggableRigidbody>();
+    InterectableObjects* slot = slotWithPartAhead();
     DraggableRigidbody* engineBlock = looseBox("Engine", vec3(20, 0.3f, 20), 40.0f, vec3(0.6f));
     controller->ENGINE = engineBlock;
     e.step();

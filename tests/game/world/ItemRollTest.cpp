@@ -42,73 +42,50 @@ std::string describe(RollOutcome o) {
     return "?";
 }
 
-void expectDraws(const std::vector<SpawnItemsPrefab>& t, const ItemRollRules& rules, const std::vector<DrawCase>& cases) {
-    for (const DrawCase& c : cases) {
-        SCOPED_TRACE("draw " + std::to_string(c.draw));
-        const ItemRoll roll = rollItem(c.draw, t, rules);
-        EXPECT_EQ(describe(roll.outcome), describe(c.outcome));
-        EXPECT_EQ(roll.row, c.row);
-    }
-}
-
 // Weights 30, 0 and 70: S = 100. The zero row has no band.
 const std::vector<Row> kStocked{{30, 4}, {0, 4}, {70, 4}};
 // The same with an empty share of 250 without copies between them.
 const std::vector<Row> kWithEmptyShare{{30, 4}, {250, 0}, {70, 4}};
 
+struct TableCase {
+    const char* name;
+    std::vector<Row> rows;
+    ItemRollRules rules;
+    int bound;
+    std::vector<DrawCase> draws;
+};
+
+std::vector<TableCase> tableCases() {
+    using O = RollOutcome;
+    // The reward leaves the empty share out and gives a part for every draw beyond the stocked rows.
+    const std::vector<DrawCase> reward{{0, O::Row, 0},  {29, O::Row, 0}, {30, O::Row, 2},  {99, O::Row, 2},
+                                       {100, O::Empty}, {101, O::Part},  {129, O::Part}};
+    return {
+        {"roadside", kStocked, kRoadsideRoll, 140,
+         {{0, O::Row, 0}, {29, O::Row, 0}, {30, O::Row, 2}, {99, O::Row, 2}, {100, O::Empty}, {101, O::Part},
+          {115, O::Part}, {116, O::AboveParts}, {139, O::AboveParts}}},
+        // At the roadside the empty share takes its band like any row: most draws there place nothing.
+        {"roadside with the empty share", kWithEmptyShare, kRoadsideRoll, 490,
+         {{29, O::Row, 0}, {30, O::Row, 1}, {279, O::Row, 1}, {280, O::Row, 2}, {349, O::Row, 2}, {350, O::Empty},
+          {351, O::Part}, {402, O::Part}, {403, O::AboveParts}}},
+        {"reward", kStocked, kRewardRoll, 130, reward},
+        {"reward with the empty share", kWithEmptyShare, kRewardRoll, 130, reward},
+    };
+}
+
 } // namespace
 
-TEST(ItemRoll, RoadsideBandsAtEachEdge) {
-    const auto t = table(kStocked);
-    EXPECT_EQ(itemDrawBound(t, kRoadsideRoll), 140);
-    expectDraws(t, kRoadsideRoll,
-                {
-                    {0, RollOutcome::Row, 0},
-                    {29, RollOutcome::Row, 0},
-                    {30, RollOutcome::Row, 2},
-                    {99, RollOutcome::Row, 2},
-                    {100, RollOutcome::Empty},
-                    {101, RollOutcome::Part},
-                    {115, RollOutcome::Part},
-                    {116, RollOutcome::AboveParts},
-                    {139, RollOutcome::AboveParts},
-                });
-}
-
-// At the roadside the empty share takes its band like any row: most draws there place nothing.
-TEST(ItemRoll, RoadsideCountsRowsWithoutCopies) {
-    const auto t = table(kWithEmptyShare);
-    EXPECT_EQ(itemDrawBound(t, kRoadsideRoll), 490);
-    expectDraws(t, kRoadsideRoll,
-                {
-                    {29, RollOutcome::Row, 0},
-                    {30, RollOutcome::Row, 1},
-                    {279, RollOutcome::Row, 1},
-                    {280, RollOutcome::Row, 2},
-                    {349, RollOutcome::Row, 2},
-                    {350, RollOutcome::Empty},
-                    {351, RollOutcome::Part},
-                    {402, RollOutcome::Part},
-                    {403, RollOutcome::AboveParts},
-                });
-}
-
-// The reward leaves the empty share out and gives a part for every draw beyond the stocked rows.
-TEST(ItemRoll, RewardBandsAtEachEdge) {
-    for (const auto& rows : {kStocked, kWithEmptyShare}) {
-        const auto t = table(rows);
-        SCOPED_TRACE("second row's weight " + std::to_string(rows[1].weight));
-        EXPECT_EQ(itemDrawBound(t, kRewardRoll), 130);
-        expectDraws(t, kRewardRoll,
-                    {
-                        {0, RollOutcome::Row, 0},
-                        {29, RollOutcome::Row, 0},
-                        {30, RollOutcome::Row, 2},
-                        {99, RollOutcome::Row, 2},
-                        {100, RollOutcome::Empty},
-                        {101, RollOutcome::Part},
-                        {129, RollOutcome::Part},
-                    });
+TEST(ItemRoll, EveryBandAtEachEdge) {
+    for (const TableCase& c : tableCases()) {
+        SCOPED_TRACE(c.name);
+        const auto t = table(c.rows);
+        EXPECT_EQ(itemDrawBound(t, c.rules), c.bound);
+        for (const DrawCase& d : c.draws) {
+            SCOPED_TRACE("draw " + std::to_string(d.draw));
+            const ItemRoll roll = rollItem(d.draw, t, c.rules);
+            EXPECT_EQ(describe(roll.outcome), describe(d.outcome));
+            EXPECT_EQ(roll.row, d.row);
+        }
     }
 }
 
