@@ -79,8 +79,8 @@ void SpawnItemsManager::start() {
     const bool saved = engine::SettingsStore::shared().hasKey("PlayerPos");
     // A saved world's items are put back by the world save; a new world gets its first car.
     if (!saved) FirstCarSpawn();
-    // Every other car model is made now, parked inactive, so that nothing is created during
-    // play: a car roll only moves and activates it.
+    // Every other car model is made here at start-up, parked inactive, so that nothing is
+    // created during play: a car roll only moves and activates it.
     for (SpawnCarPrefab& row : CarsToSpawn) {
         if (live(row.spawnedPrefab)) continue;
         if (const engine::Template* t = engine().assets().load("Cars/" + row.prefabNameResources)) {
