@@ -40,7 +40,7 @@ float pitchOf(glm::vec3 v) { return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * 
 float wrap(float degrees) { return std::remainder(degrees, 360.0f); }
 
 GameModeManager* gm() { return GameModeManager::instance; }
-Grabbex::DraggableRigidbodyController* hands() { return gm() ? gm()->dragController : nullptr; }
+Grabbex::DraggableRigidbodyController* hands() { return gm() ? gm()->dragController.get() : nullptr; }
 
 } // namespace
 

@@ -113,7 +113,7 @@ void ScriptedRun::walk(int t) {
 void ScriptedRun::getIn() {
     GameModeManager* gm = GameModeManager::instance;
     if (!gm) return;
-    car_ = carToTake(gm->player);
+    car_ = carToTake(gm->player.get());
     if (!car_) return;
     ready(*car_);
     // What the driver's seat does when the player uses it.

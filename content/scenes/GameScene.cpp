@@ -41,6 +41,7 @@
 #include "game/persistence/SaveSystemManager.h"
 #include "game/player/StriderMovement.h"
 #include "game/survival/EatManager.h"
+#include "platform/hud_kit/Odometer.h"
 #include "game/world/SpawnItemsManager.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"

@@ -13,64 +13,13 @@
 
 namespace content::ui {
 
-Place at(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) { return {anchor, anchor, anchor, position, size}; }
-
-Place fill(float margin) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * margin, -2 * margin}}; }
-
-engine::RectTransform* rect(engine::GameObject* parent, const std::string& name, const Place& p) {
-    engine::RectTransform* r = engine::RectTransform::create(parent->engine(), name, parent);
-    r->setAnchors(p.anchorMin, p.anchorMax);
-    r->setPivot(p.pivot);
-    r->setSizeDelta(p.size);
-    r->setAnchoredPosition(p.position);
-    return r;
-}
-
 engine::Image* panel(engine::GameObject* parent, const std::string& name, const Place& p, glm::vec4 color) {
-    auto* img = rect(parent, name, p)->gameObject().addComponent<engine::Image>();
-    img->shape = engine::ImageShape::RoundedRect;
-    img->cornerRadius = 18.0f;
-    img->color = color;
-    return img;
-}
-
-engine::Text* label(engine::GameObject* parent, const std::string& name, const Place& p, const std::string& text,
-                    float fontSize, engine::TextAnchor alignment, glm::vec4 color) {
-    auto* t = rect(parent, name, p)->gameObject().addComponent<engine::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->alignment = alignment;
-    t->color = color;
-    return t;
+    return engine::ui_kit::image(parent, name, p, color, engine::ImageShape::RoundedRect);
 }
 
 engine::Button* button(engine::GameObject* parent, const std::string& name, const Place& p, const std::string& text,
                        std::function<void()> onClick, glm::vec4 color, float fontSize) {
-    engine::Image* bg = panel(parent, name, p, color);
-    bg->cornerRadius = 22.0f;
-    engine::GameObject* o = &bg->gameObject();
-    auto* b = o->addComponent<engine::Button>();
-    b->targetGraphic = bg;
-    if (onClick) b->onClick.addListener(std::move(onClick));
-    label(o, "Text", fill(8.0f), text, fontSize, engine::TextAnchor::MiddleCenter);
-    return b;
-}
-
-engine::Button* roundButton(engine::GameObject* parent, const std::string& name, const Place& p,
-                            const std::string& text, glm::vec4 color, float fontSize) {
-    auto* bg = rect(parent, name, p)->gameObject().addComponent<engine::Image>();
-    bg->shape = engine::ImageShape::Circle;
-    bg->color = color;
-    engine::GameObject* o = &bg->gameObject();
-    auto* b = o->addComponent<engine::Button>();
-    b->targetGraphic = bg;
-    auto* ring = rect(o, "Ring", fill())->gameObject().addComponent<engine::Image>();
-    ring->shape = engine::ImageShape::Ring;
-    ring->ringThickness = 5.0f;
-    ring->color = {1, 1, 1, 0.55f};
-    ring->raycastTarget = false;
-    label(o, "Text", fill(), text, fontSize, engine::TextAnchor::MiddleCenter);
-    return b;
+    return engine::ui_kit::button(parent, name, p, text, fontSize, color, std::move(onClick));
 }
 
 Place titleBeside(float panelWidth, float left, float margin) {

@@ -12,59 +12,34 @@
 //   smaller than its hit area (sliders, check boxes).
 // - Pressable things never overlap each other or anything drawn beside them.
 // tests/support/UiLayoutCheck checks all of this from the UI tree; add new screens to its tests.
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKit.h"
 
 #include <functional>
 #include <string>
 
 namespace engine {
-class Button;
-class GameObject;
-class Image;
 class Slider;
-class Text;
 class Toggle;
 class ToggleGroup;
-enum class TextAnchor;
 } // namespace engine
 
 namespace content::ui {
 
+// The shared builders and colours (engine/ui/UiKit.h); what follows is the menus' and HUD's own.
+using namespace engine::ui_kit;
+
 inline const glm::vec4 kPanel{0.10f, 0.09f, 0.08f, 0.84f};
 // A modal panel's: opaque, so that nothing of the HUD under it shows through its text.
 inline const glm::vec4 kModalPanel{0.10f, 0.09f, 0.08f, 1.0f};
-inline const glm::vec4 kButton{0.86f, 0.55f, 0.22f, 1.0f};
 inline const glm::vec4 kButtonDark{0.22f, 0.20f, 0.18f, 0.92f};
-inline const glm::vec4 kTextLight{0.97f, 0.94f, 0.88f, 1.0f};
-inline const glm::vec4 kAccent{0.95f, 0.70f, 0.30f, 1.0f};
 inline const glm::vec4 kBoxFrame{0.78f, 0.74f, 0.66f, 1.0f};
 inline const glm::vec4 kBoxWell{0.13f, 0.12f, 0.11f, 1.0f};
 
-// 9 mm on the reference phone (6.5 inches, 2400x1080, about 405 pixels per inch), where the
-// canvas matches the screen height and a canvas unit is one screen pixel.
-inline constexpr float kMinTouch = 144.0f;
-
-struct Place {
-    glm::vec2 anchorMin{0.5f};
-    glm::vec2 anchorMax{0.5f};
-    glm::vec2 pivot{0.5f};
-    glm::vec2 position{0.0f};
-    glm::vec2 size{100.0f};
-};
-// Anchored at one point of the parent (0..1 each way), pivot there too.
-Place at(glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
-// Stretched over the parent with margins.
-Place fill(float margin = 0.0f);
-
-engine::RectTransform* rect(engine::GameObject* parent, const std::string& name, const Place& p);
+// A rounded panel that takes presses.
 engine::Image* panel(engine::GameObject* parent, const std::string& name, const Place& p, glm::vec4 color = kPanel);
-engine::Text* label(engine::GameObject* parent, const std::string& name, const Place& p, const std::string& text,
-                    float fontSize, engine::TextAnchor alignment, glm::vec4 color = kTextLight);
+// The kit's rounded button with its click, in the menus' text size.
 engine::Button* button(engine::GameObject* parent, const std::string& name, const Place& p, const std::string& text,
                        std::function<void()> onClick, glm::vec4 color = kButton, float fontSize = 40.0f);
-// A round button, e.g. for the driving and walking controls.
-engine::Button* roundButton(engine::GameObject* parent, const std::string& name, const Place& p,
-                            const std::string& text, glm::vec4 color, float fontSize = 34.0f);
 // A modal panel in the middle of the screen sits this much below it, clear of the ad banner
 // at the top centre (its lower edge 184 units below the screen's top).
 inline constexpr float kModalDrop = 50.0f;

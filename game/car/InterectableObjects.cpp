@@ -221,7 +221,7 @@ void InterectableObjects::startDeadTime() {
 
 void InterectableObjects::letGoOf(engine::GameObject& part) {
     GameModeManager* gm = GameModeManager::instance;
-    Grabbex::DraggableRigidbodyController* hands = gm ? gm->dragController : nullptr;
+    Grabbex::DraggableRigidbodyController* hands = gm ? gm->dragController.get() : nullptr;
     Grabbex::DraggableRigidbody* held = hands ? hands->HeldBody() : nullptr;
     if (held && &held->gameObject() == &part) hands->SetGrab(false);
 }

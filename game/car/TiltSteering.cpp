@@ -7,7 +7,7 @@
 
 void TiltSteering::update() {
     const GameModeManager* gm = GameModeManager::instance;
-    const platform::VehicleController* car = gm ? gm->myCar : nullptr;
+    const platform::VehicleController* car = gm ? gm->myCar.get() : nullptr;
     if (car != car_) {
         // Driving starts (or ends): the angle is taken afresh from the first reading.
         car_ = car;

@@ -12,7 +12,7 @@
 #include <string>
 
 void Dashboard::update() {
-    const platform::VehicleController* car = GameModeManager::instance ? GameModeManager::instance->myCar : nullptr;
+    const platform::VehicleController* car = GameModeManager::instance ? GameModeManager::instance->myCar.get() : nullptr;
     if (!car) return;
     const int speed = static_cast<int>(std::lround(std::fabs(car->forwardSpeed()) * 3.6f));
     if (speedText && speed != shownSpeed_) {

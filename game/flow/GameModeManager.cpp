@@ -81,8 +81,8 @@ void GameModeManager::SeatCar(platform::VehicleController* car) {
         vehicleCamera->gameObject().setActive(true);
     }
     car->canControl = true;
-    setActive(player_controller, false);
-    setActive(player, false);
+    setActive(player_controller.get(), false);
+    setActive(player.get(), false);
     if (player) {
         player->setParent(&car->transform());
         player->transform().setLocalPosition({0.0f, 0.5f, 0.0f});
@@ -120,8 +120,8 @@ void GameModeManager::ExitCar() {
     player->transform().setPosition(car.position() - 1.5f * car.right() + 0.3f * glm::vec3(0, 1, 0));
     if (dragController && player_controller)
         dragController->m_camera = player_controller->getComponentInChildren<engine::Camera>(true);
-    setActive(player_controller, true);
-    setActive(player, true);
+    setActive(player_controller.get(), true);
+    setActive(player.get(), true);
     myCar = nullptr;
     if (UI_Manager::instance) {
         setActive(UI_Manager::instance->playerControllPanel, true);
@@ -151,7 +151,7 @@ void GameModeManager::ExitCar(platform::VehicleController*) {
 
 void GameModeManager::update() {
     using engine::KeyCode;
-    if (platform::VirtualInput::getKeyDown(KeyCode::F) && myCar) ExitCar(myCar);
+    if (platform::VirtualInput::getKeyDown(KeyCode::F) && myCar) ExitCar(myCar.get());
     if (platform::VirtualInput::getKeyDown(KeyCode::I) && myCar) myCar->startOrStopEngine();
     if (player && player->activeSelf()) relocateWalking();
     else if (myCar) driveHud();

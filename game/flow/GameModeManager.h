@@ -23,15 +23,16 @@ class GameModeManager : public engine::Component {
 public:
     static GameModeManager* instance;
 
-    Grabbex::DraggableRigidbodyController* dragController = nullptr;
-    platform::VehicleCamera* vehicleCamera = nullptr;
-    engine::GameObject* player = nullptr;
-    engine::GameObject* player_controller = nullptr;
-    platform::VehicleController* myCar = nullptr;
+    // The subsystems the modes switch between, each read as null once destroyed.
+    engine::Weak<Grabbex::DraggableRigidbodyController> dragController;
+    engine::Weak<platform::VehicleCamera> vehicleCamera;
+    engine::Weak<engine::GameObject> player;
+    engine::Weak<engine::GameObject> player_controller;
+    engine::Weak<platform::VehicleController> myCar; // the car driven, null on foot
     engine::Transform* endEndlees = nullptr;
     engine::Transform* startEndlees = nullptr;
     float distEndlees = 0.0f;
-    platform::Odometer* odometr = nullptr;
+    engine::Weak<platform::Odometer> odometr;
     glm::vec2 lasPos{0.0f};
     // Told of every relocation, with the shift along x (the road's dressing follows it).
     std::function<void(float)> relocated;

@@ -110,38 +110,41 @@ void DraggableRigidbodyController::update() {
     ReleaseLost();
     const bool held = HeldBody() != nullptr;
     if (m_useBuilinInput) GetInput();
-    UI_Manager* ui = UI_Manager::instance;
-
-    if (!_grabPressed) _carryLogged = false;
-    if (_grabPressed) {
-        // A carry is logged once as it starts; its every later frame only in a verbose log.
-        if (_carryLogged) engine::Log::debug("GRABpRESS");
-        else engine::Log::info("GRABpRESS");
-        _carryLogged = true;
-        DraggableRigidbody* body = HeldBody();
-        if (!body || body->IsFixed()) return;
-        DrawHand(*body);
-        engine::GameObject& item = body->gameObject();
-        if (item.compareTag("Eat")) {
-            if (ui) show(ui->eatButton, true);
-            if (platform::VirtualInput::getKeyDown(KeyCode::G)) {
-                engine::Log::info(item.name());
-                if (auto* eat = item.getComponent<EatItem>(); eat && EatManager::instance) EatManager::instance->Eating(eat);
-                SetGrab(false);
-                item.setActive(false);
-            }
-        }
-        // In carry mode the grab and interact buttons keep their state.
-        return;
+    if (IsCarrying()) {
+        UpdateCarrying();
+    } else {
+        _carryLogged = false;
+        UpdateAiming(held);
     }
+}
 
-    bool interact = false, grabClaimed = false;
+void DraggableRigidbodyController::UpdateCarrying() {
+    // A carry is logged once as it starts; its every later frame only in a verbose log.
+    if (_carryLogged) engine::Log::debug("GRABpRESS");
+    else engine::Log::info("GRABpRESS");
+    _carryLogged = true;
+    DraggableRigidbody* body = HeldBody();
+    if (!body || body->IsFixed()) return;
+    DrawHand(*body);
+    engine::GameObject& item = body->gameObject();
+    // In carry mode the grab and interact buttons keep their state.
+    if (!item.compareTag("Eat")) return;
+    if (UI_Manager::instance) show(UI_Manager::instance->eatButton, true);
+    if (platform::VirtualInput::getKeyDown(KeyCode::G)) {
+        engine::Log::info(item.name());
+        if (auto* eat = item.getComponent<EatItem>(); eat && EatManager::instance) EatManager::instance->Eating(eat);
+        SetGrab(false);
+        item.setActive(false);
+    }
+}
+
+void DraggableRigidbodyController::UpdateAiming(bool held) {
+    UI_Manager* ui = UI_Manager::instance;
+    SlotAim slotAim;
     engine::RaycastHit hit;
     if (Aim(hit)) {
         engine::GameObject& o = hit.collider->gameObject();
-        auto* handle = o.getComponent<IDraggableRigidbodyHandle>();
-        auto* slot = o.getComponent<InterectableObjects>();
-        if (handle) {
+        if (auto* handle = o.getComponent<IDraggableRigidbodyHandle>()) {
             if (HandReady()) {
                 // A body with handles is aimed at by its handles only.
                 auto* body = dynamic_cast<DraggableRigidbody*>(handle);
@@ -150,45 +153,53 @@ void DraggableRigidbodyController::update() {
                 SetTargetHandle(handle);
                 return;
             }
-        } else if (slot && !held) {
-            const bool q = platform::VirtualInput::getKeyDown(KeyCode::Q);
-            // No grabbing without the hand (while driving); the interact command still works.
-            if (HandReady() && !slot->dragObj && slot->modifacation) {
-                if (ui) show(ui->getItem, true);
-                if (q && slot->nowDetail) {
-                    engine::Log::info("getDoor");
-                    engine::GameObject& part = slot->nowDetail->gameObject();
-                    auto* body = part.getComponent<DraggableRigidbody>();
-                    slot->DemontageModification();
-                    engine::Log::info("DG " + part.name());
-                    CreateJoint(body);
-                }
-                grabClaimed = true;
-            }
-            if (HandReady() && slot->dragObj) {
-                if (ui) show(ui->getItem, true);
-                if (q) {
-                    engine::Log::info("getDoor");
-                    slot->Demontage();
-                    CreateJoint(slot->dragObj.get());
-                }
-                grabClaimed = true;
-            }
-            if (slot->dragObj) interact = slot->dragObj->transform().parent() != nullptr;
-            else if (slot->thisInteractibe == TypeInteract::seatCar) interact = true;
-            else interact = o.compareTag("Interact");
-            if (platform::VirtualInput::getKeyDown(KeyCode::E)) {
-                engine::Log::info("GRABBED");
-                slot->Interact();
-            }
+        } else if (auto* slot = o.getComponent<InterectableObjects>(); slot && !held) {
+            slotAim = AimAtSlot(*slot, o);
         }
     }
     if (ui) {
-        show(ui->interactWithItem, interact);
-        if (!grabClaimed) show(ui->getItem, held);
+        show(ui->interactWithItem, slotAim.interact);
+        if (!slotAim.grabClaimed) show(ui->getItem, held);
         show(ui->eatButton, false);
     }
     SetTargetHandle(nullptr);
+}
+
+DraggableRigidbodyController::SlotAim DraggableRigidbodyController::AimAtSlot(InterectableObjects& slot,
+                                                                               engine::GameObject& o) {
+    UI_Manager* ui = UI_Manager::instance;
+    SlotAim aim;
+    const bool q = platform::VirtualInput::getKeyDown(KeyCode::Q);
+    // No grabbing without the hand (while driving); the interact command still works.
+    if (HandReady() && !slot.dragObj && slot.modifacation) {
+        if (ui) show(ui->getItem, true);
+        if (q && slot.nowDetail) {
+            engine::Log::info("getDoor");
+            engine::GameObject& part = slot.nowDetail->gameObject();
+            auto* body = part.getComponent<DraggableRigidbody>();
+            slot.DemontageModification();
+            engine::Log::info("DG " + part.name());
+            CreateJoint(body);
+        }
+        aim.grabClaimed = true;
+    }
+    if (HandReady() && slot.dragObj) {
+        if (ui) show(ui->getItem, true);
+        if (q) {
+            engine::Log::info("getDoor");
+            slot.Demontage();
+            CreateJoint(slot.dragObj.get());
+        }
+        aim.grabClaimed = true;
+    }
+    if (slot.dragObj) aim.interact = slot.dragObj->transform().parent() != nullptr;
+    else if (slot.thisInteractibe == TypeInteract::seatCar) aim.interact = true;
+    else aim.interact = o.compareTag("Interact");
+    if (platform::VirtualInput::getKeyDown(KeyCode::E)) {
+        engine::Log::info("GRABBED");
+        slot.Interact();
+    }
+    return aim;
 }
 
 void DraggableRigidbodyController::fixedUpdate() {
@@ -200,7 +211,7 @@ void DraggableRigidbodyController::fixedUpdate() {
     IDraggableRigidbodyHandle* handle = _handle.get();
     engine::Rigidbody* hand = m_handRigidbody.get();
     if (handle && hand && glm::distance(hand->transform().position(), handle->Position()) > 3.0f * m_range)
-        DestroyJoint(false, true);
+        LetGo(Release::Drop);
 }
 
 void DraggableRigidbodyController::GetInput() {
@@ -219,16 +230,19 @@ void DraggableRigidbodyController::GetInput() {
 }
 
 void DraggableRigidbodyController::SetGrab(bool value) {
-    _grabPressed = value;
-    if (!value) DestroyJoint(true, true);
-    else if (!Joint()) TryPickObject();
+    if (!value) {
+        LetGo(Release::Throw);
+        return;
+    }
+    _grip = HoldsBody() ? Grip::Carrying : Grip::Reaching;
+    if (!Joint()) TryPickObject();
 }
 
 void DraggableRigidbodyController::TryPickObject() {
     engine::RaycastHit hit;
     IDraggableRigidbodyHandle* handle = Aim(hit) ? hit.collider->gameObject().getComponent<IDraggableRigidbodyHandle>() : nullptr;
     if (!handle || !handle->RigidbodyDrag()) {
-        _grabPressed = false;
+        _grip = HoldsBody() ? Grip::Holding : Grip::EmptyHanded; // carry mode off
         return;
     }
     SetTargetHandle(handle);
@@ -252,10 +266,10 @@ bool DraggableRigidbodyController::Aim(engine::RaycastHit& hit) const {
 void DraggableRigidbodyController::CreateJoint(DraggableRigidbody* body) {
     engine::Rigidbody* hand = m_handRigidbody.get();
     if (!present(body) || !HandReady()) return;
-    if (_holding) DestroyJoint(false, true);
+    if (HoldsBody()) LetGo(Release::Drop);
 
     _rigidbodyDrag = body;
-    _holding = true;
+    _grip = IsCarrying() ? Grip::Carrying : Grip::Holding;
     IDraggableRigidbodyHandle* handle = body->GetHandle(hand->transform().position());
     _handle = HandleRef(handle);
     _delay = 0.5f;
@@ -287,60 +301,46 @@ void DraggableRigidbodyController::CreateJoint(DraggableRigidbody* body) {
     if (m_onGrabClip) AudioSourceExtension::PlayAtPosition(m_onGrabClip, handle->Position(), 1.0f, true);
 }
 
-void DraggableRigidbodyController::DestroyJoint(bool throwed, bool releaseGrab) {
-    DraggableRigidbody* body = _rigidbodyDrag.get();
-    if (engine::ConfigurableJoint* joint = Joint()) {
-        // Off at once: a release from a physics step must not pull for that step.
-        joint->setEnabled(false);
-        engine().destroy(joint);
-        body->SetConnectionJoint(nullptr);
-    }
-    if (body && _holding) {
-        IDraggableRigidbodyHandle* handle = _handle.get() ? _handle.get() : body;
-        engine::Rigidbody* hand = m_handRigidbody.get();
-        glm::vec3 v = body->Inertia() && hand ? hand->transform().position() - handle->Position() : glm::vec3(0.0f);
-        const float d = glm::length(v);
-        if (body->IsFixed() && d * d > 0.25f) v *= 0.5f / d;
-        const bool thrown = throwed && d > 0.2f;
-        if (const engine::ClipRef& clip = thrown ? m_onThrowClip : m_onReleaseClip)
-            AudioSourceExtension::PlayAtPosition(clip, handle->Position(), 1.0f, true);
-        body->OnGrabEnd(handle, thrown, v);
-        if (engine::Collider* collider = firstCollider(*body)) collider->setTrigger(false);
-    }
-    _rigidbodyDrag = nullptr;
-    _holding = false;
-    _handle = {};
-    _reach = 0.0f;
-    if (releaseGrab) _grabPressed = false;
-    OnHold.invoke(false);
-}
+void DraggableRigidbodyController::DestroyJoint(bool throwed) { LetGo(throwed ? Release::Throw : Release::Drop); }
 
-void DraggableRigidbodyController::ReleaseLost() {
-    if (!_holding) return;
-    DraggableRigidbody* body = _rigidbodyDrag.get();
-    const bool bodyHere = present(body);
-    if (bodyHere && _handle.get() && HandReady()) return;
-    if (bodyHere) {
-        // Still in the world but its grip or the hand went away (the player got into a car).
-        DestroyJoint(false, true);
-        return;
-    }
-    // Deactivated or destroyed by other code: let go quietly, leaving the body as it was before
-    // the grab for when it comes back.
-    if (body) {
+void DraggableRigidbodyController::LetGo(Release how) {
+    if (DraggableRigidbody* body = _rigidbodyDrag.get()) {
         if (engine::ConfigurableJoint* joint = body->ConnectionJoint()) {
+            // Off at once: a release from a physics step must not pull for that step.
             joint->setEnabled(false);
             engine().destroy(joint);
             body->SetConnectionJoint(nullptr);
         }
-        body->OnGrabEnd(_handle.get() ? _handle.get() : body, false, glm::vec3(0.0f));
+        IDraggableRigidbodyHandle* handle = _handle.get() ? _handle.get() : body;
+        glm::vec3 v(0.0f);
+        bool thrown = false;
+        if (how != Release::Quietly) {
+            engine::Rigidbody* hand = m_handRigidbody.get();
+            v = body->Inertia() && hand ? hand->transform().position() - handle->Position() : glm::vec3(0.0f);
+            const float d = glm::length(v);
+            if (body->IsFixed() && d * d > 0.25f) v *= 0.5f / d;
+            thrown = how == Release::Throw && d > 0.2f;
+            if (const engine::ClipRef& clip = thrown ? m_onThrowClip : m_onReleaseClip)
+                AudioSourceExtension::PlayAtPosition(clip, handle->Position(), 1.0f, true);
+        }
+        body->OnGrabEnd(handle, thrown, v);
         if (engine::Collider* collider = firstCollider(*body)) collider->setTrigger(false);
     }
+    _grip = Grip::EmptyHanded;
     _rigidbodyDrag = nullptr;
-    _holding = false;
     _handle = {};
-    _grabPressed = false;
+    _reach = 0.0f;
     OnHold.invoke(false);
+}
+
+void DraggableRigidbodyController::ReleaseLost() {
+    if (!HoldsBody()) return;
+    const bool bodyHere = present(_rigidbodyDrag.get());
+    if (bodyHere && _handle.get() && HandReady()) return;
+    // Still in the world but its grip or the hand went away (the player got into a car): a drop.
+    // Deactivated or destroyed by other code: quietly, leaving the body as it was before the
+    // grab for when it comes back.
+    LetGo(bodyHere ? Release::Drop : Release::Quietly);
 }
 
 void DraggableRigidbodyController::DrawHand(DraggableRigidbody& body) {

@@ -119,7 +119,7 @@ void SaveCarParam::SaveCarItems() {
     engine::SettingsStore& store = engine::SettingsStore::shared();
     SpawnItemsManager* spawner = SpawnItemsManager::instance;
     GameModeManager* gm = GameModeManager::instance;
-    const engine::GameObject* player = gm ? gm->player : nullptr;
+    const engine::GameObject* player = gm ? gm->player.get() : nullptr;
     for (std::size_t n = 0; n < savedObjects.size(); ++n) {
         engine::GameObject* part = partOf(savedObjects[n]);
         if (!part) continue;

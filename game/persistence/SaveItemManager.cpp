@@ -54,12 +54,12 @@ engine::SettingsStore& store() { return engine::SettingsStore::shared(); }
 
 engine::GameObject* playerObject() {
     GameModeManager* gm = GameModeManager::instance;
-    return gm && gm->player && !gm->player->isDestroyed() ? gm->player : nullptr;
+    return gm && gm->player && !gm->player->isDestroyed() ? gm->player.get() : nullptr;
 }
 
 platform::Odometer* odometerWidget() {
     GameModeManager* gm = GameModeManager::instance;
-    return gm ? gm->odometr : nullptr;
+    return gm ? gm->odometr.get() : nullptr;
 }
 
 // A fuel canister copy: its name starts with a lowercase f and it carries the canister.

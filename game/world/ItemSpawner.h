@@ -8,8 +8,15 @@
 
 namespace engine {
 class GameObject;
+class Transform;
 struct Template;
 } // namespace engine
+
+// Makes `count` copies of the template under `parent`, each inactive at the world's origin with
+// no rotation, and appends them to `copies`; no template makes none. The spawner's pools are made
+// the same way.
+void prewarmPool(engine::Transform& parent, const engine::Template* prefab, int count,
+                 std::vector<engine::GameObject*>& copies);
 
 struct SpawnGameItem {
     const engine::Template* prefab = nullptr;

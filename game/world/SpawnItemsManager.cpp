@@ -15,6 +15,8 @@
 #include "game/flow/GameModeManager.h"
 #include "game/persistence/SaveItemManager.h"
 #include "game/world/CarSpawnPoint.h"
+#include "game/world/ItemRoll.h"
+#include "game/world/ItemSpawner.h"
 #include "game/world/SpawnItemPoint.h"
 
 #include <algorithm>
@@ -31,7 +33,7 @@ constexpr float kCarKeepDistance = 700.0f;
 constexpr int kRewardAttempts = 50;
 
 engine::GameObject* playerObject() {
-    return GameModeManager::instance ? GameModeManager::instance->player : nullptr;
+    return GameModeManager::instance ? GameModeManager::instance->player.get() : nullptr;
 }
 
 bool live(const engine::GameObject* o) { return o && !o->isDestroyed(); }
@@ -53,6 +55,10 @@ int drawBand(int sum, float factor) {
     return engine::Random::range(0, static_cast<int>(static_cast<float>(sum) * factor));
 }
 
+ItemRoll drawRoll(const std::vector<SpawnItemsPrefab>& table, const ItemRollRules& rules) {
+    return rollItem(engine::Random::range(0, itemDrawBound(table, rules)), table, rules);
+}
+
 } // namespace
 
 void SpawnItemsManager::awake() { instance = this; }
@@ -69,21 +75,12 @@ glm::vec3 SpawnItemsManager::playerPosition() const {
 void SpawnItemsManager::start() {
     engine::Log::debug({"start", std::to_string(itemToSpawn.size())});
     // The pools come first: a restored save addresses copies by (row, pool index).
-    for (SpawnItemsPrefab& row : itemToSpawn) {
-        if (!row.prefab) continue;
-        for (int i = 0; i < row.pool; ++i) {
-            engine::GameObject* copy = engine().instantiate(*row.prefab, &transform());
-            copy->setActive(false);
-            copy->transform().setPosition(glm::vec3(0.0f));
-            copy->transform().setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-            row.poolPrefabs.push_back(copy);
-        }
-    }
+    for (SpawnItemsPrefab& row : itemToSpawn) prewarmPool(transform(), row.prefab, row.pool, row.poolPrefabs);
     const bool saved = engine::SettingsStore::shared().hasKey("PlayerPos");
     // A saved world's items are put back by the world save; a new world gets its first car.
     if (!saved) FirstCarSpawn();
-    // Every other car model is made now, parked inactive, so that nothing is created during
-    // play: a car roll only moves and activates it.
+    // Every other car model is made here at start-up, parked inactive, so that nothing is
+    // created during play: a car roll only moves and activates it.
     for (SpawnCarPrefab& row : CarsToSpawn) {
         if (live(row.spawnedPrefab)) continue;
         if (const engine::Template* t = engine().assets().load("Cars/" + row.prefabNameResources)) {
@@ -141,22 +138,6 @@ engine::Routine SpawnItemsManager::findObjects(bool startSpawnSaved) {
     SpawnCar();
 }
 
-int SpawnItemsManager::weightSum(bool stockedOnly) const {
-    int s = 0;
-    for (const SpawnItemsPrefab& row : itemToSpawn)
-        if (!stockedOnly || !row.poolPrefabs.empty()) s += row.chanse;
-    return s;
-}
-
-int SpawnItemsManager::pickRow(int draw, bool stockedOnly) const {
-    for (std::size_t i = 0; i < itemToSpawn.size(); ++i) {
-        if (stockedOnly && itemToSpawn[i].poolPrefabs.empty()) continue;
-        if (draw < itemToSpawn[i].chanse) return static_cast<int>(i);
-        draw -= itemToSpawn[i].chanse;
-    }
-    return -1;
-}
-
 void SpawnItemsManager::place(engine::GameObject& item, glm::vec3 pos, bool fill) {
     item.transform().setPosition(pos);
     item.setActive(true);
@@ -187,30 +168,31 @@ void SpawnItemsManager::SpawnItems(const std::vector<engine::Transform*>& positi
     engine::Log::debug({"First spawn ", std::to_string(positions.size()), " items"});
     for (engine::Transform* at : positions) {
         if (!at) continue;
-        const int s = weightSum();
-        const int c = drawBand(s, 1.4f);
-        const float sf = static_cast<float>(s);
-        if (static_cast<float>(c) > sf * 1.15f) {
-            engine::Log::debug("<color=red>ХМ ничего не выпало</color>");
-        } else if (c > s) {
-            // A body part from a car, only one that lies far away and unused.
-            const glm::vec3 from = playerPosition();
-            auto usable = [&](engine::GameObject* part) {
-                return live(part) && !part->activeSelf() &&
-                       glm::distance(part->transform().position(), from) > radius;
-            };
-            if (!otherItems.empty()) {
-                for (int attempt = 0; attempt < 2; ++attempt) {
-                    const auto i = static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(otherItems.size())));
-                    if (usable(otherItems[i])) {
-                        place(*otherItems[i], at->position(), false);
-                        break;
-                    }
-                }
-            }
+        const ItemRoll roll = drawRoll(itemToSpawn, kRoadsideRoll);
+        switch (roll.outcome) {
+        case RollOutcome::AboveParts: engine::Log::debug("<color=red>ХМ ничего не выпало</color>"); break;
+        case RollOutcome::Part:
+            placeFarPart(at->position());
             engine::Log::debug("Деталь авто");
-        } else if (int row = pickRow(c); row >= 0) {
-            placeFromRow(itemToSpawn[static_cast<std::size_t>(row)], at->position(), false);
+            break;
+        case RollOutcome::Row:
+            placeFromRow(itemToSpawn[static_cast<std::size_t>(roll.row)], at->position(), false);
+            break;
+        case RollOutcome::Empty: break;
+        }
+    }
+}
+
+void SpawnItemsManager::placeFarPart(glm::vec3 pos) {
+    // Only a part that lies far away and unused, in two tries at most.
+    if (otherItems.empty()) return;
+    const glm::vec3 from = playerPosition();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        engine::GameObject* part =
+            otherItems[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(otherItems.size())))];
+        if (live(part) && !part->activeSelf() && glm::distance(part->transform().position(), from) > radius) {
+            place(*part, pos, false);
+            return;
         }
     }
 }
@@ -271,50 +253,54 @@ void SpawnItemsManager::SpawnForReward() {
     // it falls below the bottom of the screen.
     constexpr float kAhead = 4.0f;
     const glm::vec3 drop = pt.position() + pt.forward() * kAhead + glm::vec3(0.0f, 1.4f, 0.0f);
-    const glm::vec3 from = pt.position();
     // Only rows with copies take part: the empty share that leaves most roadside rolls bare
     // would otherwise let a watched video give nothing.
-    const int s = weightSum(true);
-    auto qualifies = [&](engine::GameObject* part) {
-        return !part->activeSelf() ||
-               (glm::distance(part->transform().position(), from) > radius && part->transform().parent() == nullptr);
-    };
     for (int attempt = 1; attempt <= kRewardAttempts; ++attempt) {
         engine::Log::debug({"Droping count ", std::to_string(attempt)});
-        const int d = drawBand(s, 1.3f);
+        const ItemRoll roll = drawRoll(itemToSpawn, kRewardRoll);
         bool placed = false;
-        if (d <= s) {
-            const int row = pickRow(d, true);
-            if (row >= 0) placed = placeFromRow(itemToSpawn[static_cast<std::size_t>(row)], drop, true);
-        } else {
-            const int n = static_cast<int>(otherItems.size());
-            auto i = static_cast<std::size_t>(engine::Random::range(0, n));
-            engine::Log::debug("Деталь авто 0");
-            if (n > 0) {
-                engine::Log::debug("Деталь авто 1");
-                if (live(otherItems[i])) {
-                    engine::Log::debug("Деталь авто 2");
-                    engine::GameObject* part = otherItems[i];
-                    if (qualifies(part)) {
-                        engine::Log::debug("Деталь авто 3");
-                    } else {
-                        i = static_cast<std::size_t>(engine::Random::range(0, n));
-                        part = live(otherItems[i]) && qualifies(otherItems[i]) ? otherItems[i] : nullptr;
-                    }
-                    if (part) {
-                        place(*part, drop, false);
-                        placed = true;
-                    }
-                }
-            }
-            engine::Log::debug("Деталь авто");
-        }
+        if (roll.outcome == RollOutcome::Row)
+            placed = placeFromRow(itemToSpawn[static_cast<std::size_t>(roll.row)], drop, true);
+        else if (roll.outcome == RollOutcome::Part)
+            placed = placeRewardPart(drop, pt.position());
         if (placed) {
             engine::Log::info("Drop");
             return;
         }
     }
     engine::Log::info(" no Droping");
+}
+
+bool SpawnItemsManager::placeRewardPart(glm::vec3 drop, glm::vec3 from) {
+    // Inactive at any distance, or loose and beyond the radius; a second try when the first
+    // drawn part is not one.
+    auto qualifies = [&](engine::GameObject* part) {
+        return !part->activeSelf() ||
+               (glm::distance(part->transform().position(), from) > radius && part->transform().parent() == nullptr);
+    };
+    const int n = static_cast<int>(otherItems.size());
+    auto i = static_cast<std::size_t>(engine::Random::range(0, n));
+    engine::Log::debug("Деталь авто 0");
+    bool placed = false;
+    if (n > 0) {
+        engine::Log::debug("Деталь авто 1");
+        if (live(otherItems[i])) {
+            engine::Log::debug("Деталь авто 2");
+            engine::GameObject* part = otherItems[i];
+            if (qualifies(part)) {
+                engine::Log::debug("Деталь авто 3");
+            } else {
+                i = static_cast<std::size_t>(engine::Random::range(0, n));
+                part = live(otherItems[i]) && qualifies(otherItems[i]) ? otherItems[i] : nullptr;
+            }
+            if (part) {
+                place(*part, drop, false);
+                placed = true;
+            }
+        }
+    }
+    engine::Log::debug("Деталь авто");
+    return placed;
 }
 
 void SpawnItemsManager::ConnectAllItems() {

@@ -96,10 +96,10 @@ private:
     // Places the first inactive copy of the row at pos, else recycles the first one beyond the
     // radius. refillRecycled: a recycled canister gets a fresh fill too. False when nothing moved.
     bool placeFromRow(SpawnItemsPrefab& row, glm::vec3 pos, bool refillRecycled);
-    // The row a draw falls in, walking the weights; -1 when none (the draw equals the sum).
-    // stockedOnly: rows without copies (the empty share) are left out.
-    int pickRow(int draw, bool stockedOnly = false) const;
-    int weightSum(bool stockedOnly = false) const;
+    // The roadside roll's car part: one lying far away and unused, placed at pos.
+    void placeFarPart(glm::vec3 pos);
+    // The reward's car part dropped at drop; false when the drawn ones do not qualify.
+    bool placeRewardPart(glm::vec3 drop, glm::vec3 from);
     void place(engine::GameObject& item, glm::vec3 pos, bool fill);
 
     std::vector<engine::Collider*> found_; // the search's overlap, kept so it allocates nothing

@@ -43,8 +43,8 @@ HouseBannerAd* HouseBannerAd::create(engine::Engine& engine, const HouseAdCopy& 
     ad->title_ = label(b, "Title", topLeft(kColumn, -40, kColumnWidth, 38), words.title, 27.0f,
                        engine::TextAnchor::MiddleLeft, kAccent);
     ad->line_ = label(b, "Line", topLeft(kColumn, -80, kColumnWidth, 48), words.line, 19.0f,
-                      engine::TextAnchor::UpperLeft, kText);
-    auto* action = shape(b, "Action", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {kActionWidth, 72}}, kAction,
+                      engine::TextAnchor::UpperLeft, kTextLight);
+    auto* action = shape(b, "Action", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {kActionWidth, 72}}, kButton,
                          engine::ImageShape::RoundedRect);
     label(&action->gameObject(), "Text", fill(6.0f), words.action, 24.0f, engine::TextAnchor::MiddleCenter);
     return ad;

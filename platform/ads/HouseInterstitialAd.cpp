@@ -42,13 +42,13 @@ HouseInterstitialAd* HouseInterstitialAd::create(engine::Engine& engine, const H
     label(card, "Title", top(80, 76), copy.tipTitle, 58.0f, engine::TextAnchor::MiddleLeft, kAccent);
     const std::string& tip = copy.tips[static_cast<std::size_t>(creative) % copy.tips.size()];
     ad->tip_ = label(card, "Tip", top(176, 230), tip, 46.0f, engine::TextAnchor::UpperLeft);
-    auto* action = shape(card, "Action", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 44}, {720, 110}}, kAction,
+    auto* action = shape(card, "Action", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 44}, {720, 110}}, kButton,
                          engine::ImageShape::RoundedRect);
     action->cornerRadius = 22.0f;
     ad->action_ = label(&action->gameObject(), "Text", fill(8.0f), copy.tipAction, 38.0f, engine::TextAnchor::MiddleCenter);
 
     // In the safe area's top right corner, where the HUD keeps its menu button.
-    Place corner{{1, 1}, {1, 1}, {1, 1}, {0, 0}, {kTouchTarget, kTouchTarget}};
+    Place corner{{1, 1}, {1, 1}, {1, 1}, {0, 0}, {kMinTouch, kMinTouch}};
     // Holds the close button's place (and its presses) until the button shows.
     engine::Image* ring = shape(safe, "CloseCountdown", corner, {0.05f, 0.05f, 0.05f, 0.6f}, engine::ImageShape::Circle);
     ring->raycastTarget = true;

@@ -109,16 +109,16 @@ void HouseRewardedVideoAd::build(const HouseAdCopy& copy) {
     countdown_ = label(&panel->gameObject(), "Text", {{0, 0}, {1, 1}, {0, 0.5f}, {156, 0}, {-172, 0}}, "", 44.0f,
                        engine::TextAnchor::MiddleLeft);
 
-    Place cornerTopRight{{1, 1}, {1, 1}, {1, 1}, {0, 0}, {kTouchTarget, kTouchTarget}};
+    Place cornerTopRight{{1, 1}, {1, 1}, {1, 1}, {0, 0}, {kMinTouch, kMinTouch}};
     close_ = house_ui::closeButton(safe, cornerTopRight);
     // As wide as its words.
     float hintWidth = engine::Font::ui().measure(copy.closeWithoutReward, 30.0f).x + 40.0f;
-    engine::Image* hintPanel = shape(safe, "Hint", {{1, 1}, {1, 1}, {1, 0.5f}, {-kTouchTarget - 16, -kTouchTarget * 0.5f}, {hintWidth, 64}}, kDim,
+    engine::Image* hintPanel = shape(safe, "Hint", {{1, 1}, {1, 1}, {1, 0.5f}, {-kMinTouch - 16, -kMinTouch * 0.5f}, {hintWidth, 64}}, kDim,
                                      ImageShape::RoundedRect);
     hint_ = label(&hintPanel->gameObject(), "Text", fill(), copy.closeWithoutReward, 30.0f,
                   engine::TextAnchor::MiddleCenter);
 
-    action_ = button(safe, "Action", {{1, 0}, {1, 0}, {1, 0}, {0, 30}, {460, kTouchTarget}}, copy.videoAction, 36.0f);
+    action_ = button(safe, "Action", {{1, 0}, {1, 0}, {1, 0}, {0, 30}, {460, kMinTouch}}, copy.videoAction, 36.0f);
     engine::GameObject* track = &shape(safe, "Progress", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 14}},
                                        {0.05f, 0.05f, 0.05f, 0.7f}, ImageShape::Rect)->gameObject();
     progressFill_ = shape(track, "Fill", {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}}, kAccent, ImageShape::Rect)

@@ -163,7 +163,7 @@ public:
         }
 
         // A joint to the hand holds the body held, and only while it is held.
-        Grabbex::DraggableRigidbodyController* hands = gm->dragController;
+        Grabbex::DraggableRigidbodyController* hands = gm->dragController.get();
         const Grabbex::DraggableRigidbody* held = hands ? hands->HeldBody() : nullptr;
         int toHand = 0;
         for (engine::ConfigurableJoint* j : e.findObjectsOfType<engine::ConfigurableJoint>()) {

@@ -59,7 +59,7 @@ protected:
         vec3 eye = target + c->transform().transformDirection(glm::normalize(out)) * away;
         eye.y = content::kRoadTop + 1.65f;
         engine::RaycastHit hit;
-        const auto* hands = GameModeManager::instance->dragController;
+        const auto* hands = GameModeManager::instance->dragController.get();
         if (!engine::Physics::raycast(eye, glm::normalize(target - eye), hit, hands->m_range, hands->m_grabMask)) return nullptr;
         return &hit.collider->gameObject();
     }

@@ -49,9 +49,9 @@ protected:
     void enterGameScene() {
         e().scenes().loadScene(2);
         e().stepFrames(20);
-        body = GameModeManager::instance->player;
+        body = GameModeManager::instance->player.get();
         view = &GameModeManager::instance->player_controller->transform();
-        hands = GameModeManager::instance->dragController;
+        hands = GameModeManager::instance->dragController.get();
     }
     engine::Input& input() { return game->input; }
     vec3 position() const { return body->transform().position(); }

@@ -172,7 +172,7 @@ TEST_P(PadFocus, WithThePadInUseTheOnScreenControlsGiveWayAndTheRestLaysOut) {
     EXPECT_TRUE(shown("Dashboard"));
 
     // The touch that brings them back is the throttle's: it drives at once.
-    auto* car = GameModeManager::instance->myCar;
+    auto* car = GameModeManager::instance->myCar.get();
     const glm::vec2 throttle = e().find("Throttle")->getComponent<engine::RectTransform>()->screenRect().center();
     game->input.touchDown(0, throttle);
     e().stepFrames(2);

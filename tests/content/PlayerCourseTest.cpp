@@ -31,7 +31,7 @@ protected:
         startGame({1920, 1080});
         e().scenes().loadScene(2);
         e().stepFrames(20);
-        body = GameModeManager::instance->player;
+        body = GameModeManager::instance->player.get();
     }
     engine::Input& input() { return game->input; }
     // The screen point at the centre of a named control of the walking controls.

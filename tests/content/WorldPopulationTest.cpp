@@ -63,7 +63,7 @@ TEST_F(WorldPopulationTest, PointsLineBothVergesAndCarLocationsAreSpacedOut) {
 // The first car stands without an engine and a wheel: a new world asks for a walk to find them,
 // with water at hand for it, and the roadside near the start does not cut the walk short.
 TEST_F(WorldPopulationTest, ANewWorldStartsWithASearch) {
-    engine::GameObject* player = GameModeManager::instance->player;
+    engine::GameObject* player = GameModeManager::instance->player.get();
     const glm::vec3 start = player->transform().position();
     auto nearest = [&](auto is) {
         float best = 1e9f;
@@ -92,7 +92,7 @@ TEST_F(WorldPopulationTest, ANewWorldStartsWithASearch) {
 }
 
 TEST_F(WorldPopulationTest, WalkingDownTheVergeBringsLootThatSettlesOnTheGround) {
-    engine::GameObject* player = GameModeManager::instance->player;
+    engine::GameObject* player = GameModeManager::instance->player.get();
     auto active = [&] {
         std::vector<engine::GameObject*> out;
         for (SpawnItemsPrefab& r : spawner->itemToSpawn)

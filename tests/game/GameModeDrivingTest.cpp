@@ -218,3 +218,57 @@ TEST_F(GameModeDrivingTest, CrossingAMarkerWhileDrivingBringsNearCarsAlongAndRel
     EXPECT_LT(vcam->transform().position().x, camBefore.x - 250.0f) << "a chase camera comes along";
     EXPECT_GT(gm->odometr->rawValue, -1.0f);
 }
+
+// One of the subsystems the seat reaches destroyed while the player sits in the car: the frames
+// after it and the way out read it as gone and touch nothing freed (the ci-asan build reports a
+// freed one read).
+enum class Lost { Car, VehicleCamera, Player, WalkingControls, DragController, Odometer };
+
+class SeatedLossTest : public GameModeDrivingTest, public testing::WithParamInterface<Lost> {
+protected:
+    // Destroys it; true when the player is still there to leave the car.
+    bool destroy(Lost what) {
+        switch (what) {
+        case Lost::Car:
+            // With its camera put away: the camera's own target is a plain pointer.
+            vcam->gameObject().setActive(false);
+            e.destroy(&car->gameObject()); // the player sits in it
+            return false;
+        case Lost::VehicleCamera: e.destroy(&vcam->gameObject()); return true;
+        case Lost::Player: e.destroy(player); return false;
+        case Lost::WalkingControls: e.destroy(controls); return true;
+        case Lost::DragController: e.destroy(gm->dragController.get()); return true;
+        case Lost::Odometer: e.destroy(&gm->odometr->gameObject()); return true;
+        }
+        return true;
+    }
+};
+
+TEST_P(SeatedLossTest, IsSeenAsGone) {
+    gm->SeatCar(car);
+    e.step();
+    const bool playerLeft = destroy(GetParam());
+    e.stepFrames(2); // the destroyed one's memory is freed at the end of the frame
+    input.keyDown(engine::KeyCode::F);
+    e.step();
+    input.keyUp(engine::KeyCode::F);
+    e.stepFrames(3);
+    EXPECT_EQ(gm->player == nullptr, !playerLeft);
+    if (playerLeft) {
+        EXPECT_TRUE(gm->player->activeSelf()) << "out of the car";
+        EXPECT_EQ(gm->myCar, nullptr);
+    }
+}
+
+namespace {
+std::string lostName(const testing::TestParamInfo<Lost>& param) {
+    const char* names[] = {"TheCar", "TheVehicleCamera", "ThePlayer", "TheWalkingControls", "TheDragController",
+                           "TheOdometer"};
+    return names[static_cast<int>(param.param)];
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Subsystems, SeatedLossTest,
+                         testing::Values(Lost::Car, Lost::VehicleCamera, Lost::Player, Lost::WalkingControls,
+                                         Lost::DragController, Lost::Odometer),
+                         lostName);

@@ -32,6 +32,15 @@ protected:
         o->setTag(tag);
         return o->addComponent<InterectableObjects>();
     }
+    // That slot with a hood fitted in it, taken off by a grab.
+    InterectableObjects* slotWithPartAhead() {
+        InterectableObjects* slot = slotAhead();
+        engine::GameObject* part = e.createObject("Hood", &slot->gameObject());
+        part->addComponent<engine::BoxCollider>()->setSize(vec3(0.3f));
+        part->addComponent<engine::Rigidbody>()->setUseGravity(false);
+        slot->dragObj = part->addComponent<DraggableRigidbody>();
+        return slot;
+    }
 };
 
 TEST_F(ControllerTest, TheAimShowsTheButtonsForWhatItFinds) {
@@ -217,6 +226,44 @@ TEST_F(ControllerTest, AGrabOnNothingTurnsCarryModeStraightOff) {
     EXPECT_EQ(playing(grabClip), 0);
 }
 
+// The grip through a play of each way into and out of it.
+TEST_F(ControllerTest, TheGripSaysWhatTheHandsAreDoing) {
+    using Grip = Grabbex::DraggableRigidbodyController::Grip;
+    // A grip whose body is away (on an inactive object): the pick finds it and cannot take it.
+    engine::GameObject* away = e.createObject("Away");
+    auto* awayBody = away->addComponent<DraggableRigidbody>();
+    away->setActive(false);
+    engine::GameObject* grip = e.createObject("Grip");
+    grip->transform().setPosition(vec3(0, 1.7f, 2.0f));
+    grip->addComponent<engine::BoxCollider>()->setSize(vec3(0.3f));
+    grip->addComponent<Grabbex::DraggableRigidbodyHandle>()->SetRigidbodyDrag(awayBody);
+    DraggableRigidbody* crate = nullptr;
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        Grip after;
+    } steps[] = {
+        {"at the start", [] {}, Grip::EmptyHanded},
+        {"a grab aimed at a grip whose body is away", [&] { grab(); }, Grip::Reaching},
+        {"a grab at nothing", [&] { e.destroy(grip); e.step(); grab(); }, Grip::EmptyHanded},
+        {"a grab aimed at a crate", [&] { crate = aimedCrate(); grab(); }, Grip::Carrying},
+        {"a grab while carrying", [&] { grab(); }, Grip::EmptyHanded},
+        {"the crate taken again and deactivated", [&] { grab(); crate->gameObject().setActive(false); e.step(); },
+         Grip::EmptyHanded},
+        {"a part taken off its slot", [&] {
+             slotWithPartAhead();
+             e.step();
+             grab();
+         }, Grip::Holding},
+        {"a grab while holding", [&] { grab(); }, Grip::EmptyHanded},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(static_cast<int>(controller->grip()), static_cast<int>(step.after)) << step.what;
+        EXPECT_EQ(controller->IsCarrying(), step.after == Grip::Reaching || step.after == Grip::Carrying) << step.what;
+    }
+}
+
 TEST_F(ControllerTest, ABodyWithoutInertiaIsNeverThrown) {
     DraggableRigidbody* crate = aimedCrate();
     crate->m_inertia = false;
@@ -321,11 +368,7 @@ TEST_F(ControllerTest, TheEatCommandEatsTheCarriedItem) {
 }
 
 TEST_F(ControllerTest, TakingAPartOffItsSlotHoldsItWithoutCarryMode) {
-    InterectableObjects* slot = slotAhead();
-    engine::GameObject* part = e.createObject("Hood", &slot->gameObject());
-    part->addComponent<engine::BoxCollider>()->setSize(vec3(0.3f));
-    part->addComponent<engine::Rigidbody>()->setUseGravity(false);
-    slot->dragObj = part->addComponent<DraggableRigidbody>();
+    InterectableObjects* slot = slotWithPartAhead();
     e.step();
     engine::LogCapture log;
     grab();
@@ -340,11 +383,7 @@ TEST_F(ControllerTest, TakingAPartOffItsSlotHoldsItWithoutCarryMode) {
 }
 
 TEST_F(ControllerTest, TheDeveloperKeyFetchesTheEngineLettingGoOfWhatWasHeldFirst) {
-    InterectableObjects* slot = slotAhead();
-    engine::GameObject* part = e.createObject("Hood", &slot->gameObject());
-    part->addComponent<engine::BoxCollider>()->setSize(vec3(0.3f));
-    part->addComponent<engine::Rigidbody>()->setUseGravity(false);
-    slot->dragObj = part->addComponent<DraggableRigidbody>();
+    InterectableObjects* slot = slotWithPartAhead();
     DraggableRigidbody* engineBlock = looseBox("Engine", vec3(20, 0.3f, 20), 40.0f, vec3(0.6f));
     controller->ENGINE = engineBlock;
     e.step();

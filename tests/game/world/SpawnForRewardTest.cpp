@@ -27,9 +27,7 @@ TEST_F(SpawnForRewardTest, FreeCopyInTheDrawnRowDropsInFrontWithAFill) {
 }
 
 TEST_F(SpawnForRewardTest, RecycledCanisterFromFarAwayIsRefilled) {
-    row("fcan", 100, 1);
-    startUp();
-    engine::GameObject* can = spawner->itemToSpawn[0].poolPrefabs[0];
+    engine::GameObject* can = startWithOneCanister();
     can->setActive(true);
     can->transform().setPosition({0, 0, 90});
     FuelTankItem* tank = can->getComponent<FuelTankItem>();

@@ -153,9 +153,7 @@ TEST_F(SpawnItemsTest, PoolOfZeroLogsAllUsedAndPlacesNothing) {
 }
 
 TEST_F(SpawnItemsTest, CanisterFillIsHalfToFullInTenthsOnPlacementAndKeptOnRecycle) {
-    row("fcan", 100, 1);
-    startUp();
-    engine::GameObject* can = spawner->itemToSpawn[0].poolPrefabs[0];
+    engine::GameObject* can = startWithOneCanister();
     FuelTankItem* tank = can->getComponent<FuelTankItem>();
     for (int i = 0; i < 40; ++i) {
         can->setActive(false);

@@ -88,6 +88,12 @@ protected:
     }
     // Starts the spawner (pools, first search) with the player standing still.
     void startUp() { e.stepFrames(2); }
+    // A table of one canister row with one copy, started; the copy.
+    engine::GameObject* startWithOneCanister() {
+        row("fcan", 100, 1);
+        startUp();
+        return spawner->itemToSpawn[0].poolPrefabs[0];
+    }
 
     std::vector<std::unique_ptr<engine::Template>> templates;
 };
