@@ -23,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Subsystem.h"
 #include "engine/render/Renderer.h"
+#include "game/flow/GameModeManager.h"
 #include "platform/vehicle/VehicleController.h"
 
 #include <CLI/CLI.hpp>
@@ -162,11 +163,13 @@ long peakRssKiB() {
     return u.ru_maxrss;
 }
 
-// The world's props: everything in the road's tiles but the road, the ground and the dunes.
+// The world's props: everything in the road's tiles but the road, the ground and the dunes. The
+// road's dressing goes with them, so a relocation has no dressing left to redraw.
 int removeStaticProps(engine::Engine& e) {
     int removed = 0;
     engine::GameObject* root = e.find("Roadside");
     if (!root) return 0;
+    if (GameModeManager::instance) GameModeManager::instance->relocated = nullptr;
     for (engine::Transform* tile : root->transform().children()) {
         if (tile->gameObject().name().rfind("Tile ", 0) != 0) continue;
         for (engine::Transform* c : tile->children()) {
