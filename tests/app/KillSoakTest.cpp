@@ -55,6 +55,8 @@ constexpr int kNoWorld = -1; // a world state: nothing stored (a fresh folder, o
 
 // What one folder's chain of runs knows about its stores.
 struct Chain {
+    explicit Chain(std::string folder) : dir(std::move(folder)) { std::filesystem::create_directories(dir); }
+
     std::string dir;
     int world = kNoWorld;           // the last world write seen finished: save n or kNoWorld
     std::optional<int> worldPending; // one begun and not seen to finish
@@ -158,16 +160,9 @@ struct Run {
     testing_support::ChildProcess& child;
     std::string doing = "start-up", entry;
     int seen = 0; // lines of the plan's event
-    bool killed = false;
     bool firstRestore = true;
 
-    void kill() {
-        child.kill();
-        killed = true;
-    }
-
-    void hear(const std::string& line) {
-        std::istringstream in(line);
+    void hear(std::istringstream& in) {
         std::string word;
         in >> word;
         if (word == "restored" && firstRestore) restored(in);
@@ -178,9 +173,9 @@ struct Run {
             {"game", "first-frames"}, {"restored", "play"},      {"saving", "play"},      {"saved", "play"}};
         if (auto phase = phases.find(word); phase != phases.end()) doing = phase->second;
         if (word == "continue" || word == "play" || word == "clearing") entry = word;
-        if (!killed && !plan.isWrite() && word == plan.after && ++seen == plan.target) {
+        if (!child.killed() && !plan.isWrite() && word == plan.after && ++seen == plan.target) {
             if (plan.delay.count() > 0) std::this_thread::sleep_for(plan.delay);
-            kill();
+            child.kill();
         }
     }
 
@@ -233,9 +228,9 @@ struct Run {
     // never gets there into a failure instead of a hang (a quiet run reaches its last target in a
     // few seconds).
     void watch(std::chrono::steady_clock::duration elapsed) {
-        if (killed || elapsed < std::chrono::seconds(300)) return;
+        if (child.killed() || elapsed < std::chrono::seconds(300)) return;
         c.fail(c.losses, "the run never reached " + plan.after + " " + std::to_string(plan.target) + " (last: " + doing + ")");
-        kill();
+        child.kill();
     }
 };
 
@@ -247,10 +242,8 @@ void runOnce(Chain& c, std::mt19937& rng) {
     ASSERT_TRUE(child.started());
     ++c.runs;
     Run run{c, stored, plan, child};
-    const auto started = std::chrono::steady_clock::now();
-    do run.watch(std::chrono::steady_clock::now() - started);
-    while (child.readLines(std::chrono::milliseconds(50), [&](const std::string& line) { run.hear(line); }));
-    const int status = child.wait();
+    const int status = child.follow(std::chrono::milliseconds(50), [&](std::chrono::steady_clock::duration t) { run.watch(t); },
+                                    [&](std::istringstream& line) { run.hear(line); });
     if (!testing_support::killedBySigkill(status))
         c.fail(c.losses, fmt::format("the game ended by itself ({}) while {}", status, run.doing));
     if (c.worldPending == kNoWorld) ++c.inReset;
@@ -261,9 +254,7 @@ void runOnce(Chain& c, std::mt19937& rng) {
 
 // A chain of runs over its own folder; its counts, kills elsewhere and failures on fd.
 int runChain(const std::string& dir, int i, int runs, int fd) {
-    Chain c;
-    c.dir = dir;
-    std::filesystem::create_directories(c.dir);
+    Chain c(dir);
     std::mt19937 rng(static_cast<std::mt19937::result_type>(77 + i));
     for (int r = 0; r < runs; ++r) runOnce(c, rng);
     checkStores(c); // the stores the last kill left

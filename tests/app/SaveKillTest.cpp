@@ -96,6 +96,8 @@ constexpr int kBurst = 16; // saves in a row after every 40 frames of driving
 
 // What one folder's chain of runs knows about its stores.
 struct Chain {
+    explicit Chain(std::string folder) : dir(std::move(folder)) { std::filesystem::create_directories(dir); }
+
     std::string dir;
     int committed = -1;             // the last save the parent saw finish (-1: none yet)
     std::optional<int> pending;     // a save that was started and not seen to finish
@@ -158,30 +160,28 @@ KillPlan drawPlan(std::mt19937& rng) {
     return p;
 }
 
-// One run as the parent hears it: the child's lines checked against the chain, and the kill.
-struct Run {
-    Chain& c;
-    const std::optional<int> stored; // the world checked before the run
-    const KillPlan plan;
-    testing_support::ChildProcess& child;
+// The run's first report: what it restored, which must be the world checked before it.
+void checkRestored(Chain& c, std::optional<int> stored, std::istringstream& in) {
+    float odometer = 0, water = 0;
+    in >> odometer >> water;
+    if (stored && !near(odometer, *stored, 0.1)) c.fail(fmt::format("restored odometer {} for save {}", odometer, *stored));
+    if (stored && !near(water, waterOf(*stored), 0.1)) c.fail(fmt::format("restored water {} for save {}", water, *stored));
+}
+
+// One run: start the game over the folder, let it play, kill it at a moment drawn from rng.
+void runOnce(Chain& c, std::mt19937& rng) {
+    const std::optional<int> stored = checkStores(c);
+    testing_support::ChildProcess child([&](int fd) -> int { runGame(c.dir, 1 + static_cast<std::uint64_t>(c.runs), fd); });
+    ASSERT_TRUE(child.started());
+    ++c.runs;
+    const KillPlan plan = drawPlan(rng);
     int savesStarted = 0;
-    bool killed = false;
-
-    void kill() {
-        child.kill();
-        killed = true;
-    }
-
-    void hear(const std::string& line) {
-        std::istringstream in(line);
+    auto hear = [&](std::istringstream& in) {
         std::string word;
         in >> word;
         int n = 0;
         if (word == "restored") {
-            float odometer = 0, water = 0;
-            in >> odometer >> water;
-            if (stored && !near(odometer, *stored, 0.1)) c.fail(fmt::format("restored odometer {} for save {}", odometer, *stored));
-            if (stored && !near(water, waterOf(*stored), 0.1)) c.fail(fmt::format("restored water {} for save {}", water, *stored));
+            checkRestored(c, stored, in);
         } else if (word == "car") {
             std::string name;
             in >> n >> name;
@@ -192,9 +192,9 @@ struct Run {
             in >> n;
             c.pending = n;
             ++savesStarted;
-            if (plan.inSave && !killed && savesStarted == (plan.saveToHit - 1) * kBurst + 1) {
+            if (plan.inSave && !child.killed() && savesStarted == (plan.saveToHit - 1) * kBurst + 1) {
                 std::this_thread::sleep_for(plan.delayInSave);
-                kill();
+                child.kill();
             }
         } else if (word == "saved") {
             in >> n;
@@ -202,43 +202,28 @@ struct Run {
             c.pending.reset();
             ++c.saves;
         }
-    }
-
+    };
     // The kills by time: a run not aimed at a save, and a run that never gets to one.
-    void watch(std::chrono::steady_clock::duration elapsed) {
+    auto watch = [&](std::chrono::steady_clock::duration elapsed) {
         // A run aimed at a save waits for the save however slow the machine is; the bound only
         // turns a game that never saves into a failure instead of a hang (a quiet run reaches its
         // fourth burst in about a second).
-        if (plan.inSave && !killed && elapsed >= std::chrono::seconds(120)) {
+        if (plan.inSave && !child.killed() && elapsed >= std::chrono::seconds(120)) {
             c.fail("no save began within 120 s");
-            kill();
+            child.kill();
         }
-        if (!plan.inSave && !killed && elapsed >= plan.killAfter) kill();
-    }
-};
-
-// One run: start the game over the folder, let it play, kill it at a moment drawn from rng.
-void runOnce(Chain& c, std::mt19937& rng) {
-    const std::optional<int> stored = checkStores(c);
-    testing_support::ChildProcess child([&](int fd) -> int { runGame(c.dir, 1 + static_cast<std::uint64_t>(c.runs), fd); });
-    ASSERT_TRUE(child.started());
-    ++c.runs;
-    Run run{c, stored, drawPlan(rng), child};
-    const auto started = std::chrono::steady_clock::now();
-    do run.watch(std::chrono::steady_clock::now() - started);
-    while (child.readLines(std::chrono::milliseconds(2), [&](const std::string& line) { run.hear(line); }));
-    const int status = child.wait();
+        if (!plan.inSave && !child.killed() && elapsed >= plan.killAfter) child.kill();
+    };
+    const int status = child.follow(std::chrono::milliseconds(2), watch, hear);
     if (!testing_support::killedBySigkill(status)) c.fail(fmt::format("the game ended by itself ({})", status));
-    if (run.savesStarted == 0) ++c.killedBeforeFirstSave;
+    if (savesStarted == 0) ++c.killedBeforeFirstSave;
     else if (c.pending) ++c.killedInSave;
     else ++c.killedBetweenSaves;
 }
 
 // A chain of runs over its own folder; its counts and failures on fd.
 int runChain(const std::string& dir, int i, int fd) {
-    Chain c;
-    c.dir = dir;
-    std::filesystem::create_directories(c.dir);
+    Chain c(dir);
     std::mt19937 rng(static_cast<std::mt19937::result_type>(1000 + i));
     for (int r = 0; r < kRunsPerChain; ++r) runOnce(c, rng);
     checkStores(c); // the stores the last kill left

@@ -48,10 +48,10 @@ bool ChildProcess::read(std::string& into, std::chrono::milliseconds wait) {
     return true;
 }
 
-bool ChildProcess::readLines(std::chrono::milliseconds wait, const std::function<void(const std::string&)>& onLine) {
+bool ChildProcess::readLines(std::chrono::milliseconds wait, const std::function<void(std::istringstream& line)>& onLine) {
     const bool open = read(partial_, wait);
     for (std::size_t at; (at = partial_.find('\n')) != std::string::npos;) {
-        const std::string line = partial_.substr(0, at);
+        std::istringstream line(partial_.substr(0, at));
         partial_.erase(0, at + 1);
         onLine(line);
     }
@@ -64,7 +64,16 @@ std::string ChildProcess::readAll() {
     return text;
 }
 
+int ChildProcess::follow(std::chrono::milliseconds every, const std::function<void(std::chrono::steady_clock::duration)>& watch,
+                         const std::function<void(std::istringstream& line)>& hear) {
+    const auto started = std::chrono::steady_clock::now();
+    do watch(std::chrono::steady_clock::now() - started);
+    while (readLines(every, hear));
+    return wait();
+}
+
 void ChildProcess::kill() {
+    killed_ = true;
     if (started() && !waited_) ::kill(pid_, SIGKILL);
 }
 

@@ -4,6 +4,7 @@
 // the child's end of the pipe closing as its death: everything the child wrote before it is read.
 #include <chrono>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -26,12 +27,18 @@ public:
     // Waits up to `wait` (forever when negative) for what the child writes and appends it to
     // `into`. False once the child's end is closed and all it wrote is read.
     bool read(std::string& into, std::chrono::milliseconds wait);
-    // The same, handing each whole line (its newline left off) to onLine as it comes.
-    bool readLines(std::chrono::milliseconds wait, const std::function<void(const std::string&)>& onLine);
+    // The same, handing each whole line (its newline left off) to onLine as it comes, as a stream
+    // to read its words from.
+    bool readLines(std::chrono::milliseconds wait, const std::function<void(std::istringstream& line)>& onLine);
     // Everything the child writes, until its end is closed.
     std::string readAll();
+    // Follows the child to its end: watch(the time since the start) before each wait of at most
+    // `every` for its lines, each line to hear. Returns its status as wait() gives it.
+    int follow(std::chrono::milliseconds every, const std::function<void(std::chrono::steady_clock::duration)>& watch,
+               const std::function<void(std::istringstream& line)>& hear);
 
     void kill(); // SIGKILL
+    bool killed() const { return killed_; } // kill() was called
     // Waits for the child's end; its status as waitpid gives it (-1 without a child).
     int wait();
 
@@ -39,6 +46,7 @@ private:
     pid_t pid_ = -1;
     int fd_ = -1;
     bool waited_ = false;
+    bool killed_ = false;
     int status_ = -1;
     std::string partial_; // a line not yet ended
 };
