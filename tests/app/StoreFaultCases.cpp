@@ -28,6 +28,31 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
+// A saved game whose two stores are then removed, their last good copies left.
+void savedGameWithoutItsStores(Scenario& s) {
+    saveGame(s);
+    fs::remove(s.file("settings.db"));
+    fs::remove(s.file("secure_prefs.db"));
+}
+
+// A saved game, then the volume saved by a later run (whose open keeps the saved game as the
+// settings file's last good copy).
+void savedGameThenVolume(Scenario& s, float volume) {
+    saveGame(s);
+    engine::SettingsStore st(s.file("settings.db"));
+    st.setFloat("soundVolume", volume);
+    st.save();
+}
+
+// A saved game, then a statement run on its settings file behind the store's back.
+void savedGameThenSql(Scenario& s, const char* statement) {
+    saveGame(s);
+    sqlite3* db = nullptr;
+    sqlite3_open(s.file("settings.db").c_str(), &db);
+    sqlite3_exec(db, statement, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 // Stored values out of their range or beyond a float: the default shown, the rest kept.
 std::vector<FaultCase> hostileValues() {
     return {
@@ -46,12 +71,7 @@ std::vector<FaultCase> hostileValues() {
                           "the sensitivity slider shows 8");
          }},
         {"VolumeOutOfRange", "a stored volume of 7", Disk::Plain,
-         [](Scenario& s) {
-             saveGame(s);
-             engine::SettingsStore st(s.file("settings.db"));
-             st.setFloat("soundVolume", 7.0f);
-             st.save();
-         },
+         [](Scenario& s) { savedGameThenVolume(s, 7.0f); },
          {{"\"soundVolume\" holds 7, outside 0 to 1; using 1"}},
          [](Scenario& s) {
              keepsDefault(s, [](GameSettings& m) { return m.soundSlider->value() == 1.0f; }, "the volume slider shows 1");
@@ -172,11 +192,7 @@ std::vector<FaultCase> readOnlyAndFullDisks() {
 
         {"ReadOnlyFolderStoresMissing", "a read-only data folder whose stores are gone beside their copies",
          Disk::ReadOnly,
-         [](Scenario& s) {
-             saveGame(s);
-             fs::remove(s.file("settings.db"));
-             fs::remove(s.file("secure_prefs.db"));
-         },
+         savedGameWithoutItsStores,
          {{"settings.db is missing; reading its last good copy"}, {"secure_prefs.db is missing; reading its last good copy"}},
          keepsTheSavedGame},
 
@@ -286,11 +302,7 @@ std::vector<FaultCase> faultsInTheGame() {
 std::vector<FaultCase> storesGoneBetweenRuns() {
     return {
         {"StoresRemovedBetweenRuns", "settings.db and secure_prefs.db removed between runs", Disk::Plain,
-         [](Scenario& s) {
-             saveGame(s);
-             fs::remove(s.file("settings.db"));
-             fs::remove(s.file("secure_prefs.db"));
-         },
+         savedGameWithoutItsStores,
          {{"settings.db is missing; restored its last good copy"}, {"secure_prefs.db is missing; restored its last good copy"}},
          keepsTheSavedGame},
         {"StoresEmptiedBetweenRuns", "settings.db and secure_prefs.db cut to 0 bytes between runs", Disk::Plain,
@@ -308,22 +320,10 @@ std::vector<FaultCase> storesGoneBetweenRuns() {
 std::vector<FaultCase> damagedFiles() {
     return {
         {"UnknownTypeRow", "a settings row of an unknown type", Disk::Plain,
-         [](Scenario& s) {
-             saveGame(s);
-             sqlite3* db = nullptr;
-             sqlite3_open(s.file("settings.db").c_str(), &db);
-             sqlite3_exec(db, "INSERT INTO settings VALUES ('odd', 9, 1)", nullptr, nullptr, nullptr);
-             sqlite3_close(db);
-         },
+         [](Scenario& s) { savedGameThenSql(s, "INSERT INTO settings VALUES ('odd', 9, 1)"); },
          {{"skipped 1 row of an unknown type or value"}}, keepsTheSavedGame},
         {"NewerSchemaVersion", "a settings file of a newer schema version", Disk::Plain,
-         [](Scenario& s) {
-             saveGame(s);
-             sqlite3* db = nullptr;
-             sqlite3_open(s.file("settings.db").c_str(), &db);
-             sqlite3_exec(db, "PRAGMA user_version = 7", nullptr, nullptr, nullptr);
-             sqlite3_close(db);
-         },
+         [](Scenario& s) { savedGameThenSql(s, "PRAGMA user_version = 7"); },
          {{"was written by a newer version of the game"}},
          [](Scenario& s) {
              const std::string before = readFile(s.file("settings.db"));
@@ -335,13 +335,8 @@ std::vector<FaultCase> damagedFiles() {
          }},
         {"StoreCutInHalf", "the settings file cut in half after a later save", Disk::Plain,
          [](Scenario& s) {
-             saveGame(s);
-             {
-                 // This open keeps the saved game as the last good copy; the volume after it is lost.
-                 engine::SettingsStore st(s.file("settings.db"));
-                 st.setFloat("soundVolume", 0.25f);
-                 st.save();
-             }
+             // The saved game is the last good copy; the volume saved after it is lost.
+             savedGameThenVolume(s, 0.25f);
              fs::resize_file(s.file("settings.db"), fs::file_size(s.file("settings.db")) / 2);
          },
          {{"restored its last good copy"}}, keepsTheSavedGame},
