@@ -23,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Subsystem.h"
 #include "engine/render/Renderer.h"
+#include "game/flow/GameModeManager.h"
 #include "platform/vehicle/VehicleController.h"
 
 #include <CLI/CLI.hpp>
@@ -162,11 +163,13 @@ long peakRssKiB() {
     return u.ru_maxrss;
 }
 
-// The world's props: everything in the road's tiles but the road, the ground and the dunes.
+// The world's props: everything in the road's tiles but the road, the ground and the dunes. The
+// road's dressing goes with them, so a relocation has no dressing left to redraw.
 int removeStaticProps(engine::Engine& e) {
     int removed = 0;
     engine::GameObject* root = e.find("Roadside");
     if (!root) return 0;
+    if (GameModeManager::instance) GameModeManager::instance->relocated = nullptr;
     for (engine::Transform* tile : root->transform().children()) {
         if (tile->gameObject().name().rfind("Tile ", 0) != 0) continue;
         for (engine::Transform* c : tile->children()) {
@@ -234,6 +237,110 @@ struct PhaseCounts {
     }
 };
 
+// The GL window on the offscreen video driver for --device gl; none for the null device. False
+// when the window does not open.
+bool openDevice(const Config& c, std::unique_ptr<engine::GraphicsDevice>& device) {
+    if (c.device != "gl") return true;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL,
+                                          {"Roadside bench", c.width, c.height, false, false, !c.fragments});
+    if (!device) {
+        std::fprintf(stderr, "bench_frame: no GL window\n");
+        return false;
+    }
+    if (c.fragments && !device->countFragments(true)) std::fprintf(stderr, "bench_frame: no fragment counts\n");
+    return true;
+}
+
+// The scripted run's plan for `frames` frames: the walk whole and the drive for the rest, or, for
+// fewer, half and half after the settling.
+app::ScriptedRun::Plan planFor(int frames) {
+    app::ScriptedRun::Plan plan;
+    plan.driveFrames = std::max(0, frames - plan.settleFrames - plan.walkFrames);
+    if (frames < plan.settleFrames + plan.walkFrames) {
+        plan.walkFrames = std::max(0, (frames - plan.settleFrames) / 2);
+        plan.driveFrames = std::max(0, frames - plan.settleFrames - plan.walkFrames);
+    }
+    return plan;
+}
+
+// What one run measured over its frames after the settling.
+struct Measures {
+    std::vector<double> parts[kParts];
+    // Heap and system calls per frame, by phase, once settled: the first ten seconds of a phase
+    // still fill pools and buffers.
+    static constexpr int kSettle = 600;
+    PhaseCounts counts[2];
+    double drawCalls = 0.0;
+    RenderCounts views;
+    int props = -1; // static props removed (-1: none asked for yet)
+};
+
+// Plays the scripted run to its end, one frame at a time, timing each frame and its parts.
+void measure(const Config& c, app::GameRuntime& runtime, app::ScriptedRun& run, const app::ScriptedRun::Plan& plan,
+             const PhaseProbe& probe, Measures& m) {
+    const int walkFrom = plan.settleFrames, driveFrom = plan.settleFrames + plan.walkFrames;
+    while (run.phase() != app::ScriptedRun::Phase::Done) {
+        const int f = run.frame();
+        const bool traced = c.traceFrom >= 0 && f >= c.traceFrom && f < c.traceFrom + c.traceFrames;
+        if (traced) std::fprintf(stderr, "--- frame %d\n", f);
+        const Counters before = Counters::sample();
+        bench::traceAllocations = traced;
+        const double c0 = threadCpuMs();
+        const Clock::time_point t0 = Clock::now();
+        run.step();
+        const Clock::time_point t1 = Clock::now();
+        const double c1 = threadCpuMs();
+        bench::traceAllocations = false;
+        const Counters after = Counters::sample();
+        if (m.props < 0 && !c.staticProps) m.props = removeStaticProps(runtime.engine);
+        if (f < plan.settleFrames) continue;
+        const Clock::time_point stepsFrom = probe.anyStep ? probe.stepped : probe.begun;
+        const double ui = ms(runtime.uiDrawNs * std::chrono::nanoseconds(1));
+        m.parts[kTotal].push_back(ms(t1 - t0));
+        m.parts[kPhysics].push_back(probe.anyStep ? ms(probe.stepped - probe.begun) : 0.0);
+        m.parts[kSteps].push_back(ms(probe.late - stepsFrom) + ms(t1 - probe.rendered));
+        m.parts[kUi].push_back(ms(probe.begun - t0) + ui);
+        m.parts[kRender].push_back(std::max(0.0, ms(probe.rendered - probe.late) - ui));
+        m.parts[kCpu].push_back(c1 - c0);
+        m.drawCalls += runtime.renderer->stats().drawCalls;
+        const int phase = f >= driveFrom ? 1 : 0;
+        const bool settled = f >= (phase ? driveFrom : walkFrom) + Measures::kSettle;
+        if (settled) m.counts[phase].add(before, after);
+        m.views.add(f, phase, settled, runtime.renderer->stats(), runtime.renderer->device().fragmentCounts());
+    }
+}
+
+void printReport(const Config& c, const Measures& m, app::GameRuntime& runtime, const app::ScriptedRun& run,
+                 bool syscallsCounted) {
+    const int n = static_cast<int>(m.parts[kTotal].size());
+    double total = 0.0;
+    for (double v : m.parts[kTotal]) total += v;
+    std::string label = c.device == "gl" ? fmt::format("llvmpipe {}x{} quality {}", c.width, c.height, c.quality)
+                                         : std::string(c.staticProps ? "headless" : "headless, no static props");
+    std::printf("%s: %d frames (seed %llu)\n", label.c_str(), n, static_cast<unsigned long long>(c.seed));
+    for (int p = 0; p < kParts; ++p)
+        std::printf("  %-8s median %8.3f ms   p99 %8.3f ms\n", kPartNames[p], percentile(m.parts[p], 0.5),
+                    percentile(m.parts[p], 0.99));
+    std::printf("  fps %.1f (frames over their summed cost)\n", total > 0.0 ? 1000.0 * n / total : 0.0);
+    std::printf("  draw calls per frame %.1f\n", n ? m.drawCalls / n : 0.0);
+    m.views.print();
+    m.counts[0].print("walking", syscallsCounted);
+    m.counts[1].print("driving", syscallsCounted);
+    std::printf("  car %s, driven to x %.1f, relocations %d\n", run.car() ? run.car()->gameObject().name().c_str() : "none",
+                run.car() ? run.car()->transform().position().x : 0.0f, run.relocations());
+    if (!c.staticProps) std::printf("  static props removed %d\n", m.props);
+    // The last line of the final state: with the same seed and world, the same after any
+    // change that leaves the game's behaviour alone.
+    const std::string state = app::finalState(runtime.engine);
+    const std::size_t last = state.rfind('\n', state.size() - 2);
+    std::printf("  end state %s", state.c_str() + (last == std::string::npos ? 0 : last + 1));
+    std::printf("  peak memory %.1f MiB\n", static_cast<double>(peakRssKiB()) / 1024.0);
+    std::printf("  median-ms %.6f\n", percentile(m.parts[kTotal], 0.5));
+    std::printf("  median-cpu-ms %.6f\n", percentile(m.parts[kCpu], 0.5));
+    std::fflush(stdout);
+}
+
 int runOne(const Config& c) {
     engine::Log::setStderrEnabled(false);
     engine::Application::setScreenSize(c.width, c.height);
@@ -243,16 +350,7 @@ int runOne(const Config& c) {
     std::filesystem::create_directories(data);
 
     std::unique_ptr<engine::GraphicsDevice> device;
-    if (c.device == "gl") {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        device = engine::createGraphicsDevice(engine::GraphicsBackend::OpenGL,
-                                              {"Roadside bench", c.width, c.height, false, false, !c.fragments});
-        if (!device) {
-            std::fprintf(stderr, "bench_frame: no GL window\n");
-            return 1;
-        }
-        if (c.fragments && !device->countFragments(true)) std::fprintf(stderr, "bench_frame: no fragment counts\n");
-    }
+    if (!openDevice(c, device)) return 1;
     int result = 0;
     {
         app::RuntimeOptions ro;
@@ -266,79 +364,13 @@ int runOne(const Config& c) {
         PhaseProbe probe;
         runtime.engine.addSubsystem(&probe);
 
-        app::ScriptedRun::Plan plan;
-        plan.driveFrames = std::max(0, c.frames - plan.settleFrames - plan.walkFrames);
-        if (c.frames < plan.settleFrames + plan.walkFrames) {
-            plan.walkFrames = std::max(0, (c.frames - plan.settleFrames) / 2);
-            plan.driveFrames = std::max(0, c.frames - plan.settleFrames - plan.walkFrames);
-        }
+        const app::ScriptedRun::Plan plan = planFor(c.frames);
         app::ScriptedRun run(runtime, c.seed, plan);
-        int props = -1;
-        std::vector<double> parts[kParts];
-        // Heap and system calls per frame, by phase, once settled: the first ten seconds of a
-        // phase still fill pools and buffers.
-        constexpr int kSettle = 600;
-        PhaseCounts counts[2];
+        Measures m;
         const bool syscallsCounted = bench::countSyscalls();
-        double drawCalls = 0.0;
-        RenderCounts views;
-        int walkFrom = plan.settleFrames, driveFrom = plan.settleFrames + plan.walkFrames;
-        while (run.phase() != app::ScriptedRun::Phase::Done) {
-            const int f = run.frame();
-            const bool traced = c.traceFrom >= 0 && f >= c.traceFrom && f < c.traceFrom + c.traceFrames;
-            if (traced) std::fprintf(stderr, "--- frame %d\n", f);
-            const Counters before = Counters::sample();
-            bench::traceAllocations = traced;
-            const double c0 = threadCpuMs();
-            const Clock::time_point t0 = Clock::now();
-            run.step();
-            const Clock::time_point t1 = Clock::now();
-            const double c1 = threadCpuMs();
-            bench::traceAllocations = false;
-            const Counters after = Counters::sample();
-            if (props < 0 && !c.staticProps) props = removeStaticProps(runtime.engine);
-            if (f < plan.settleFrames) continue;
-            const Clock::time_point stepsFrom = probe.anyStep ? probe.stepped : probe.begun;
-            const double ui = ms(runtime.uiDrawNs * std::chrono::nanoseconds(1));
-            parts[kTotal].push_back(ms(t1 - t0));
-            parts[kPhysics].push_back(probe.anyStep ? ms(probe.stepped - probe.begun) : 0.0);
-            parts[kSteps].push_back(ms(probe.late - stepsFrom) + ms(t1 - probe.rendered));
-            parts[kUi].push_back(ms(probe.begun - t0) + ui);
-            parts[kRender].push_back(std::max(0.0, ms(probe.rendered - probe.late) - ui));
-            parts[kCpu].push_back(c1 - c0);
-            drawCalls += runtime.renderer->stats().drawCalls;
-            const int phase = f >= driveFrom ? 1 : 0;
-            if (f >= (phase ? driveFrom : walkFrom) + kSettle) counts[phase].add(before, after);
-            views.add(f, phase, f >= (phase ? driveFrom : walkFrom) + kSettle, runtime.renderer->stats(),
-                      runtime.renderer->device().fragmentCounts());
-        }
+        measure(c, runtime, run, plan, probe, m);
         runtime.engine.removeSubsystem(&probe);
-        const int n = static_cast<int>(parts[kTotal].size());
-        double total = 0.0;
-        for (double v : parts[kTotal]) total += v;
-        std::string label = c.device == "gl" ? fmt::format("llvmpipe {}x{} quality {}", c.width, c.height, c.quality)
-                                             : std::string(c.staticProps ? "headless" : "headless, no static props");
-        std::printf("%s: %d frames (seed %llu)\n", label.c_str(), n, static_cast<unsigned long long>(c.seed));
-        for (int p = 0; p < kParts; ++p)
-            std::printf("  %-8s median %8.3f ms   p99 %8.3f ms\n", kPartNames[p], percentile(parts[p], 0.5),
-                        percentile(parts[p], 0.99));
-        std::printf("  fps %.1f (frames over their summed cost)\n", total > 0.0 ? 1000.0 * n / total : 0.0);
-        std::printf("  draw calls per frame %.1f\n", n ? drawCalls / n : 0.0);
-        views.print();
-        counts[0].print("walking", syscallsCounted);
-        counts[1].print("driving", syscallsCounted);
-        std::printf("  car %s, driven to x %.1f, relocations %d\n", run.car() ? run.car()->gameObject().name().c_str() : "none",
-                    run.car() ? run.car()->transform().position().x : 0.0f, run.relocations());
-        if (!c.staticProps) std::printf("  static props removed %d\n", props);
-        // The last line of the final state: with the same seed and world, the same after any
-        // change that leaves the game's behaviour alone.
-        const std::string state = app::finalState(runtime.engine);
-        const std::size_t last = state.rfind('\n', state.size() - 2);
-        std::printf("  end state %s", state.c_str() + (last == std::string::npos ? 0 : last + 1));
-        std::printf("  peak memory %.1f MiB\n", static_cast<double>(peakRssKiB()) / 1024.0);
-        std::printf("  median-ms %.6f\n", percentile(parts[kTotal], 0.5));
-        std::printf("  median-cpu-ms %.6f\n", percentile(parts[kCpu], 0.5));
-        std::fflush(stdout);
+        printReport(c, m, runtime, run, syscallsCounted);
         if (!run.car()) result = 3;
     }
     std::filesystem::remove_all(data);

@@ -176,6 +176,85 @@ std::string floatBits(float f) {
     return std::string(b, 4);
 }
 
+// Sets the input's records in the store; returns the text of the last record past the world's
+// keys (for the JSON arrays).
+std::string storeRecords(Reader& in, const std::vector<std::string>& keys, engine::SettingsStore& store) {
+    std::string json;
+    while (in.more()) {
+        const std::size_t index = in.byte();
+        const int type = in.byte() % 4;
+        if (index >= keys.size()) {
+            json = in.text(); // any key past the world's: a text for the JSON arrays
+            continue;
+        }
+        const std::string& key = keys[index];
+        switch (type) {
+        case 0: store.setString(key, in.text()); break;
+        case 1: {
+            const std::uint32_t bits = in.word();
+            float f;
+            std::memcpy(&f, &bits, 4);
+            store.setFloat(key, f);
+            break;
+        }
+        case 2: store.setInt(key, static_cast<std::int32_t>(in.word())); break;
+        default: store.deleteKey(key); break;
+        }
+    }
+    return json;
+}
+
+// Every place restored is finite and within reach, every meter, tank and canister in its range.
+void checkRestored(Scene& s) {
+    checkPlace(*s.gm->player, "the player");
+    if (!std::isfinite(s.gm->odometr->rawValue) || s.gm->odometr->rawValue < 0.0f) fuzz::fail("the odometer is out of range");
+    if (!(s.meters->currentHealth >= 0.0f && s.meters->currentHealth <= s.meters->maxHealth)) fuzz::fail("health out of range");
+    if (!(s.meters->currentDehydration >= 0.0f && s.meters->currentDehydration <= s.meters->maxDehydration))
+        fuzz::fail("water out of range");
+    for (SpawnItemsPrefab& row : s.spawner->itemToSpawn)
+        for (engine::GameObject* copy : row.poolPrefabs) {
+            checkPlace(*copy, "an item");
+            if (FuelTankItem* can = copy->getComponent<FuelTankItem>())
+                if (!(can->currentVolume >= 0.0f && can->currentVolume <= can->maxVolume)) fuzz::fail("a canister out of range");
+        }
+    for (SaveCarParam* car : s.cars) {
+        checkPlace(car->gameObject(), "a car");
+        for (InterectableObjects* slot : car->savedObjects)
+            if (slot && slot->interactCollider) checkPlace(slot->interactCollider->gameObject(), "a car part");
+        auto* vehicle = car->gameObject().getComponent<platform::VehicleController>();
+        if (!(vehicle->fuelLevel >= 0.0f && vehicle->fuelLevel <= vehicle->fuelCapacity)) fuzz::fail("a tank out of range");
+    }
+}
+
+// What is restored saves and reads back: only what this save writes (a car it does not save
+// keeps the part keys it was given).
+void checkSavedReadsBack(Scene& s, engine::SettingsStore& store) {
+    store.deleteAll();
+    s.saver->SaveItems();
+    const engine::SettingsStore& again = store;
+    glm::vec3 pos, euler;
+    for (const std::string& key : s.keys) {
+        // The placements: every key but the meters, the odometer, the player's place and fuel.
+        const bool placement = key.find("fuel") == std::string::npos && key.find('_') != std::string::npos;
+        const bool isCar = key.rfind("Car", 0) == 0;
+        if (!again.hasKey(key) || !(placement || isCar)) continue;
+        if (!SaveItemManager::DecodePlacement(again.getString(key), pos, euler, key))
+            fuzz::fail(key + " was saved as " + again.getString(key) + ", which does not read back");
+    }
+    if (!SaveItemManager::InWorldReach(SaveItemManager::StringToVec3(again.getString(StoreKeys::PlayerPos))))
+        fuzz::fail("the player's place was saved beyond the world's reach");
+}
+
+// The JSON arrays: whatever reads back as numbers writes out and reads back the same.
+void checkJsonArrays(const std::string& json) {
+    for (const int v : JsonUtilityArrays::FromJson<int>(json)) (void)v;
+    const std::vector<float> floats = JsonUtilityArrays::FromJson<float>(json);
+    bool allFinite = true;
+    for (float f : floats) allFinite = allFinite && std::isfinite(f);
+    if (allFinite && JsonUtilityArrays::FromJson<float>(JsonUtilityArrays::ToJson(floats)) != floats)
+        fuzz::fail("a JSON array did not read back");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -207,75 +286,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.gm->player->transform().setPosition({0, 1, -8});
 
     Reader in{data, size};
-    std::string json;
-    while (in.more()) {
-        const std::size_t index = in.byte();
-        const int type = in.byte() % 4;
-        if (index >= s.keys.size()) {
-            json = in.text(); // any key past the world's: a text for the JSON arrays
-            continue;
-        }
-        const std::string& key = s.keys[index];
-        switch (type) {
-        case 0: store.setString(key, in.text()); break;
-        case 1: {
-            const std::uint32_t bits = in.word();
-            float f;
-            std::memcpy(&f, &bits, 4);
-            store.setFloat(key, f);
-            break;
-        }
-        case 2: store.setInt(key, static_cast<std::int32_t>(in.word())); break;
-        default: store.deleteKey(key); break;
-        }
-    }
-
+    const std::string json = storeRecords(in, s.keys, store);
     s.saver->GetSaveItems();
     for (SaveCarParam* car : s.cars) car->GetSaveItems();
     s.e.step(); // the saved cars come back at the end of the frame
 
-    checkPlace(*s.gm->player, "the player");
-    if (!std::isfinite(s.gm->odometr->rawValue) || s.gm->odometr->rawValue < 0.0f) fuzz::fail("the odometer is out of range");
-    if (!(s.meters->currentHealth >= 0.0f && s.meters->currentHealth <= s.meters->maxHealth)) fuzz::fail("health out of range");
-    if (!(s.meters->currentDehydration >= 0.0f && s.meters->currentDehydration <= s.meters->maxDehydration))
-        fuzz::fail("water out of range");
-    for (SpawnItemsPrefab& row : s.spawner->itemToSpawn)
-        for (engine::GameObject* copy : row.poolPrefabs) {
-            checkPlace(*copy, "an item");
-            if (FuelTankItem* can = copy->getComponent<FuelTankItem>())
-                if (!(can->currentVolume >= 0.0f && can->currentVolume <= can->maxVolume)) fuzz::fail("a canister out of range");
-        }
-    for (SaveCarParam* car : s.cars) {
-        checkPlace(car->gameObject(), "a car");
-        for (InterectableObjects* slot : car->savedObjects)
-            if (slot && slot->interactCollider) checkPlace(slot->interactCollider->gameObject(), "a car part");
-        auto* vehicle = car->gameObject().getComponent<platform::VehicleController>();
-        if (!(vehicle->fuelLevel >= 0.0f && vehicle->fuelLevel <= vehicle->fuelCapacity)) fuzz::fail("a tank out of range");
-    }
-
-    // What is restored saves and reads back: only what this save writes (a car it does not save
-    // keeps the part keys it was given).
-    store.deleteAll();
-    s.saver->SaveItems();
-    const engine::SettingsStore& again = store;
-    glm::vec3 pos, euler;
-    for (const std::string& key : s.keys) {
-        // The placements: every key but the meters, the odometer, the player's place and fuel.
-        const bool placement = key.find("fuel") == std::string::npos && key.find('_') != std::string::npos;
-        const bool isCar = key.rfind("Car", 0) == 0;
-        if (!again.hasKey(key) || !(placement || isCar)) continue;
-        if (!SaveItemManager::DecodePlacement(again.getString(key), pos, euler, key))
-            fuzz::fail(key + " was saved as " + again.getString(key) + ", which does not read back");
-    }
-    if (!SaveItemManager::InWorldReach(SaveItemManager::StringToVec3(again.getString(StoreKeys::PlayerPos))))
-        fuzz::fail("the player's place was saved beyond the world's reach");
-
-    // The JSON arrays: whatever reads back as numbers writes out and reads back the same.
-    for (const int v : JsonUtilityArrays::FromJson<int>(json)) (void)v;
-    const std::vector<float> floats = JsonUtilityArrays::FromJson<float>(json);
-    bool allFinite = true;
-    for (float f : floats) allFinite = allFinite && std::isfinite(f);
-    if (allFinite && JsonUtilityArrays::FromJson<float>(JsonUtilityArrays::ToJson(floats)) != floats)
-        fuzz::fail("a JSON array did not read back");
+    checkRestored(s);
+    checkSavedReadsBack(s, store);
+    checkJsonArrays(json);
     return 0;
 }

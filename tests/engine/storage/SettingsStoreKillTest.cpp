@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "tests/support/KilledChild.h"
+#include "tests/support/StoredFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -64,20 +64,6 @@ std::string mismatch(const SettingsStore& store, int generation) {
     }
 }
 
-std::string integrityCheck(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return result;
-}
-
 TEST(SettingsStoreKill, AKilledSaveLeavesOneWholeGeneration) {
     testing_support::TempDir dir;
     const std::string path = dir.file("settings.db");
@@ -94,7 +80,7 @@ TEST(SettingsStoreKill, AKilledSaveLeavesOneWholeGeneration) {
         ASSERT_GE(child.confirmed, 1);
         const int confirmed = child.confirmed;
 
-        ASSERT_EQ(integrityCheck(path), "ok");
+        ASSERT_EQ(testing_support::integrityCheck(path), "ok");
         engine::LogCapture log;
         SettingsStore store(path);
         ASSERT_EQ(log.errorCount(), 0);

@@ -4,10 +4,10 @@
 #include "engine/core/Log.h"
 #include "platform/secure_prefs/SecurePrefs.h"
 #include "tests/support/KilledChild.h"
+#include "tests/support/StoredFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -53,20 +53,6 @@ std::string mismatch(const SecurePrefs& prefs, int generation) {
     return "";
 }
 
-std::string integrityCheck(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return result;
-}
-
 TEST(SecurePrefsKill, AKilledSaveLeavesOneWholeVerifiedGeneration) {
     testing_support::TempDir dir;
     std::mt19937 rng(20240612);
@@ -84,7 +70,7 @@ TEST(SecurePrefsKill, AKilledSaveLeavesOneWholeVerifiedGeneration) {
             }
         }).confirmed;
         ASSERT_GE(confirmed, 1) << "the saving child stopped before its first save";
-        ASSERT_EQ(integrityCheck(dir.file("secure_prefs.db")), "ok");
+        ASSERT_EQ(testing_support::integrityCheck(dir.file("secure_prefs.db")), "ok");
         engine::LogCapture log;
         SecurePrefs prefs(dir.path());
         ASSERT_EQ(log.errorCount(), 0);
