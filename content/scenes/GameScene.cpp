@@ -115,7 +115,7 @@ void buildGameScene(engine::Engine& e) {
     gm->dragController->m_camera = rig.camera->getComponent<engine::Camera>();
     gm->vehicleCamera = buildVehicleCamera(e);
     buildPausePanel(e, *rig.controls.settings);
-    buildNoticeBar(e, kGameNoticeCentreY, kGameNoticeWidth, kGameNoticeHeight); // room for two lines
+    buildNoticeBar(e, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, kGameNoticeCentreY}, {kGameNoticeWidth, kGameNoticeHeight}});
     buildHandling(e, *gm->dragController, hud, rig);
     buildHandlingProps(e);
     // The aim reaches loose things and the cars' slots, not parts' empty places ("Ignore Raycast").

@@ -78,8 +78,7 @@ std::vector<HudZone> sharedZones() {
         // The drop-ad button and the countdown window under it.
         {"AdOffers", corner({0, 1}, {0, -160}, {360, 258}), HudZone::Panel, "LayoutAdOffers"},
         {"AimCursor", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 64}}, HudZone::Dot, ""},
-        // On the canvas itself, whose bottom margin is 40 units.
-        {"Notice", {{0.5f, 0}, {0.5f, 0.5f}, {0, kGameNoticeCentreY - 40.0f}, {kGameNoticeWidth, kGameNoticeHeight}}, HudZone::Panel,
+        {"Notice", {{0.5f, 0}, {0.5f, 0.5f}, {0, kGameNoticeCentreY}, {kGameNoticeWidth, kGameNoticeHeight}}, HudZone::Panel,
          "LayoutNotices"},
     };
 }

@@ -28,9 +28,9 @@ struct HudZone {
     const char* caption; // a term of the localisation table
 };
 
-// The game scene's notice bar, on its own canvas: its centre above the screen's bottom edge and
+// The game scene's notice bar, on its own canvas: its centre above the safe area's bottom edge and
 // its width, canvas units (between the joystick and the buttons).
-inline constexpr float kGameNoticeCentreY = 110.0f, kGameNoticeWidth = 640.0f, kGameNoticeHeight = 100.0f;
+inline constexpr float kGameNoticeCentreY = 70.0f, kGameNoticeWidth = 640.0f, kGameNoticeHeight = 100.0f;
 
 const std::vector<HudControl>& hudControls(HudMode mode);
 const std::vector<HudZone>& hudZones(HudMode mode);

@@ -194,7 +194,10 @@ void buildMenuScene(engine::Engine& e) {
     const bool tilt = engine::Input::hasAccelerometer();
     buildAchievementPanel(root, tilt ? kMaxPanelHeight - kTiltPanelRoom : kMaxPanelHeight);
     if (tilt) buildTiltPanel(root, settings, kMaxPanelHeight - kTiltPanelRoom + kPanelGap);
-    buildNoticeBar(e, 95.0f, 1200.0f); // along the bottom, below the panels; the link makes it long
+    // Along the bottom, right of the start panel (as tall as the panels may grow) and below the
+    // others: the whole width that is left, since the link makes the text long.
+    constexpr float kNoticeLeft = kStartWidth + 2.0f * kPanelGap;
+    buildNoticeBar(e, {{0, 0}, {1, 0}, {0.5f, 0.5f}, {kNoticeLeft * 0.5f, 55.0f}, {-kNoticeLeft, 90.0f}});
 }
 
 } // namespace content

@@ -11,12 +11,11 @@
 
 namespace content {
 
-Notice* buildNoticeBar(engine::Engine& e, float centreY, float width, float height) {
+Notice* buildNoticeBar(engine::Engine& e, const ui::Place& place) {
     engine::Canvas* canvas = engine::Canvas::create(e, "NoticeCanvas");
     canvas->sortingOrder = 20;
     engine::GameObject* root = &canvas->gameObject();
-    engine::Image* bar = ui::panel(root, "Notice", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, centreY}, {width, height}},
-                                   {0.06f, 0.05f, 0.05f, 0.9f});
+    engine::Image* bar = ui::panel(&canvas->safeArea()->gameObject(), "Notice", place, {0.06f, 0.05f, 0.05f, 0.9f});
     bar->raycastTarget = false;
     auto* notice = root->addComponent<Notice>();
     notice->group = bar->gameObject().addComponent<engine::CanvasGroup>();

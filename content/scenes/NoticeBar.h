@@ -1,6 +1,8 @@
 #pragma once
-// The scene's notice line (game/flow/Notice) on a canvas of its own above everything else,
-// centred low on the screen; it never takes a touch.
+// The scene's notice line (game/flow/Notice) on a canvas of its own above everything else, low on
+// the screen where the scene leaves room for it; it never takes a touch.
+#include "content/scenes/UiKit.h"
+
 namespace engine {
 class Engine;
 }
@@ -8,8 +10,8 @@ class Notice;
 
 namespace content {
 
-// centreY: the line's height above the screen's bottom edge; width and height: the bar's (room
-// for one line of text at the default height, two at 100); canvas units.
-Notice* buildNoticeBar(engine::Engine& engine, float centreY, float width, float height = 90.0f);
+// place: the bar's in the canvas's safe area (room for one line of text at a height of 90, two
+// at 100).
+Notice* buildNoticeBar(engine::Engine& engine, const ui::Place& place);
 
 } // namespace content

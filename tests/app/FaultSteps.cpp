@@ -183,7 +183,7 @@ void saveShowsTheNotice(Scenario& s, engine::StoreFault fault, const char* what)
     s.expect(gm && gm->player && finite(gm->player->transform().position()), "the game plays on");
 }
 
-void noticesLayOut(Scenario& s, bool fitOnly) {
+void noticesLayOut(Scenario& s) {
     for (const glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(1920, 1080), glm::ivec2(2048, 1536)}) {
         engine::Application::setScreenSize(size.x, size.y);
         for (const char* language : {"en", "ru", "zh"}) {
@@ -193,7 +193,7 @@ void noticesLayOut(Scenario& s, bool fitOnly) {
                 Notice::show(platform::Localization::term(engine::StoreFaults::term(f)));
                 s.e().stepFrames(2);
                 for (const std::string& problem : testing_support::checkUiLayout(s.e()).problems)
-                    if (problem.find(fitOnly ? "NoticeCanvas/Notice/Text: " : "Notice") != std::string::npos)
+                    if (problem.find("Notice") != std::string::npos)
                         s.expect(false, std::string(language) + " at " + std::to_string(size.x) + "x" +
                                             std::to_string(size.y) + ": " + problem);
             }

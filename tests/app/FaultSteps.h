@@ -54,7 +54,7 @@ bool inTheGameScene(Scenario& s);
 // The world save with a fault in place: the notice for it shows once, and the game plays on.
 void saveShowsTheNotice(Scenario& s, engine::StoreFault fault, const char* what);
 // The notice of each store fault fits its bar beside everything else, in every language, at the
-// phone and tablet shapes, in the scene running now (fitOnly: only that the text fits its bar).
-void noticesLayOut(Scenario& s, bool fitOnly = false);
+// phone and tablet shapes, in the scene running now.
+void noticesLayOut(Scenario& s);
 
 } // namespace store_faults

@@ -241,10 +241,10 @@ std::vector<FaultCase> faultsInTheGame() {
              saveShowsTheNotice(s, engine::StoreFault::DiskFull, "the disk is full again");
              s.expect(s.linesWith("the disk is full") == 2, "a second line once it came back");
              noticesLayOut(s);
-             // The menu's bar is wide: each text fits it on one line.
+             // The menu's bar, right of the start panel with its Continue button, below the others.
              s.e().scenes().loadScene(1);
              s.e().stepFrames(3);
-             noticesLayOut(s, true);
+             noticesLayOut(s);
          }},
         {"CopyOnAFullDiskLeavingTheScene", "the last good copies made on a full disk as the game scene is left",
          Disk::Small, nullptr, {},
