@@ -5,9 +5,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
-#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
-#include <BulletCollision/CollisionShapes/btCollisionShape.h>
-
 namespace engine {
 namespace {
 std::uint64_t g_nextId = 1;
@@ -16,14 +13,15 @@ std::uint64_t g_nextId = 1;
 Collider::Collider() : id_(g_nextId++) {}
 
 Collider::~Collider() {
-    if (world_) world_->sync().removeCollider(this);
+    if (!world_) return;
+    if (inPlay_) gameObject().removeWatcher(this);
+    world_->sync().releaseCollider(recordId_);
 }
 
 void Collider::setTrigger(bool trigger) {
     if (trigger_ == trigger) return;
     trigger_ = trigger;
-    ownerDirty_ = true;
-    if (world_) world_->sync().colliderChanged(this);
+    if (inPlay_) world_->sync().colliderOwnerChanged(recordId_);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -33,30 +31,54 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
+ColliderRecord* Collider::physicsRecord() const { return world_ ? world_->sync().records().collider(recordId_) : nullptr; }
+
 void Collider::shapeChanged() {
-    shapeDirty_ = true;
-    if (world_) world_->sync().colliderChanged(this);
+    if (inPlay_) world_->sync().colliderShapeChanged(recordId_);
+}
+
+void Collider::joinWorld() {
+    if (isActiveAndEnabled()) onEnable();
 }
 
 void Collider::onEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::current()) w->sync().addCollider(this);
+    PhysicsWorld* w = PhysicsWorld::current();
+    if (!w || inPlay_) return;
+    if (world_ != w) {
+        // A record in another world is let go of: it cannot be in play in two.
+        if (world_) world_->sync().releaseCollider(recordId_);
+        world_ = w;
+        recordId_ = {};
+    }
+    recordId_ = w->sync().addCollider(*this, *this, recordId_);
+    inPlay_ = true;
+    gameObject().addWatcher(this);
 }
 
 void Collider::onDisable() {
-    if (world_) world_->sync().removeCollider(this);
+    if (!inPlay_) return;
+    world_->sync().removeCollider(recordId_);
+    gameObject().removeWatcher(this);
+    inPlay_ = false;
+}
+
+void Collider::worldGone() {
+    if (inPlay_) gameObject().removeWatcher(this);
+    inPlay_ = false;
+    world_ = nullptr;
+    recordId_ = {};
 }
 
 void Collider::onTransformParentChanged() {
-    ownerDirty_ = true;
-    if (world_) world_->sync().colliderChanged(this);
+    if (inPlay_) world_->sync().colliderOwnerChanged(recordId_);
 }
 
 void Collider::poseChanged(GameObject&) {
-    if (world_) world_->sync().colliderMoved(this);
+    if (inPlay_) world_->sync().colliderMoved(recordId_);
 }
 
 void Collider::layerChanged(GameObject&) {
-    if (world_) world_->sync().colliderMoved(this);
+    if (inPlay_) world_->sync().colliderMoved(recordId_);
 }
 
 } // namespace engine

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/BodyMotion.h"
 #include "engine/physics/BodySync.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -12,48 +11,69 @@
 
 namespace engine {
 
-Rigidbody::Rigidbody() : empty_(std::make_unique<btEmptyShape>()) {
-    btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, empty_.get(), btVector3(1, 1, 1));
-    body_ = std::make_unique<btRigidBody>(info);
-    body_->setUserIndex(BodySync::kBodyObject);
-    body_->setUserPointer(this);
-    awakeReport_ = std::make_unique<AwakeReport>(*this);
-    body_->setMotionState(awakeReport_.get());
-    // Room for a car's parts, taken when the pools are built: a body's first time in play
-    // allocates nothing.
-    members_.reserve(kPartRoom);
-    solids_.reserve(kPartRoom);
-    triggers_.reserve(kPartRoom / 2);
-}
+Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
-    if (world_) world_->sync().removeBody(this);
+    if (!world_) return;
+    if (inPlay_) gameObject().removeWatcher(this);
+    world_->sync().releaseBody(id_);
 }
 
 void Rigidbody::onEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::current()) w->sync().addBody(this);
+    PhysicsWorld* w = PhysicsWorld::current();
+    if (!w || inPlay_) return;
+    if (world_ != w) {
+        // A record in another world is let go of: it cannot be in play in two.
+        if (world_) world_->sync().releaseBody(id_);
+        world_ = w;
+        id_ = {};
+    }
+    id_ = w->sync().addBody(*this, *this, id_);
+    inPlay_ = true;
+    gameObject().addWatcher(this);
 }
 
-void Rigidbody::onDisable() {
-    if (world_) world_->sync().removeBody(this);
+void Rigidbody::joinWorld() {
+    if (isActiveAndEnabled()) onEnable();
+}
+
+void Rigidbody::onDisable() { leavePlay(); }
+
+void Rigidbody::leavePlay() {
+    if (!inPlay_) return;
+    world_->sync().removeBody(id_);
+    gameObject().removeWatcher(this);
+    inPlay_ = false;
+}
+
+void Rigidbody::worldGone() {
+    if (inPlay_) gameObject().removeWatcher(this);
+    inPlay_ = false;
+    world_ = nullptr;
+    id_ = {};
+}
+
+BodyRecord* Rigidbody::record() const { return world_ ? world_->sync().records().body(id_) : nullptr; }
+
+std::optional<glm::vec3> Rigidbody::chosenCenterOfMass() const {
+    return comSet_ ? std::optional<glm::vec3>(com_) : std::nullopt;
 }
 
 void Rigidbody::onTransformParentChanged() {
     // A new parent may carry colliders that now belong to another body.
-    if (world_) world_->sync().ownersChangedUnder(this);
+    if (inPlay_) world_->sync().ownersChangedUnder(id_);
 }
 
 void Rigidbody::poseChanged(GameObject&) {
-    if (world_) world_->sync().bodyChanged(this);
+    if (inPlay_) world_->sync().bodyChanged(id_);
 }
 
 void Rigidbody::layerChanged(GameObject&) {
-    if (world_) world_->sync().bodyChanged(this);
+    if (inPlay_) world_->sync().bodyChanged(id_);
 }
 
 void Rigidbody::flagsChanged() {
-    flagsDirty_ = true;
-    if (world_) world_->sync().bodyChanged(this);
+    if (inPlay_) world_->sync().bodyFlagsChanged(id_);
 }
 
 void Rigidbody::setMass(float mass) {
@@ -72,7 +92,7 @@ void Rigidbody::setMass(float mass) {
 void Rigidbody::setKinematic(bool kinematic) {
     if (kinematic_ == kinematic) return;
     kinematic_ = kinematic;
-    hasHistory_ = false;
+    if (world_) world_->sync().historyReset(id_);
     flagsChanged();
 }
 
@@ -84,8 +104,10 @@ void Rigidbody::setUseGravity(bool on) {
 void Rigidbody::setInterpolation(RigidbodyInterpolation mode) {
     if (interpolation_ == mode) return;
     interpolation_ = mode;
-    hasHistory_ = false;
-    if (world_) world_->motion().interpolationChanged(this);
+    if (world_) {
+        world_->sync().historyReset(id_);
+        world_->sync().interpolationChanged(id_);
+    }
 }
 
 void Rigidbody::setCollisionDetectionMode(CollisionDetectionMode mode) {
@@ -93,107 +115,149 @@ void Rigidbody::setCollisionDetectionMode(CollisionDetectionMode mode) {
     flagsChanged();
 }
 
-bool Rigidbody::simulating() const { return world_ && inWorld_ && !kinematic_ && !isFaulted(); }
-
-glm::vec3 Rigidbody::velocity() const { return bt::vec(body_->getLinearVelocity()); }
-
-void Rigidbody::setVelocity(glm::vec3 v) {
-    if (kinematic_ || !bt::finite(v)) return;
-    body_->setLinearVelocity(bt::vec(v));
-    if (glm::dot(v, v) > 0.0f) body_->activate(true);
+bool Rigidbody::isFaulted() const {
+    if (massBad_) return true;
+    const BodyRecord* r = record();
+    return r && (r->shapeBad || r->poseBad);
 }
 
-glm::vec3 Rigidbody::angularVelocity() const { return bt::vec(body_->getAngularVelocity()); }
+bool Rigidbody::simulating() const {
+    const BodyRecord* r = record();
+    return r && r->simulating();
+}
+
+// Before the body first joins a world it has no Bullet body: it is at rest and a velocity set
+// then is not kept.
+glm::vec3 Rigidbody::velocity() const {
+    const BodyRecord* r = record();
+    return r ? bt::vec(r->body->getLinearVelocity()) : glm::vec3(0.0f);
+}
+
+void Rigidbody::setVelocity(glm::vec3 v) {
+    BodyRecord* r = record();
+    if (!r || kinematic_ || !bt::finite(v)) return;
+    r->body->setLinearVelocity(bt::vec(v));
+    if (glm::dot(v, v) > 0.0f) r->body->activate(true);
+}
+
+glm::vec3 Rigidbody::angularVelocity() const {
+    const BodyRecord* r = record();
+    return r ? bt::vec(r->body->getAngularVelocity()) : glm::vec3(0.0f);
+}
 
 void Rigidbody::setAngularVelocity(glm::vec3 w) {
-    if (kinematic_ || !bt::finite(w)) return;
-    body_->setAngularVelocity(bt::vec(w));
-    if (glm::dot(w, w) > 0.0f) body_->activate(true);
+    BodyRecord* r = record();
+    if (!r || kinematic_ || !bt::finite(w)) return;
+    r->body->setAngularVelocity(bt::vec(w));
+    if (glm::dot(w, w) > 0.0f) r->body->activate(true);
 }
 
 glm::vec3 Rigidbody::getPointVelocity(glm::vec3 worldPoint) const {
-    return bt::vec(body_->getVelocityInLocalPoint(bt::vec(worldPoint - worldCenterOfMass())));
+    const BodyRecord* r = record();
+    return r ? bt::vec(r->body->getVelocityInLocalPoint(bt::vec(worldPoint - worldCenterOfMass()))) : glm::vec3(0.0f);
+}
+
+glm::vec3 Rigidbody::centerOfMass() const {
+    const BodyRecord* r = record();
+    return r ? r->com : com_;
 }
 
 void Rigidbody::setCenterOfMass(glm::vec3 local) {
     com_ = local;
     comSet_ = true;
-    compoundDirty_ = true;
-    if (world_) world_->sync().compoundChanged(this);
+    if (world_) world_->sync().centerOfMassChanged(id_);
 }
 
 void Rigidbody::resetCenterOfMass() {
     comSet_ = false;
-    compoundDirty_ = true;
-    if (world_) world_->sync().compoundChanged(this);
+    if (world_) world_->sync().centerOfMassChanged(id_);
 }
 
-Rigidbody::Pose Rigidbody::objectPose() const {
-    if (lastChange_ == kNever) return {transform().position(), transform().rotation()};
-    const btTransform& t = body_->getWorldTransform();
-    glm::quat q = bt::quat(t.getRotation());
-    return {bt::vec(t.getOrigin()) - q * builtCom_, q};
+BodyPose Rigidbody::objectPose() const {
+    if (const BodyRecord* r = record()) return r->objectPose();
+    return {transform().position(), transform().rotation()};
 }
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {
-    Pose p = objectPose();
-    return p.position + p.rotation * com_;
+    BodyPose p = objectPose();
+    return p.position + p.rotation * centerOfMass();
 }
 
 glm::vec3 Rigidbody::position() const { return objectPose().position; }
 glm::quat Rigidbody::rotation() const { return objectPose().rotation; }
 
-float Rigidbody::inverseMass() const { return simulating() ? body_->getInvMass() : 0.0f; }
+float Rigidbody::inverseMass() const {
+    const BodyRecord* r = record();
+    return r && r->simulating() ? r->body->getInvMass() : 0.0f;
+}
 
 glm::mat3 Rigidbody::inverseInertiaWorld() const {
-    return simulating() ? bt::mat(body_->getInvInertiaTensorWorld()) : glm::mat3(0.0f);
+    const BodyRecord* r = record();
+    return r && r->simulating() ? bt::mat(r->body->getInvInertiaTensorWorld()) : glm::mat3(0.0f);
 }
 
 void Rigidbody::applyImpulseAt(glm::vec3 impulse, glm::vec3 worldPoint) {
-    if (!simulating()) return;
-    body_->applyImpulse(bt::vec(impulse), bt::vec(worldPoint - worldCenterOfMass()));
+    BodyRecord* r = record();
+    if (!r || !r->simulating()) return;
+    r->body->applyImpulse(bt::vec(impulse), bt::vec(worldPoint - worldCenterOfMass()));
     wake();
 }
 
 // Only a sleeping body is woken: re-activating an awake one would restart its rest timer, and a
 // body pushed by small forces every step (a parked car on its springs) could never sleep.
 void Rigidbody::wake() {
-    if (!body_->isActive()) body_->activate(true);
+    btRigidBody& b = *record()->body;
+    if (!b.isActive()) b.activate(true);
+}
+
+void Rigidbody::applyTorqueImpulse(glm::vec3 impulse) {
+    BodyRecord* r = record();
+    if (!r) return;
+    r->body->applyTorqueImpulse(bt::vec(impulse));
+    r->body->activate(true);
+}
+
+glm::vec3 Rigidbody::gravity() const {
+    const BodyRecord* r = record();
+    return r && r->simulating() ? bt::vec(r->body->getGravity()) : glm::vec3(0.0f);
 }
 
 void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
-    if (!simulating()) return;
+    BodyRecord* r = record();
+    if (!r || !r->simulating()) return;
     if (!bt::finite(force)) {
         Log::error("Rigidbody on '" + gameObject().name() + "' was pushed by a force that is not a number; ignored");
         return;
     }
     switch (mode) {
-    case ForceMode::Force: body_->applyCentralForce(bt::vec(force)); break;
-    case ForceMode::Acceleration: body_->applyCentralForce(bt::vec(force * mass_)); break;
-    case ForceMode::Impulse: body_->applyCentralImpulse(bt::vec(force)); break;
-    case ForceMode::VelocityChange: body_->applyCentralImpulse(bt::vec(force * mass_)); break;
+    case ForceMode::Force: r->body->applyCentralForce(bt::vec(force)); break;
+    case ForceMode::Acceleration: r->body->applyCentralForce(bt::vec(force * mass_)); break;
+    case ForceMode::Impulse: r->body->applyCentralImpulse(bt::vec(force)); break;
+    case ForceMode::VelocityChange: r->body->applyCentralImpulse(bt::vec(force * mass_)); break;
     }
     wake();
 }
 
 void Rigidbody::addForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceMode mode) {
-    if (!simulating()) return;
+    BodyRecord* r = record();
+    if (!r || !r->simulating()) return;
     if (!bt::finite(force) || !bt::finite(worldPoint)) {
         Log::error("Rigidbody on '" + gameObject().name() + "' was pushed by a force that is not a number; ignored");
         return;
     }
     btVector3 rel = bt::vec(worldPoint - worldCenterOfMass());
     switch (mode) {
-    case ForceMode::Force: body_->applyForce(bt::vec(force), rel); break;
-    case ForceMode::Acceleration: body_->applyForce(bt::vec(force * mass_), rel); break;
-    case ForceMode::Impulse: body_->applyImpulse(bt::vec(force), rel); break;
-    case ForceMode::VelocityChange: body_->applyImpulse(bt::vec(force * mass_), rel); break;
+    case ForceMode::Force: r->body->applyForce(bt::vec(force), rel); break;
+    case ForceMode::Acceleration: r->body->applyForce(bt::vec(force * mass_), rel); break;
+    case ForceMode::Impulse: r->body->applyImpulse(bt::vec(force), rel); break;
+    case ForceMode::VelocityChange: r->body->applyImpulse(bt::vec(force * mass_), rel); break;
     }
     wake();
 }
 
 void Rigidbody::addTorque(glm::vec3 torque, ForceMode mode) {
-    if (!simulating()) return;
+    BodyRecord* r = record();
+    if (!r || !r->simulating()) return;
     if (!bt::finite(torque)) {
         Log::error("Rigidbody on '" + gameObject().name() + "' was turned by a torque that is not a number; ignored");
         return;
@@ -201,27 +265,32 @@ void Rigidbody::addTorque(glm::vec3 torque, ForceMode mode) {
     // The mass-free modes turn the body as if its inertia were one on every axis.
     glm::mat3 inertia = glm::inverse(inverseInertiaWorld());
     switch (mode) {
-    case ForceMode::Force: body_->applyTorque(bt::vec(torque)); break;
-    case ForceMode::Acceleration: body_->applyTorque(bt::vec(inertia * torque)); break;
-    case ForceMode::Impulse: body_->applyTorqueImpulse(bt::vec(torque)); break;
-    case ForceMode::VelocityChange: body_->applyTorqueImpulse(bt::vec(inertia * torque)); break;
+    case ForceMode::Force: r->body->applyTorque(bt::vec(torque)); break;
+    case ForceMode::Acceleration: r->body->applyTorque(bt::vec(inertia * torque)); break;
+    case ForceMode::Impulse: r->body->applyTorqueImpulse(bt::vec(torque)); break;
+    case ForceMode::VelocityChange: r->body->applyTorqueImpulse(bt::vec(inertia * torque)); break;
     }
     wake();
 }
 
 void Rigidbody::sleep() {
-    if (!simulating()) return;
-    body_->setLinearVelocity(btVector3(0, 0, 0));
-    body_->setAngularVelocity(btVector3(0, 0, 0));
-    body_->forceActivationState(ISLAND_SLEEPING);
+    BodyRecord* r = record();
+    if (!r || !r->simulating()) return;
+    r->body->setLinearVelocity(btVector3(0, 0, 0));
+    r->body->setAngularVelocity(btVector3(0, 0, 0));
+    r->body->forceActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::wakeUp() {
-    if (!simulating()) return;
-    body_->forceActivationState(ACTIVE_TAG);
-    body_->activate(true);
+    BodyRecord* r = record();
+    if (!r || !r->simulating()) return;
+    r->body->forceActivationState(ACTIVE_TAG);
+    r->body->activate(true);
 }
 
-bool Rigidbody::isSleeping() const { return simulating() && !body_->isActive(); }
+bool Rigidbody::isSleeping() const {
+    const BodyRecord* r = record();
+    return r && r->simulating() && !r->body->isActive();
+}
 
 } // namespace engine
