@@ -25,6 +25,14 @@ void swapErase(std::vector<T*>& v, T* x) {
     v.pop_back();
 }
 
+// The record id names, or, when it names none, a new one, whose id it then holds.
+template <class R, class... Args>
+R& findOrMake(SlotMap<R>& records, SlotId<R>& id, Args&&... args) {
+    if (R* r = records.find(id)) return *r;
+    id = records.insert(std::forward<Args>(args)...);
+    return *records.find(id);
+}
+
 } // namespace
 
 BodySync::BodySync(PhysicsWorld& world)
@@ -57,19 +65,14 @@ BodyRecord* BodySync::live(BodyId id) const {
 // --- registration
 
 ColliderId BodySync::addCollider(Collider& c, ColliderHooks& hooks, ColliderId id) {
-    ColliderRecord* r = records_.collider(id);
-    if (!r) {
-        id = records_.colliders().insert(c, hooks);
-        r = records_.collider(id);
-    }
-    if (r->registered) return id;
-    r->registered = true;
-    r->ownerDirty = true;
-    r->shapeDirty = true;
-    r->lastChange = ~0ull;
-    r->serial = queues_.nextSerial();
-    colliders_.push_back(r);
-    queues_.structure(*r);
+    ColliderRecord& r = findOrMake(records_.colliders(), id, c, hooks);
+    if (r.registered) return id;
+    r.registered = true;
+    r.ownerDirty = r.shapeDirty = true;
+    r.lastChange = ~0ull;
+    r.serial = queues_.nextSerial();
+    colliders_.push_back(&r);
+    queues_.structure(r);
     return id;
 }
 
@@ -98,23 +101,20 @@ void BodySync::releaseCollider(ColliderId id) {
 }
 
 BodyId BodySync::addBody(Rigidbody& b, BodyHooks& hooks, BodyId id) {
-    BodyRecord* r = records_.body(id);
-    if (!r) {
-        id = records_.bodies().insert(b, hooks, world_.motion());
-        r = records_.body(id);
-        if (auto com = hooks.chosenCenterOfMass()) r->com = *com;
-    }
-    if (r->registered) return id;
-    r->registered = true;
-    r->flagsDirty = true;
-    r->lastChange = BodyRecord::kNever;
-    r->hasHistory = false;
-    r->serial = queues_.nextSerial();
-    bodies_.push_back(r);
-    queues_.rebuild(*r);
-    queues_.body(*r);
-    ownersChangedUnder(*r);
-    world_.motion().bodyAdded(r);
+    const bool made = !records_.body(id);
+    BodyRecord& r = findOrMake(records_.bodies(), id, b, hooks, world_.motion());
+    if (made)
+        if (auto com = hooks.chosenCenterOfMass()) r.com = *com;
+    if (r.registered) return id;
+    r.registered = r.flagsDirty = true;
+    r.lastChange = BodyRecord::kNever;
+    r.hasHistory = false;
+    r.serial = queues_.nextSerial();
+    bodies_.push_back(&r);
+    queues_.rebuild(r);
+    queues_.body(r);
+    ownersChangedUnder(r);
+    world_.motion().bodyAdded(&r);
     return id;
 }
 

@@ -13,15 +13,14 @@ std::uint64_t g_nextId = 1;
 Collider::Collider() : id_(g_nextId++) {}
 
 Collider::~Collider() {
-    if (!world_) return;
-    if (inPlay_) gameObject().removeWatcher(this);
-    world_->sync().releaseCollider(recordId_);
+    if (link_.inPlay()) gameObject().removeWatcher(this);
+    link_.release();
 }
 
 void Collider::setTrigger(bool trigger) {
     if (trigger_ == trigger) return;
     trigger_ = trigger;
-    if (inPlay_) world_->sync().colliderOwnerChanged(recordId_);
+    if (BodySync* s = link_.playing()) s->colliderOwnerChanged(link_.id());
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -31,10 +30,10 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-ColliderRecord* Collider::physicsRecord() const { return world_ ? world_->sync().records().collider(recordId_) : nullptr; }
+ColliderRecord* Collider::physicsRecord() const { return link_.record(); }
 
 void Collider::shapeChanged() {
-    if (inPlay_) world_->sync().colliderShapeChanged(recordId_);
+    if (BodySync* s = link_.playing()) s->colliderShapeChanged(link_.id());
 }
 
 void Collider::joinWorld() {
@@ -42,43 +41,28 @@ void Collider::joinWorld() {
 }
 
 void Collider::onEnable() {
-    PhysicsWorld* w = PhysicsWorld::current();
-    if (!w || inPlay_) return;
-    if (world_ != w) {
-        // A record in another world is let go of: it cannot be in play in two.
-        if (world_) world_->sync().releaseCollider(recordId_);
-        world_ = w;
-        recordId_ = {};
-    }
-    recordId_ = w->sync().addCollider(*this, *this, recordId_);
-    inPlay_ = true;
-    gameObject().addWatcher(this);
+    if (link_.join(*this, static_cast<ColliderHooks&>(*this))) gameObject().addWatcher(this);
 }
 
 void Collider::onDisable() {
-    if (!inPlay_) return;
-    world_->sync().removeCollider(recordId_);
-    gameObject().removeWatcher(this);
-    inPlay_ = false;
+    if (link_.leave()) gameObject().removeWatcher(this);
 }
 
 void Collider::worldGone() {
-    if (inPlay_) gameObject().removeWatcher(this);
-    inPlay_ = false;
-    world_ = nullptr;
-    recordId_ = {};
+    if (link_.inPlay()) gameObject().removeWatcher(this);
+    link_.forget();
 }
 
 void Collider::onTransformParentChanged() {
-    if (inPlay_) world_->sync().colliderOwnerChanged(recordId_);
+    if (BodySync* s = link_.playing()) s->colliderOwnerChanged(link_.id());
 }
 
 void Collider::poseChanged(GameObject&) {
-    if (inPlay_) world_->sync().colliderMoved(recordId_);
+    if (BodySync* s = link_.playing()) s->colliderMoved(link_.id());
 }
 
 void Collider::layerChanged(GameObject&) {
-    if (inPlay_) world_->sync().colliderMoved(recordId_);
+    if (BodySync* s = link_.playing()) s->colliderMoved(link_.id());
 }
 
 } // namespace engine

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectWatcher.h"
 #include "engine/physics/PhysicsHooks.h"
-#include "engine/physics/PhysicsIds.h"
+#include "engine/physics/PhysicsLink.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -35,7 +35,7 @@ public:
     // Unique for the run; queries and trigger pairs are ordered by it.
     std::uint64_t id() const { return id_; }
     // The id of the physics world's record of this collider (empty before it first joins one).
-    ColliderId recordId() const { return recordId_; }
+    ColliderId recordId() const { return link_.id(); }
     // Joins the current physics world if enabled: the world calls it, when it is made, for the
     // colliders enabled before it.
     void joinWorld();
@@ -55,7 +55,7 @@ protected:
     void onTransformParentChanged() override;
 
     // The world this collider is in play in, or null.
-    PhysicsWorld* world() const { return inPlay_ ? world_ : nullptr; }
+    PhysicsWorld* world() const { return link_.world(); }
     // The world's record of this collider, or null.
     ColliderRecord* physicsRecord() const;
 
@@ -66,9 +66,7 @@ private:
 
     std::uint64_t id_;
     bool trigger_ = false;
-    PhysicsWorld* world_ = nullptr; // the world holding the record, in play or not
-    ColliderId recordId_;
-    bool inPlay_ = false;
+    PhysicsLink<ColliderRecord> link_;
 };
 
 } // namespace engine

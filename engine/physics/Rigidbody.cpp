@@ -14,46 +14,28 @@ namespace engine {
 Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
-    if (!world_) return;
-    if (inPlay_) gameObject().removeWatcher(this);
-    world_->sync().releaseBody(id_);
+    if (link_.inPlay()) gameObject().removeWatcher(this);
+    link_.release();
 }
 
 void Rigidbody::onEnable() {
-    PhysicsWorld* w = PhysicsWorld::current();
-    if (!w || inPlay_) return;
-    if (world_ != w) {
-        // A record in another world is let go of: it cannot be in play in two.
-        if (world_) world_->sync().releaseBody(id_);
-        world_ = w;
-        id_ = {};
-    }
-    id_ = w->sync().addBody(*this, *this, id_);
-    inPlay_ = true;
-    gameObject().addWatcher(this);
+    if (link_.join(*this, static_cast<BodyHooks&>(*this))) gameObject().addWatcher(this);
 }
 
 void Rigidbody::joinWorld() {
     if (isActiveAndEnabled()) onEnable();
 }
 
-void Rigidbody::onDisable() { leavePlay(); }
-
-void Rigidbody::leavePlay() {
-    if (!inPlay_) return;
-    world_->sync().removeBody(id_);
-    gameObject().removeWatcher(this);
-    inPlay_ = false;
+void Rigidbody::onDisable() {
+    if (link_.leave()) gameObject().removeWatcher(this);
 }
 
 void Rigidbody::worldGone() {
-    if (inPlay_) gameObject().removeWatcher(this);
-    inPlay_ = false;
-    world_ = nullptr;
-    id_ = {};
+    if (link_.inPlay()) gameObject().removeWatcher(this);
+    link_.forget();
 }
 
-BodyRecord* Rigidbody::record() const { return world_ ? world_->sync().records().body(id_) : nullptr; }
+BodyRecord* Rigidbody::record() const { return link_.record(); }
 
 std::optional<glm::vec3> Rigidbody::chosenCenterOfMass() const {
     return comSet_ ? std::optional<glm::vec3>(com_) : std::nullopt;
@@ -61,19 +43,19 @@ std::optional<glm::vec3> Rigidbody::chosenCenterOfMass() const {
 
 void Rigidbody::onTransformParentChanged() {
     // A new parent may carry colliders that now belong to another body.
-    if (inPlay_) world_->sync().ownersChangedUnder(id_);
+    if (BodySync* s = link_.playing()) s->ownersChangedUnder(link_.id());
 }
 
 void Rigidbody::poseChanged(GameObject&) {
-    if (inPlay_) world_->sync().bodyChanged(id_);
+    if (BodySync* s = link_.playing()) s->bodyChanged(link_.id());
 }
 
 void Rigidbody::layerChanged(GameObject&) {
-    if (inPlay_) world_->sync().bodyChanged(id_);
+    if (BodySync* s = link_.playing()) s->bodyChanged(link_.id());
 }
 
 void Rigidbody::flagsChanged() {
-    if (inPlay_) world_->sync().bodyFlagsChanged(id_);
+    if (BodySync* s = link_.playing()) s->bodyFlagsChanged(link_.id());
 }
 
 void Rigidbody::setMass(float mass) {
@@ -92,7 +74,7 @@ void Rigidbody::setMass(float mass) {
 void Rigidbody::setKinematic(bool kinematic) {
     if (kinematic_ == kinematic) return;
     kinematic_ = kinematic;
-    if (world_) world_->sync().historyReset(id_);
+    if (BodySync* s = link_.keeper()) s->historyReset(link_.id());
     flagsChanged();
 }
 
@@ -104,9 +86,9 @@ void Rigidbody::setUseGravity(bool on) {
 void Rigidbody::setInterpolation(RigidbodyInterpolation mode) {
     if (interpolation_ == mode) return;
     interpolation_ = mode;
-    if (world_) {
-        world_->sync().historyReset(id_);
-        world_->sync().interpolationChanged(id_);
+    if (BodySync* s = link_.keeper()) {
+        s->historyReset(link_.id());
+        s->interpolationChanged(link_.id());
     }
 }
 
@@ -133,24 +115,22 @@ glm::vec3 Rigidbody::velocity() const {
     return r ? bt::vec(r->body->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
-void Rigidbody::setVelocity(glm::vec3 v) {
-    BodyRecord* r = record();
-    if (!r || kinematic_ || !bt::finite(v)) return;
-    r->body->setLinearVelocity(bt::vec(v));
-    if (glm::dot(v, v) > 0.0f) r->body->activate(true);
-}
-
 glm::vec3 Rigidbody::angularVelocity() const {
     const BodyRecord* r = record();
     return r ? bt::vec(r->body->getAngularVelocity()) : glm::vec3(0.0f);
 }
 
-void Rigidbody::setAngularVelocity(glm::vec3 w) {
+// A kinematic body's speed is its moves'; a speed that is not a number is refused.
+void Rigidbody::setSpeed(glm::vec3 v, void (btRigidBody::*set)(const btVector3&)) {
     BodyRecord* r = record();
-    if (!r || kinematic_ || !bt::finite(w)) return;
-    r->body->setAngularVelocity(bt::vec(w));
-    if (glm::dot(w, w) > 0.0f) r->body->activate(true);
+    if (!r || kinematic_ || !bt::finite(v)) return;
+    (r->body.get()->*set)(bt::vec(v));
+    if (glm::dot(v, v) > 0.0f) r->body->activate(true);
 }
+
+void Rigidbody::setVelocity(glm::vec3 v) { setSpeed(v, &btRigidBody::setLinearVelocity); }
+
+void Rigidbody::setAngularVelocity(glm::vec3 w) { setSpeed(w, &btRigidBody::setAngularVelocity); }
 
 glm::vec3 Rigidbody::getPointVelocity(glm::vec3 worldPoint) const {
     const BodyRecord* r = record();
@@ -165,12 +145,12 @@ glm::vec3 Rigidbody::centerOfMass() const {
 void Rigidbody::setCenterOfMass(glm::vec3 local) {
     com_ = local;
     comSet_ = true;
-    if (world_) world_->sync().centerOfMassChanged(id_);
+    if (BodySync* s = link_.keeper()) s->centerOfMassChanged(link_.id());
 }
 
 void Rigidbody::resetCenterOfMass() {
     comSet_ = false;
-    if (world_) world_->sync().centerOfMassChanged(id_);
+    if (BodySync* s = link_.keeper()) s->centerOfMassChanged(link_.id());
 }
 
 BodyPose Rigidbody::objectPose() const {

@@ -5,11 +5,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectWatcher.h"
 #include "engine/physics/PhysicsHooks.h"
-#include "engine/physics/PhysicsIds.h"
+#include "engine/physics/PhysicsLink.h"
 #include "engine/physics/PhysicsTypes.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+class btRigidBody;
+class btVector3;
 
 namespace engine {
 
@@ -65,7 +68,7 @@ public:
     bool isFaulted() const;
 
     // The id of the physics world's record of this body (empty before it first joins one).
-    BodyId recordId() const { return id_; }
+    BodyId recordId() const { return link_.id(); }
     // Joins the current physics world if enabled: the world calls it, when it is made, for the
     // bodies enabled before it.
     void joinWorld();
@@ -86,7 +89,7 @@ private:
     std::optional<glm::vec3> chosenCenterOfMass() const override;
     void worldGone() override;
     void flagsChanged();
-    void leavePlay();
+    void setSpeed(glm::vec3 v, void (btRigidBody::*set)(const btVector3&));
 
     BodyRecord* record() const;
     bool simulating() const; // in a world, dynamic and not faulted
@@ -107,9 +110,7 @@ private:
     bool comSet_ = false;
     bool massBad_ = false;
 
-    PhysicsWorld* world_ = nullptr; // the world holding the record, in play or not
-    BodyId id_;
-    bool inPlay_ = false;
+    PhysicsLink<BodyRecord> link_;
 };
 
 } // namespace engine

@@ -18,8 +18,6 @@ class SyncQueues {
 public:
     SyncQueues();
     ~SyncQueues();
-    SyncQueues(const SyncQueues&) = delete;
-    SyncQueues& operator=(const SyncQueues&) = delete;
 
     std::uint64_t nextSerial() { return ++serials_; }
 

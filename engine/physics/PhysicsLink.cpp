@@ -1,0 +1,78 @@
+#include "engine/physics/PhysicsLink.h"
+
+#include "engine/physics/BodySync.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+
+namespace engine {
+namespace {
+
+BodyId add(BodySync& s, Rigidbody& b, BodyHooks& h, BodyId id) { return s.addBody(b, h, id); }
+ColliderId add(BodySync& s, Collider& c, ColliderHooks& h, ColliderId id) { return s.addCollider(c, h, id); }
+void remove(BodySync& s, BodyId id) { s.removeBody(id); }
+void remove(BodySync& s, ColliderId id) { s.removeCollider(id); }
+void release(BodySync& s, BodyId id) { s.releaseBody(id); }
+void release(BodySync& s, ColliderId id) { s.releaseCollider(id); }
+BodyRecord* find(const BodySync& s, BodyId id) { return s.records().body(id); }
+ColliderRecord* find(const BodySync& s, ColliderId id) { return s.records().collider(id); }
+
+} // namespace
+
+template <class Record>
+BodySync* PhysicsLink<Record>::playing() const {
+    return inPlay_ ? &world_->sync() : nullptr;
+}
+
+template <class Record>
+BodySync* PhysicsLink<Record>::keeper() const {
+    return world_ ? &world_->sync() : nullptr;
+}
+
+template <class Record>
+Record* PhysicsLink<Record>::record() const {
+    return world_ ? find(world_->sync(), id_) : nullptr;
+}
+
+template <class Record>
+template <class Component, class Hooks>
+bool PhysicsLink<Record>::join(Component& component, Hooks& hooks) {
+    PhysicsWorld* w = PhysicsWorld::current();
+    if (!w || inPlay_) return false;
+    if (world_ != w) {
+        release();
+        world_ = w;
+    }
+    id_ = add(w->sync(), component, hooks, id_);
+    inPlay_ = true;
+    return true;
+}
+
+template <class Record>
+bool PhysicsLink<Record>::leave() {
+    if (!inPlay_) return false;
+    remove(world_->sync(), id_);
+    inPlay_ = false;
+    return true;
+}
+
+template <class Record>
+void PhysicsLink<Record>::release() {
+    if (world_) engine::release(world_->sync(), id_);
+    forget();
+}
+
+template <class Record>
+void PhysicsLink<Record>::forget() {
+    world_ = nullptr;
+    id_ = {};
+    inPlay_ = false;
+}
+
+template class PhysicsLink<BodyRecord>;
+template class PhysicsLink<ColliderRecord>;
+template bool PhysicsLink<BodyRecord>::join(Rigidbody&, BodyHooks&);
+template bool PhysicsLink<ColliderRecord>::join(Collider&, ColliderHooks&);
+
+} // namespace engine
