@@ -223,12 +223,14 @@ void BodySync::ownersChangedUnder(BodyId id) {
     if (BodyRecord* b = live(id)) ownersChangedUnder(*b);
 }
 
-void BodySync::gravityChanged() {
+void BodySync::reflagAll() {
     for (BodyRecord* b : bodies_) {
         b->flagsDirty = true;
         queues_.body(*b);
     }
 }
+
+void BodySync::gravityChanged() { reflagAll(); }
 
 void BodySync::layerMatrixChanged() { layersDirty_ = true; }
 
@@ -238,7 +240,7 @@ void BodySync::sync() {
     if (layersDirty_) {
         // The layer matrix changed: every pair is judged afresh.
         layersDirty_ = false;
-        gravityChanged();
+        reflagAll();
         for (ColliderRecord* c : colliders_) {
             c->builtKind = -1;
             queues_.structure(*c);

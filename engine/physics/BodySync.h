@@ -2,8 +2,9 @@
 // Keeps Bullet in step with the scene's bodies, colliders and joints. The world keeps a record
 // of each body and collider (PhysicsRecords); components join and leave through the calls here
 // with the id of their record, and report what changed (ObjectWatcher moves, setters), so a sync
-// costs what changed, not the scene's size. Reports about a record out of play are ignored: a
-// component joining again is brought up to date in full.
+// costs what changed, not the scene's size. Reports about a record out of play are ignored (a
+// component joining again is brought up to date in full), but for the centre of mass and the
+// interpolation history, which the component's getters read from the record at once.
 #include "engine/physics/BodyPlacement.h"
 #include "engine/physics/ColliderSync.h"
 #include "engine/physics/CompoundBuild.h"
@@ -70,6 +71,7 @@ private:
     ColliderRecord* live(ColliderId id) const;
     BodyRecord* live(BodyId id) const;
     void markOwnerDirty(ColliderRecord& c);
+    void reflagAll();
     void ownersChangedUnder(BodyRecord& b);
     void syncStructure();
 

@@ -16,9 +16,9 @@ class PairFilter : public btOverlapFilterCallback {
 public:
     PairFilter(const PhysicsWorld& world, const PhysicsRecords& records) : world_(world), records_(records) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
-    bool allowed(const btCollisionObject* a, const btCollisionObject* b) const;
 
 private:
+    bool allowed(const btCollisionObject* a, const btCollisionObject* b) const;
     // Fills s from o's record; false for an object with none.
     bool side(const btCollisionObject* o, PairSide& s, const GameObject*& object) const;
 

@@ -24,7 +24,8 @@ struct SlotId {
 template <class Record>
 class SlotMap {
 public:
-    // Builds a record in a free slot (the last freed first) and returns its id.
+    // Builds a record in a free slot (the last freed first), from args and then the slot's index,
+    // and returns its id.
     template <class... Args>
     SlotId<Record> insert(Args&&... args) {
         std::uint32_t index;
