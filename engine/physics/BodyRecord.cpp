@@ -38,6 +38,4 @@ BodyPose BodyRecord::objectPose() const {
 
 bool BodyRecord::faulted() const { return hooks.massRejected() || shapeBad || poseBad; }
 
-bool BodyRecord::simulating() const { return registered && inWorld && !component.isKinematic() && !faulted(); }
-
 } // namespace engine

@@ -41,8 +41,6 @@ struct BodyRecord {
     // The object's pose from the Bullet body (the transform's before the first placement).
     BodyPose objectPose() const;
     bool faulted() const;
-    // In play, in Bullet, dynamic and not faulted.
-    bool simulating() const;
 
     Rigidbody& component;
     BodyHooks& hooks;

@@ -53,12 +53,12 @@ BodySync::~BodySync() {
 }
 
 ColliderRecord* BodySync::live(ColliderId id) const {
-    ColliderRecord* r = records_.collider(id);
+    ColliderRecord* r = records_.find(id);
     return r && r->registered ? r : nullptr;
 }
 
 BodyRecord* BodySync::live(BodyId id) const {
-    BodyRecord* r = records_.body(id);
+    BodyRecord* r = records_.find(id);
     return r && r->registered ? r : nullptr;
 }
 
@@ -101,7 +101,7 @@ void BodySync::releaseCollider(ColliderId id) {
 }
 
 BodyId BodySync::addBody(Rigidbody& b, BodyHooks& hooks, BodyId id) {
-    const bool made = !records_.body(id);
+    const bool made = !records_.find(id);
     BodyRecord& r = findOrMake(records_.bodies(), id, b, hooks, world_.motion());
     if (made)
         if (auto com = hooks.chosenCenterOfMass()) r.com = *com;
@@ -205,14 +205,14 @@ void BodySync::bodyFlagsChanged(BodyId id) {
 
 // The chosen centre shows at once, in play or not; the compound follows at the next sync.
 void BodySync::centerOfMassChanged(BodyId id) {
-    BodyRecord* b = records_.body(id);
+    BodyRecord* b = records_.find(id);
     if (!b) return;
     if (auto com = b->hooks.chosenCenterOfMass()) b->com = *com;
     if (b->registered) queues_.rebuild(*b);
 }
 
 void BodySync::historyReset(BodyId id) {
-    if (BodyRecord* b = records_.body(id)) b->hasHistory = false;
+    if (BodyRecord* b = records_.find(id)) b->hasHistory = false;
 }
 
 void BodySync::interpolationChanged(BodyId id) {

@@ -30,8 +30,6 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-ColliderRecord* Collider::physicsRecord() const { return link_.record(); }
-
 void Collider::shapeChanged() {
     if (BodySync* s = link_.playing()) s->colliderShapeChanged(link_.id());
 }

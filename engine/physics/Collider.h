@@ -57,7 +57,7 @@ protected:
     // The world this collider is in play in, or null.
     PhysicsWorld* world() const { return link_.world(); }
     // The world's record of this collider, or null.
-    ColliderRecord* physicsRecord() const;
+    ColliderRecord* physicsRecord() const { return link_.record(); }
 
 private:
     void poseChanged(GameObject& object) override;

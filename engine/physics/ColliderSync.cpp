@@ -49,7 +49,7 @@ BodyRecord* ColliderSync::nearestBody(const ColliderRecord& c) const {
     for (const Transform* t = &c.component.transform(); t; t = t->parent())
         for (const auto& comp : t->gameObject().components())
             if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && !comp->isDestroyed())
-                if (BodyRecord* r = records_.body(rb->recordId()); r && r->registered && &r->component == rb) return r;
+                if (BodyRecord* r = records_.find(rb->recordId()); r && r->registered && &r->component == rb) return r;
     return nullptr;
 }
 

@@ -15,8 +15,6 @@ void remove(BodySync& s, BodyId id) { s.removeBody(id); }
 void remove(BodySync& s, ColliderId id) { s.removeCollider(id); }
 void release(BodySync& s, BodyId id) { s.releaseBody(id); }
 void release(BodySync& s, ColliderId id) { s.releaseCollider(id); }
-BodyRecord* find(const BodySync& s, BodyId id) { return s.records().body(id); }
-ColliderRecord* find(const BodySync& s, ColliderId id) { return s.records().collider(id); }
 
 } // namespace
 
@@ -31,11 +29,6 @@ BodySync* PhysicsLink<Record>::keeper() const {
 }
 
 template <class Record>
-Record* PhysicsLink<Record>::record() const {
-    return world_ ? find(world_->sync(), id_) : nullptr;
-}
-
-template <class Record>
 template <class Component, class Hooks>
 bool PhysicsLink<Record>::join(Component& component, Hooks& hooks) {
     PhysicsWorld* w = PhysicsWorld::current();
@@ -43,6 +36,7 @@ bool PhysicsLink<Record>::join(Component& component, Hooks& hooks) {
     if (world_ != w) {
         release();
         world_ = w;
+        records_ = &w->sync().records();
     }
     id_ = add(w->sync(), component, hooks, id_);
     inPlay_ = true;
@@ -66,6 +60,7 @@ void PhysicsLink<Record>::release() {
 template <class Record>
 void PhysicsLink<Record>::forget() {
     world_ = nullptr;
+    records_ = nullptr;
     id_ = {};
     inPlay_ = false;
 }

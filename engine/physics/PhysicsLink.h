@@ -2,7 +2,7 @@
 // A physics component's hold on the world's record of it: the world that keeps the record, the
 // record's id and whether the component is in play there. The record stays while the component
 // is out of play; a component that comes into play in another world lets go of the old record.
-#include "engine/physics/PhysicsIds.h"
+#include "engine/physics/PhysicsRecords.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ public:
     BodySync* playing() const;
     // The sync of the world keeping the record, in play or not, or null.
     BodySync* keeper() const;
-    Record* record() const;
+    Record* record() const { return records_ ? records_->find(id_) : nullptr; }
 
     // Puts the component in play in the current world; false when there is none or it already is.
     template <class Component, class Hooks>
@@ -36,6 +36,7 @@ public:
 
 private:
     PhysicsWorld* world_ = nullptr;
+    const PhysicsRecords* records_ = nullptr; // world_'s
     Id id_;
     bool inPlay_ = false;
 };

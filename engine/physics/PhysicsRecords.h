@@ -17,8 +17,9 @@ public:
 
     SlotMap<BodyRecord>& bodies() { return bodies_; }
     SlotMap<ColliderRecord>& colliders() { return colliders_; }
-    BodyRecord* body(BodyId id) const { return bodies_.find(id); }
-    ColliderRecord* collider(ColliderId id) const { return colliders_.find(id); }
+    // The record an id names, or null once it is gone.
+    BodyRecord* find(BodyId id) const { return bodies_.find(id); }
+    ColliderRecord* find(ColliderId id) const { return colliders_.find(id); }
 
     // The record of a body's Bullet object, or null for any other object.
     BodyRecord* bodyOf(const btCollisionObject* o) const;

@@ -35,8 +35,6 @@ void Rigidbody::worldGone() {
     link_.forget();
 }
 
-BodyRecord* Rigidbody::record() const { return link_.record(); }
-
 std::optional<glm::vec3> Rigidbody::chosenCenterOfMass() const {
     return comSet_ ? std::optional<glm::vec3>(com_) : std::nullopt;
 }
@@ -103,9 +101,12 @@ bool Rigidbody::isFaulted() const {
     return r && (r->shapeBad || r->poseBad);
 }
 
-bool Rigidbody::simulating() const {
-    const BodyRecord* r = record();
-    return r && r->simulating();
+bool Rigidbody::simulating() const { return simulated() != nullptr; }
+
+// The record of a body in play, in Bullet, dynamic and not faulted; otherwise null.
+BodyRecord* Rigidbody::simulated() const {
+    BodyRecord* r = record();
+    return r && r->registered && r->inWorld && !kinematic_ && !massBad_ && !r->shapeBad && !r->poseBad ? r : nullptr;
 }
 
 // Before the body first joins a world it has no Bullet body: it is at rest and a velocity set
@@ -167,18 +168,18 @@ glm::vec3 Rigidbody::position() const { return objectPose().position; }
 glm::quat Rigidbody::rotation() const { return objectPose().rotation; }
 
 float Rigidbody::inverseMass() const {
-    const BodyRecord* r = record();
-    return r && r->simulating() ? r->body->getInvMass() : 0.0f;
+    const BodyRecord* r = simulated();
+    return r ? r->body->getInvMass() : 0.0f;
 }
 
 glm::mat3 Rigidbody::inverseInertiaWorld() const {
-    const BodyRecord* r = record();
-    return r && r->simulating() ? bt::mat(r->body->getInvInertiaTensorWorld()) : glm::mat3(0.0f);
+    const BodyRecord* r = simulated();
+    return r ? bt::mat(r->body->getInvInertiaTensorWorld()) : glm::mat3(0.0f);
 }
 
 void Rigidbody::applyImpulseAt(glm::vec3 impulse, glm::vec3 worldPoint) {
-    BodyRecord* r = record();
-    if (!r || !r->simulating()) return;
+    BodyRecord* r = simulated();
+    if (!r) return;
     r->body->applyImpulse(bt::vec(impulse), bt::vec(worldPoint - worldCenterOfMass()));
     wake();
 }
@@ -198,13 +199,13 @@ void Rigidbody::applyTorqueImpulse(glm::vec3 impulse) {
 }
 
 glm::vec3 Rigidbody::gravity() const {
-    const BodyRecord* r = record();
-    return r && r->simulating() ? bt::vec(r->body->getGravity()) : glm::vec3(0.0f);
+    const BodyRecord* r = simulated();
+    return r ? bt::vec(r->body->getGravity()) : glm::vec3(0.0f);
 }
 
 void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
-    BodyRecord* r = record();
-    if (!r || !r->simulating()) return;
+    BodyRecord* r = simulated();
+    if (!r) return;
     if (!bt::finite(force)) {
         Log::error("Rigidbody on '" + gameObject().name() + "' was pushed by a force that is not a number; ignored");
         return;
@@ -219,8 +220,8 @@ void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::addForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceMode mode) {
-    BodyRecord* r = record();
-    if (!r || !r->simulating()) return;
+    BodyRecord* r = simulated();
+    if (!r) return;
     if (!bt::finite(force) || !bt::finite(worldPoint)) {
         Log::error("Rigidbody on '" + gameObject().name() + "' was pushed by a force that is not a number; ignored");
         return;
@@ -236,8 +237,8 @@ void Rigidbody::addForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceM
 }
 
 void Rigidbody::addTorque(glm::vec3 torque, ForceMode mode) {
-    BodyRecord* r = record();
-    if (!r || !r->simulating()) return;
+    BodyRecord* r = simulated();
+    if (!r) return;
     if (!bt::finite(torque)) {
         Log::error("Rigidbody on '" + gameObject().name() + "' was turned by a torque that is not a number; ignored");
         return;
@@ -254,23 +255,23 @@ void Rigidbody::addTorque(glm::vec3 torque, ForceMode mode) {
 }
 
 void Rigidbody::sleep() {
-    BodyRecord* r = record();
-    if (!r || !r->simulating()) return;
+    BodyRecord* r = simulated();
+    if (!r) return;
     r->body->setLinearVelocity(btVector3(0, 0, 0));
     r->body->setAngularVelocity(btVector3(0, 0, 0));
     r->body->forceActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::wakeUp() {
-    BodyRecord* r = record();
-    if (!r || !r->simulating()) return;
+    BodyRecord* r = simulated();
+    if (!r) return;
     r->body->forceActivationState(ACTIVE_TAG);
     r->body->activate(true);
 }
 
 bool Rigidbody::isSleeping() const {
-    const BodyRecord* r = record();
-    return r && r->simulating() && !r->body->isActive();
+    const BodyRecord* r = simulated();
+    return r && !r->body->isActive();
 }
 
 } // namespace engine

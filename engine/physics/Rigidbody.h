@@ -91,7 +91,8 @@ private:
     void flagsChanged();
     void setSpeed(glm::vec3 v, void (btRigidBody::*set)(const btVector3&));
 
-    BodyRecord* record() const;
+    BodyRecord* record() const { return link_.record(); }
+    BodyRecord* simulated() const;
     bool simulating() const; // in a world, dynamic and not faulted
     void applyImpulseAt(glm::vec3 impulse, glm::vec3 worldPoint);
     void applyTorqueImpulse(glm::vec3 impulse);

@@ -60,22 +60,22 @@ TEST(Records, ADestroyedBodysIdNeverResolvesAfterItsSlotIsReused) {
     const ColliderId firstCollider = first->gameObject().getComponent<BoxCollider>()->recordId();
     ASSERT_TRUE(firstId);
     PhysicsRecords& records = s.physics.sync().records();
-    ASSERT_NE(records.body(firstId), nullptr);
-    EXPECT_EQ(&records.body(firstId)->component, first);
+    ASSERT_NE(records.find(firstId), nullptr);
+    EXPECT_EQ(&records.find(firstId)->component, first);
 
     s.engine.destroy(&first->gameObject());
     s.oneStep();
-    EXPECT_EQ(records.body(firstId), nullptr);
-    EXPECT_EQ(records.collider(firstCollider), nullptr);
+    EXPECT_EQ(records.find(firstId), nullptr);
+    EXPECT_EQ(records.find(firstCollider), nullptr);
 
     Rigidbody* second = s.box("Second", {5.0f, 3.0f, 0.0f});
     s.oneStep();
     const BodyId secondId = second->recordId();
     EXPECT_EQ(secondId.index, firstId.index) << "the fixture is meant to reuse the slot";
-    EXPECT_EQ(records.body(firstId), nullptr) << "the destroyed body's id finds nothing";
-    EXPECT_EQ(records.collider(firstCollider), nullptr);
-    ASSERT_NE(records.body(secondId), nullptr);
-    EXPECT_EQ(&records.body(secondId)->component, second);
+    EXPECT_EQ(records.find(firstId), nullptr) << "the destroyed body's id finds nothing";
+    EXPECT_EQ(records.find(firstCollider), nullptr);
+    ASSERT_NE(records.find(secondId), nullptr);
+    EXPECT_EQ(&records.find(secondId)->component, second);
     s.seconds(1.0);
     EXPECT_NEAR(second->transform().position().y, 0.5f, 0.05f) << "the new body lives in the reused slot";
 }
@@ -90,8 +90,8 @@ TEST(Records, ABodyOutOfPlayKeepsItsRecordAndComesBackAtRest) {
     s.oneStep();
     EXPECT_EQ(rb->recordId().index, id.index);
     EXPECT_EQ(rb->recordId().generation, id.generation) << "disabling keeps the record";
-    ASSERT_NE(s.physics.sync().records().body(id), nullptr);
-    EXPECT_FALSE(s.physics.sync().records().body(id)->registered);
+    ASSERT_NE(s.physics.sync().records().find(id), nullptr);
+    EXPECT_FALSE(s.physics.sync().records().find(id)->registered);
     rb->setEnabled(true);
     EXPECT_EQ(rb->velocity(), glm::vec3(0.0f)) << "a body that comes back starts at rest";
 }
