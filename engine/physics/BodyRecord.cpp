@@ -36,6 +36,4 @@ BodyPose BodyRecord::objectPose() const {
     return {bt::vec(t.getOrigin()) - q * builtCom, q};
 }
 
-bool BodyRecord::faulted() const { return hooks.massRejected() || shapeBad || poseBad; }
-
 } // namespace engine

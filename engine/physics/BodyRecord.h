@@ -3,6 +3,7 @@
 // make it up, what it waits for in the sync and its simulated pose history. It lives from the
 // body's first joining the world until the body or the world is destroyed; while the body is
 // out of play (disabled) the record stays, out of Bullet and of every queue (registered false).
+#include "engine/physics/PhysicsHooks.h"
 #include "engine/physics/PhysicsIds.h"
 
 #include <cstdint>
@@ -19,7 +20,6 @@ class btRigidBody;
 namespace engine {
 
 class AwakeReport;
-class BodyHooks;
 class BodyMotion;
 struct ColliderRecord;
 class Rigidbody;
@@ -40,7 +40,7 @@ struct BodyRecord {
 
     // The object's pose from the Bullet body (the transform's before the first placement).
     BodyPose objectPose() const;
-    bool faulted() const;
+    bool faulted() const { return shapeBad || poseBad || hooks.massRejected(); }
 
     Rigidbody& component;
     BodyHooks& hooks;

@@ -52,16 +52,6 @@ BodySync::~BodySync() {
     records_.colliders().forEach([](ColliderRecord& c) { c.hooks.worldGone(); });
 }
 
-ColliderRecord* BodySync::live(ColliderId id) const {
-    ColliderRecord* r = records_.find(id);
-    return r && r->registered ? r : nullptr;
-}
-
-BodyRecord* BodySync::live(BodyId id) const {
-    BodyRecord* r = records_.find(id);
-    return r && r->registered ? r : nullptr;
-}
-
 // --- registration
 
 ColliderId BodySync::addCollider(Collider& c, ColliderHooks& hooks, ColliderId id) {
@@ -186,14 +176,6 @@ void BodySync::colliderShapeChanged(ColliderId id) {
 
 void BodySync::colliderOwnerChanged(ColliderId id) {
     if (ColliderRecord* c = live(id)) markOwnerDirty(*c);
-}
-
-void BodySync::colliderMoved(ColliderId id) {
-    if (ColliderRecord* c = live(id)) queues_.pose(*c);
-}
-
-void BodySync::bodyChanged(BodyId id) {
-    if (BodyRecord* b = live(id)) queues_.body(*b);
 }
 
 void BodySync::bodyFlagsChanged(BodyId id) {

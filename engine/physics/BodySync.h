@@ -48,8 +48,12 @@ public:
     // Changes, brought to Bullet at the next sync.
     void colliderShapeChanged(ColliderId id);
     void colliderOwnerChanged(ColliderId id); // trigger or parent
-    void colliderMoved(ColliderId id);        // pose or layer
-    void bodyChanged(BodyId id);              // pose or layer
+    void colliderMoved(ColliderId id) {       // pose or layer
+        if (ColliderRecord* c = live(id)) queues_.pose(*c);
+    }
+    void bodyChanged(BodyId id) {             // pose or layer
+        if (BodyRecord* b = live(id)) queues_.body(*b);
+    }
     void bodyFlagsChanged(BodyId id);         // mass, kinematic, gravity, detection
     void centerOfMassChanged(BodyId id);
     void historyReset(BodyId id);             // no interpolation from the last poses
@@ -68,8 +72,15 @@ public:
     int triggerObjects() const { return colliderSync_.triggerObjects(); }
 
 private:
-    ColliderRecord* live(ColliderId id) const;
-    BodyRecord* live(BodyId id) const;
+    // The record of a component in play, or null.
+    ColliderRecord* live(ColliderId id) const {
+        ColliderRecord* r = records_.find(id);
+        return r && r->registered ? r : nullptr;
+    }
+    BodyRecord* live(BodyId id) const {
+        BodyRecord* r = records_.find(id);
+        return r && r->registered ? r : nullptr;
+    }
     void markOwnerDirty(ColliderRecord& c);
     void reflagAll();
     void ownersChangedUnder(BodyRecord& b);

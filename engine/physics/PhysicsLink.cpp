@@ -19,16 +19,6 @@ void release(BodySync& s, ColliderId id) { s.releaseCollider(id); }
 } // namespace
 
 template <class Record>
-BodySync* PhysicsLink<Record>::playing() const {
-    return inPlay_ ? &world_->sync() : nullptr;
-}
-
-template <class Record>
-BodySync* PhysicsLink<Record>::keeper() const {
-    return world_ ? &world_->sync() : nullptr;
-}
-
-template <class Record>
 template <class Component, class Hooks>
 bool PhysicsLink<Record>::join(Component& component, Hooks& hooks) {
     PhysicsWorld* w = PhysicsWorld::current();
@@ -36,9 +26,10 @@ bool PhysicsLink<Record>::join(Component& component, Hooks& hooks) {
     if (world_ != w) {
         release();
         world_ = w;
-        records_ = &w->sync().records();
+        sync_ = &w->sync();
+        records_ = &sync_->records();
     }
-    id_ = add(w->sync(), component, hooks, id_);
+    id_ = add(*sync_, component, hooks, id_);
     inPlay_ = true;
     return true;
 }
@@ -46,20 +37,21 @@ bool PhysicsLink<Record>::join(Component& component, Hooks& hooks) {
 template <class Record>
 bool PhysicsLink<Record>::leave() {
     if (!inPlay_) return false;
-    remove(world_->sync(), id_);
+    remove(*sync_, id_);
     inPlay_ = false;
     return true;
 }
 
 template <class Record>
 void PhysicsLink<Record>::release() {
-    if (world_) engine::release(world_->sync(), id_);
+    if (sync_) engine::release(*sync_, id_);
     forget();
 }
 
 template <class Record>
 void PhysicsLink<Record>::forget() {
     world_ = nullptr;
+    sync_ = nullptr;
     records_ = nullptr;
     id_ = {};
     inPlay_ = false;

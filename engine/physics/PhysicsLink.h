@@ -19,9 +19,9 @@ public:
     // The world the component is in play in, or null.
     PhysicsWorld* world() const { return inPlay_ ? world_ : nullptr; }
     // The sync of the world the component is in play in, or null.
-    BodySync* playing() const;
+    BodySync* playing() const { return inPlay_ ? sync_ : nullptr; }
     // The sync of the world keeping the record, in play or not, or null.
-    BodySync* keeper() const;
+    BodySync* keeper() const { return sync_; }
     Record* record() const { return records_ ? records_->find(id_) : nullptr; }
 
     // Puts the component in play in the current world; false when there is none or it already is.
@@ -36,7 +36,8 @@ public:
 
 private:
     PhysicsWorld* world_ = nullptr;
-    const PhysicsRecords* records_ = nullptr; // world_'s
+    BodySync* sync_ = nullptr;                // world_'s, and its records
+    const PhysicsRecords* records_ = nullptr;
     Id id_;
     bool inPlay_ = false;
 };

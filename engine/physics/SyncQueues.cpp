@@ -21,13 +21,6 @@ const std::vector<R*>& takeSorted(std::vector<R*>& queue, std::vector<R*>& batch
 }
 
 template <class R>
-void push(std::vector<R*>& queue, R& r, bool R::*flag) {
-    if (r.*flag) return;
-    r.*flag = true;
-    queue.push_back(&r);
-}
-
-template <class R>
 void drop(std::vector<R*>& queue, R& r, bool R::*flag) {
     if (r.*flag) eraseOne(queue, &r);
     r.*flag = false;
@@ -41,10 +34,6 @@ SyncQueues::SyncQueues() {
 }
 
 SyncQueues::~SyncQueues() = default;
-
-void SyncQueues::structure(ColliderRecord& c) { push(structure_, c, &ColliderRecord::structureQueued); }
-void SyncQueues::pose(ColliderRecord& c) { push(pose_, c, &ColliderRecord::poseQueued); }
-void SyncQueues::body(BodyRecord& b) { push(body_, b, &BodyRecord::syncQueued); }
 
 void SyncQueues::rebuild(BodyRecord& b) {
     b.compoundDirty = true;

@@ -21,9 +21,9 @@ public:
 
     std::uint64_t nextSerial() { return ++serials_; }
 
-    void structure(ColliderRecord& c); // owner, shape or own object
-    void pose(ColliderRecord& c);      // moved or relayered
-    void body(BodyRecord& b);          // flags, pose or layer
+    void structure(ColliderRecord& c) { push(structure_, c, &ColliderRecord::structureQueued); } // owner, shape, own object
+    void pose(ColliderRecord& c) { push(pose_, c, &ColliderRecord::poseQueued); } // moved or relayered
+    void body(BodyRecord& b) { push(body_, b, &BodyRecord::syncQueued); }       // flags, pose or layer
     void rebuild(BodyRecord& b);       // compound (marks it dirty)
     // Out of every list, for a record leaving play.
     void forget(ColliderRecord& c);
@@ -53,6 +53,13 @@ public:
     std::vector<BodyRecord*> triggerBodies;
 
 private:
+    template <class R>
+    static void push(std::vector<R*>& queue, R& r, bool R::*flag) {
+        if (r.*flag) return;
+        r.*flag = true;
+        queue.push_back(&r);
+    }
+
     std::uint64_t serials_ = 0;
     std::vector<ColliderRecord*> structure_;
     std::vector<ColliderRecord*> pose_;
