@@ -48,10 +48,11 @@ public:
     // Changes, brought to Bullet at the next sync.
     void colliderShapeChanged(ColliderId id);
     void colliderOwnerChanged(ColliderId id); // trigger or parent
-    void colliderMoved(ColliderId id) {       // pose or layer
+    // Pose or layer; inline, as every pose written to a watched object reports here.
+    void colliderMoved(ColliderId id) {
         if (ColliderRecord* c = live(id)) queues_.pose(*c);
     }
-    void bodyChanged(BodyId id) {             // pose or layer
+    void bodyChanged(BodyId id) {
         if (BodyRecord* b = live(id)) queues_.body(*b);
     }
     void bodyFlagsChanged(BodyId id);         // mass, kinematic, gravity, detection

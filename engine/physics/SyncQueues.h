@@ -21,9 +21,10 @@ public:
 
     std::uint64_t nextSerial() { return ++serials_; }
 
-    void structure(ColliderRecord& c) { push(structure_, c, &ColliderRecord::structureQueued); } // owner, shape, own object
-    void pose(ColliderRecord& c) { push(pose_, c, &ColliderRecord::poseQueued); } // moved or relayered
-    void body(BodyRecord& b) { push(body_, b, &BodyRecord::syncQueued); }       // flags, pose or layer
+    // Owner, shape or own object; moved or relayered; flags, pose or layer.
+    void structure(ColliderRecord& c) { push(structure_, c, &ColliderRecord::structureQueued); }
+    void pose(ColliderRecord& c) { push(pose_, c, &ColliderRecord::poseQueued); }
+    void body(BodyRecord& b) { push(body_, b, &BodyRecord::syncQueued); }
     void rebuild(BodyRecord& b);       // compound (marks it dirty)
     // Out of every list, for a record leaving play.
     void forget(ColliderRecord& c);
