@@ -8,19 +8,21 @@
 
 namespace engine {
 
+class BodyMotion;
 class BodySync;
-class Rigidbody;
+struct BodyRecord;
 
 // Bullet's report that a body moved in a step (it calls this only for active dynamic bodies).
 class AwakeReport : public btMotionState {
 public:
-    explicit AwakeReport(Rigidbody& body) : body_(body) {}
+    AwakeReport(BodyRecord& body, BodyMotion& motion) : body_(body), motion_(motion) {}
     // Bullet reads the pose of kinematic bodies through this: it is the body's own.
     void getWorldTransform(btTransform& out) const override;
     void setWorldTransform(const btTransform& interpolated) override;
 
 private:
-    Rigidbody& body_;
+    BodyRecord& body_;
+    BodyMotion& motion_;
 };
 
 class BodyMotion {
@@ -29,10 +31,10 @@ public:
     BodyMotion(const BodyMotion&) = delete;
     BodyMotion& operator=(const BodyMotion&) = delete;
 
-    void bodyAdded(Rigidbody* b);
-    void bodyRemoved(Rigidbody* b);
-    void interpolationChanged(Rigidbody* b);
-    void reportMoved(Rigidbody* b);
+    void bodyAdded(BodyRecord* b);
+    void bodyRemoved(BodyRecord* b);
+    void interpolationChanged(BodyRecord* b);
+    void reportMoved(BodyRecord* b);
 
     // After a Bullet step: the transforms of moving bodies show the simulated pose.
     void writeBack();
@@ -46,10 +48,10 @@ private:
     void showInterpolated(Pose pose);
 
     BodySync& sync_;
-    std::vector<Rigidbody*> reported_;     // moved in the current step
-    std::vector<Rigidbody*> awake_;        // moving at the last write-back
-    std::vector<Rigidbody*> interpolated_; // in the order they joined
-    std::vector<Rigidbody*> batch_;        // reused
+    std::vector<BodyRecord*> reported_;     // moved in the current step
+    std::vector<BodyRecord*> awake_;        // moving at the last write-back
+    std::vector<BodyRecord*> interpolated_; // in the order they joined
+    std::vector<BodyRecord*> batch_;        // reused
 };
 
 } // namespace engine

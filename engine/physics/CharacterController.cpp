@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/ColliderRecord.h"
+#include "engine/physics/PairRules.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -57,24 +59,24 @@ CharacterController::Bounds CharacterController::bounds() const {
 
 bool CharacterController::accepts(const Collider* other) const {
     if (!other || other == this || other->isTrigger()) return false;
-    if (const Rigidbody* body = other->attachedRigidbody(); body && !body->isKinematic() && body->mass() < kPassThroughMass)
+    if (const Rigidbody* body = other->attachedRigidbody(); body && passesThrough(!body->isKinematic(), body->mass()))
         return false;
-    if (!world_->layersCollide(gameObject().layer(), other->gameObject().layer())) return false;
+    if (!world()->layersCollide(gameObject().layer(), other->gameObject().layer())) return false;
     return !other->transform().isChildOf(&transform());
 }
 
 bool CharacterController::sweep(glm::vec3 from, glm::vec3 dir, float length, SweepHit& hit) const {
     struct Callback : btCollisionWorld::ConvexResultCallback {
         const CharacterController& self;
+        const btCollisionObject* own;
         glm::vec3 dir;
         SweepHit* out;
-        Callback(const CharacterController& s, glm::vec3 d, SweepHit* h) : self(s), dir(d), out(h) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return proxy->m_clientObject != self.object_.get();
-        }
+        Callback(const CharacterController& s, const btCollisionObject* o, glm::vec3 d, SweepHit* h)
+            : self(s), own(o), dir(d), out(h) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != own; }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            Collider* c = self.world_->colliderOf(r.m_hitCollisionObject, child);
+            Collider* c = self.world()->colliderOf(r.m_hitCollisionObject, child);
             if (!self.accepts(c)) return m_closestHitFraction;
             btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -89,11 +91,12 @@ bool CharacterController::sweep(glm::vec3 from, glm::vec3 dir, float length, Swe
             return r.m_hitFraction;
         }
     };
+    const ColliderRecord& me = *physicsRecord();
     SweepHit found;
-    Callback cb(*this, dir, &found);
+    Callback cb(*this, me.object.get(), dir, &found);
     btTransform a = bt::pose(from, glm::quat(1, 0, 0, 0));
     btTransform b = bt::pose(from + dir * length, glm::quat(1, 0, 0, 0));
-    world_->bulletWorld().convexSweepTest(static_cast<const btConvexShape*>(shape_.get()), a, b, cb, 0.0f);
+    world()->bulletWorld().convexSweepTest(static_cast<const btConvexShape*>(me.shape.get()), a, b, cb, 0.0f);
     if (!found.collider) return false;
     found.distance *= length;
     hit = found;
@@ -103,14 +106,15 @@ bool CharacterController::sweep(glm::vec3 from, glm::vec3 dir, float length, Swe
 glm::vec3 CharacterController::depenetrate(glm::vec3 centre) const {
     struct Callback : btCollisionWorld::ContactResultCallback {
         const CharacterController& self;
+        const btCollisionObject* own;
         float deepest = -1e-4f;
         glm::vec3 push{0.0f};
-        explicit Callback(const CharacterController& s) : self(s) {}
+        Callback(const CharacterController& s, const btCollisionObject* o) : self(s), own(o) {}
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                                  const btCollisionObjectWrapper* w1, int, int index1) override {
-            bool weAreA = w0->getCollisionObject() == self.object_.get();
+            bool weAreA = w0->getCollisionObject() == own;
             const btCollisionObject* other = weAreA ? w1->getCollisionObject() : w0->getCollisionObject();
-            Collider* c = self.world_->colliderOf(other, weAreA ? index1 : index0);
+            Collider* c = self.world()->colliderOf(other, weAreA ? index1 : index0);
             if (!self.accepts(c) || cp.getDistance() >= deepest) return 0;
             deepest = cp.getDistance();
             glm::vec3 n = bt::vec(cp.m_normalWorldOnB);
@@ -118,10 +122,11 @@ glm::vec3 CharacterController::depenetrate(glm::vec3 centre) const {
             return 0;
         }
     };
+    btCollisionObject* own = physicsRecord()->object.get();
     for (int i = 0; i < 4; ++i) {
         placeObject(centre);
-        Callback cb(*this);
-        world_->bulletWorld().contactTest(object_.get(), cb);
+        Callback cb(*this, own);
+        world()->bulletWorld().contactTest(own, cb);
         if (cb.push == glm::vec3(0.0f)) break;
         centre += cb.push;
     }
@@ -129,8 +134,9 @@ glm::vec3 CharacterController::depenetrate(glm::vec3 centre) const {
 }
 
 void CharacterController::placeObject(glm::vec3 centre) const {
-    object_->setWorldTransform(bt::pose(centre, glm::quat(1, 0, 0, 0)));
-    if (objectInWorld_) world_->bulletWorld().updateSingleAabb(object_.get());
+    const ColliderRecord& me = *physicsRecord();
+    me.object->setWorldTransform(bt::pose(centre, glm::quat(1, 0, 0, 0)));
+    if (me.objectInWorld) world()->bulletWorld().updateSingleAabb(me.object.get());
 }
 
 void CharacterController::record(const SweepHit& hit, glm::vec3 centre, glm::vec3 dir, float travelled, int& flags) {
@@ -213,7 +219,7 @@ glm::vec3 CharacterController::attempt(glm::vec3 centre, glm::vec3 motion, float
 }
 
 int CharacterController::move(glm::vec3 motion) {
-    if (!world_ || !isActiveAndEnabled()) {
+    if (!world() || !isActiveAndEnabled()) {
         Log::error("Character controller on '" + gameObject().name() + "' is not active and cannot move");
         return flags_;
     }
@@ -226,7 +232,7 @@ int CharacterController::move(glm::vec3 motion) {
     int flags = None;
     {
         PhysicsWorld::QueryBatch batch; // one sync for all the sweeps and probes of this move
-        if (!object_ || glm::length(motion) < minMoveDistance) return flags_;
+        if (!physicsRecord()->object || glm::length(motion) < minMoveDistance) return flags_;
         glm::vec3 from = depenetrate(start);
         bool steep = false;
         // Walking lifts by the step offset first; a step that ends on an edge or a steep slope
@@ -239,7 +245,7 @@ int CharacterController::move(glm::vec3 motion) {
 
         t.setPosition(centre - center_);
         placeObject(centre);
-        lastChange_ = t.version();
+        physicsRecord()->lastChange = t.version();
         float dt = Time::deltaTime();
         velocity_ = dt > 0.0f ? (centre - start) / dt : glm::vec3(0.0f);
         flags_ = flags;

@@ -10,6 +10,7 @@
 #include "engine/core/Weak.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ControllerColliderHit.h"
+#include "engine/physics/PairRules.h"
 
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace engine {
 class CharacterController : public Collider {
 public:
     enum Flags { None = 0, Sides = 1, Above = 2, Below = 4 };
-    static constexpr float kPassThroughMass = 2.0f; // kg
+    static constexpr float kPassThroughMass = engine::kPassThroughMass; // kg
 
     struct Bounds {
         glm::vec3 center{0.0f};

@@ -5,9 +5,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
-#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
-#include <BulletCollision/CollisionShapes/btCollisionShape.h>
-
 namespace engine {
 namespace {
 std::uint64_t g_nextId = 1;
@@ -16,14 +13,14 @@ std::uint64_t g_nextId = 1;
 Collider::Collider() : id_(g_nextId++) {}
 
 Collider::~Collider() {
-    if (world_) world_->sync().removeCollider(this);
+    if (link_.inPlay()) gameObject().removeWatcher(this);
+    link_.release();
 }
 
 void Collider::setTrigger(bool trigger) {
     if (trigger_ == trigger) return;
     trigger_ = trigger;
-    ownerDirty_ = true;
-    if (world_) world_->sync().colliderChanged(this);
+    if (BodySync* s = link_.playing()) s->colliderOwnerChanged(link_.id());
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -34,29 +31,36 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void Collider::shapeChanged() {
-    shapeDirty_ = true;
-    if (world_) world_->sync().colliderChanged(this);
+    if (BodySync* s = link_.playing()) s->colliderShapeChanged(link_.id());
+}
+
+void Collider::joinWorld() {
+    if (isActiveAndEnabled()) onEnable();
 }
 
 void Collider::onEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::current()) w->sync().addCollider(this);
+    if (link_.join(*this, static_cast<ColliderHooks&>(*this))) gameObject().addWatcher(this);
 }
 
 void Collider::onDisable() {
-    if (world_) world_->sync().removeCollider(this);
+    if (link_.leave()) gameObject().removeWatcher(this);
+}
+
+void Collider::worldGone() {
+    if (link_.inPlay()) gameObject().removeWatcher(this);
+    link_.forget();
 }
 
 void Collider::onTransformParentChanged() {
-    ownerDirty_ = true;
-    if (world_) world_->sync().colliderChanged(this);
+    if (BodySync* s = link_.playing()) s->colliderOwnerChanged(link_.id());
 }
 
 void Collider::poseChanged(GameObject&) {
-    if (world_) world_->sync().colliderMoved(this);
+    if (BodySync* s = link_.playing()) s->colliderMoved(link_.id());
 }
 
 void Collider::layerChanged(GameObject&) {
-    if (world_) world_->sync().colliderMoved(this);
+    if (BodySync* s = link_.playing()) s->colliderMoved(link_.id());
 }
 
 } // namespace engine

@@ -4,21 +4,21 @@
 // collide; they report trigger-enter (see PhysicsWorld).
 #include "engine/core/Component.h"
 #include "engine/core/ObjectWatcher.h"
+#include "engine/physics/PhysicsHooks.h"
+#include "engine/physics/PhysicsLink.h"
 
 #include <cstdint>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 
 class btCollisionShape;
-class btCollisionObject;
 
 namespace engine {
 
 class PhysicsWorld;
 class Rigidbody;
 
-class Collider : public Component, private ObjectWatcher {
+class Collider : public Component, private ObjectWatcher, private ColliderHooks {
 public:
     Collider();
     ~Collider() override;
@@ -34,14 +34,19 @@ public:
 
     // Unique for the run; queries and trigger pairs are ordered by it.
     std::uint64_t id() const { return id_; }
+    // The id of the physics world's record of this collider (empty before it first joins one).
+    ColliderId recordId() const { return link_.id(); }
+    // Joins the current physics world if enabled: the world calls it, when it is made, for the
+    // colliders enabled before it.
+    void joinWorld();
 
 protected:
     // Builds the Bullet shape with the object's scale applied, centred on the collider's own
     // centre (the offset is added by the world). Returns null, after one error line, when the
     // settings are degenerate. forDynamicBody: the shape goes into a moving body.
-    virtual std::unique_ptr<btCollisionShape> buildShape(glm::vec3 scale, bool forDynamicBody) const = 0;
+    std::unique_ptr<btCollisionShape> buildShape(glm::vec3 scale, bool forDynamicBody) const override = 0;
     // The shape's centre in the object's local (unscaled) space.
-    virtual glm::vec3 shapeCenter() const { return glm::vec3(0.0f); }
+    glm::vec3 shapeCenter() const override { return glm::vec3(0.0f); }
     // Subclasses call this when a size or centre setting changed.
     void shapeChanged();
 
@@ -49,38 +54,19 @@ protected:
     void onDisable() override;
     void onTransformParentChanged() override;
 
-private:
-    friend class BodySync; // builds the shape and the own object, places them
-    friend class CharacterController;
+    // The world this collider is in play in, or null.
+    PhysicsWorld* world() const { return link_.world(); }
+    // The world's record of this collider, or null.
+    ColliderRecord* physicsRecord() const { return link_.record(); }
 
+private:
     void poseChanged(GameObject& object) override;
     void layerChanged(GameObject& object) override;
+    void worldGone() override;
 
     std::uint64_t id_;
     bool trigger_ = false;
-    PhysicsWorld* world_ = nullptr; // set while enabled in a world
-
-    // Built state, owned by the world's sync.
-    std::unique_ptr<btCollisionShape> shape_;
-    glm::vec3 builtScale_{0.0f};
-    bool builtForDynamic_ = false;
-    bool shapeDirty_ = true;
-    bool shapeBad_ = false;
-    bool ownerDirty_ = true;
-    Rigidbody* owner_ = nullptr;     // resolved body, solid child or attached trigger
-    std::unique_ptr<btCollisionObject> object_; // own object: static colliders and triggers
-    bool objectInWorld_ = false;
-    int builtLayer_ = -1;
-    int builtKind_ = -1;             // what the own object was built as (static, trigger, ...)
-    glm::vec3 localPos_{0.0f};       // shape pose relative to the owner's object
-    glm::quat localRot_{1, 0, 0, 0};
-    std::uint64_t lastChange_ = ~0ull; // transform version when last placed (own object), or the
-                                       // newest local version between it and the owner (child)
-
-    // Bookkeeping of the world's sync: the order it joined in and what it waits for.
-    std::uint64_t serial_ = 0;
-    bool structureQueued_ = false;   // owner, shape or own object to bring up to date
-    bool poseQueued_ = false;        // moved or relayered since the last sync
+    PhysicsLink<ColliderRecord> link_;
 };
 
 } // namespace engine

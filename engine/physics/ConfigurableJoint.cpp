@@ -1,6 +1,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BodyRecord.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -96,12 +97,8 @@ void ConfigurableJoint::driveAngular(Rigidbody& a, Rigidbody* b, float dt) {
     glm::vec3 impulse = glm::inverse(glm::mat3(1.0f) + (gk + gc) * inv) * (kd * theta - gk * wSpring - gc * (wa - wb));
     impulse = rot * clampEach(glm::transpose(rot) * impulse, fmax * dt);
     if (!bt::finite(impulse)) return;
-    a.body_->applyTorqueImpulse(bt::vec(impulse));
-    a.body_->activate(true);
-    if (b && b->simulating()) {
-        b->body_->applyTorqueImpulse(bt::vec(-impulse));
-        b->body_->activate(true);
-    }
+    a.applyTorqueImpulse(impulse);
+    if (b && b->simulating()) b->applyTorqueImpulse(-impulse);
 }
 
 void ConfigurableJoint::limitLinear(Rigidbody& a, Rigidbody* b, float dt) {
@@ -113,8 +110,7 @@ void ConfigurableJoint::limitLinear(Rigidbody& a, Rigidbody* b, float dt) {
     bool bDynamic = b && b->simulating();
     if (bDynamic) mass += pointMass(glm::vec3(b->inverseMass()), b->inverseInertiaWorld(), pb - b->worldCenterOfMass());
     // The velocity at the end of the step as far as we can tell now: gravity still comes.
-    auto gravity = [](Rigidbody& r) { return r.simulating() ? bt::vec(r.body_->getGravity()) : glm::vec3(0.0f); };
-    glm::vec3 fall = (gravity(a) - (b ? gravity(*b) : glm::vec3(0.0f))) * dt;
+    glm::vec3 fall = (a.gravity() - (b ? b->gravity() : glm::vec3(0.0f))) * dt;
     // A kinematic connected body is already at its end-of-step pose (see driveLinear).
     auto relVelocity = [&] { return a.getPointVelocity(pa) - (bDynamic ? b->getPointVelocity(pb) : glm::vec3(0.0f)) + fall; };
     auto apply = [&](glm::vec3 dir, float vNow, float vTarget) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BodyRecord.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -36,11 +37,13 @@ void ConstraintJoint::dropConstraint() {
 void ConstraintJoint::prepareStep(float) {
     Rigidbody* a = body();
     Rigidbody* b = connectedBody();
-    if (!a || !a->inWorld_ || (b && !b->inWorld_)) {
+    const BodyRecord* ra = a ? a->record() : nullptr;
+    const BodyRecord* rb = b ? b->record() : nullptr;
+    if (!ra || !ra->inWorld || (b && (!rb || !rb->inWorld))) {
         dropConstraint();
         return;
     }
-    if (constraint_ && (builtA_ != a || builtB_ != b || genA_ != a->generation_ || (b && genB_ != b->generation_)))
+    if (constraint_ && (builtA_ != a || builtB_ != b || genA_ != ra->generation || (b && genB_ != rb->generation)))
         dropConstraint();
     if (constraint_) {
         applyLimits(*constraint_);
@@ -65,17 +68,17 @@ void ConstraintJoint::prepareStep(float) {
         pivotB_ = connectedAnchor() * (b ? b->transform().lossyScale() : glm::vec3(1.0f));
         frameSet_ = true;
     }
-    btRigidBody& ra = *a->body_;
-    btRigidBody& rb = b ? *b->body_ : btTypedConstraint::getFixedBody();
-    btTransform frameA(bt::quat(basisA_), bt::vec(anchor() * transform().lossyScale() - a->builtCom_));
-    btTransform frameB(bt::quat(basisB_), bt::vec(pivotB_ - (b ? b->builtCom_ : glm::vec3(0.0f))));
-    constraint_ = makeConstraint(ra, rb, frameA, frameB);
+    btRigidBody& bodyA = *ra->body;
+    btRigidBody& bodyB = b ? *rb->body : btTypedConstraint::getFixedBody();
+    btTransform frameA(bt::quat(basisA_), bt::vec(anchor() * transform().lossyScale() - ra->builtCom));
+    btTransform frameB(bt::quat(basisB_), bt::vec(pivotB_ - (b ? rb->builtCom : glm::vec3(0.0f))));
+    constraint_ = makeConstraint(bodyA, bodyB, frameA, frameB);
     applyLimits(*constraint_);
     world_->bulletWorld().addConstraint(constraint_.get(), true);
     builtA_ = a;
     builtB_ = b;
-    genA_ = a->generation_;
-    genB_ = b ? b->generation_ : 0;
+    genA_ = ra->generation;
+    genB_ = b ? rb->generation : 0;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/Joint.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BodyRecord.h"
 #include "engine/physics/BodySync.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,16 +15,23 @@ glm::vec3 safeDivide(glm::vec3 v, glm::vec3 s) {
 }
 } // namespace
 
-Joint::~Joint() {
-    if (world_) world_->sync().removeJoint(this);
-}
+Joint::~Joint() { onDisable(); }
 
 void Joint::onEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::current()) w->sync().addJoint(this);
+    PhysicsWorld* w = PhysicsWorld::current();
+    if (!w || world_) return;
+    world_ = w;
+    w->sync().addJoint(*this);
+}
+
+void Joint::joinWorld() {
+    if (isActiveAndEnabled()) onEnable();
 }
 
 void Joint::onDisable() {
-    if (world_) world_->sync().removeJoint(this);
+    if (!world_) return;
+    world_->sync().removeJoint(*this);
+    world_ = nullptr;
 }
 
 void Joint::setConnectedBody(Rigidbody* b) {

@@ -2,6 +2,7 @@
 // Base of the joints: ties the body on this object to a connected body or, without one, to the
 // world. Joints can be added and removed at any time; settings take effect at the next step.
 #include "engine/core/Component.h"
+#include "engine/physics/PhysicsHooks.h"
 
 #include <glm/vec3.hpp>
 
@@ -10,7 +11,7 @@ namespace engine {
 class PhysicsWorld;
 class Rigidbody;
 
-class Joint : public Component {
+class Joint : public Component, private JointHooks {
 public:
     ~Joint() override;
 
@@ -31,14 +32,18 @@ public:
     // The body on this object, or null.
     Rigidbody* body() const;
 
+    // Joins the current physics world if enabled: the world calls it, when it is made, for the
+    // joints enabled before it.
+    void joinWorld();
+
 protected:
     void onEnable() override;
     void onDisable() override;
 
     // Called before each Bullet step while the joint is enabled.
-    virtual void prepareStep(float dt) = 0;
+    void prepareStep(float dt) override = 0;
     // Removes any Bullet constraint; called when a body it uses is rebuilt or leaves the world.
-    virtual void dropConstraint() {}
+    void dropConstraint() override {}
     virtual void settingsChanged() {}
     // Fills the connected anchor when auto-configured and not done yet.
     void resolveAutoAnchor();
@@ -46,13 +51,12 @@ protected:
     // World positions of the two anchors, from the simulated poses.
     glm::vec3 anchorWorld() const;
     glm::vec3 connectedAnchorWorld() const;
-    bool uses(const Rigidbody* b) const;
+    bool uses(const Rigidbody* b) const override;
 
-    PhysicsWorld* world_ = nullptr;
+    PhysicsWorld* world_ = nullptr; // set while the joint is in a world
 
 private:
-    friend class BodySync;     // adds and drops it with its bodies
-    friend class PhysicsWorld; // prepares it before each step
+    void worldGone() override { world_ = nullptr; }
 
     Weak<Rigidbody> connected_;
     glm::vec3 anchor_{0.0f};

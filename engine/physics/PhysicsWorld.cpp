@@ -9,6 +9,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PairFilter.h"
+#include "engine/physics/PhysicsHooks.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerDelivery.h"
 
@@ -16,24 +18,8 @@
 #include <btBulletDynamicsCommon.h>
 
 namespace engine {
-namespace {
-
-// Pairs are only created for objects that can touch in a way anyone cares about.
-class PairFilter : public btOverlapFilterCallback {
-public:
-    explicit PairFilter(const BodySync& sync) : sync_(sync) {}
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        return sync_.pairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
-                                 static_cast<const btCollisionObject*>(p1->m_clientObject));
-    }
-
-private:
-    const BodySync& sync_;
-};
-
-} // namespace
-
-PhysicsWorld::PhysicsWorld(Engine& engine) : CurrentSubsystem(engine, SubsystemOrder::Physics, "physics world"), engine_(engine) {
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : CurrentSubsystem(engine, SubsystemOrder::Physics, "physics world"), engine_(engine) {
     layerMatrix_.fill(0xffffffffu);
     BulletHeap::install();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -44,19 +30,16 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : CurrentSubsystem(engine, SubsystemO
     sync_ = std::make_unique<BodySync>(*this);
     motion_ = std::make_unique<BodyMotion>(*sync_);
     triggers_ = std::make_unique<TriggerDelivery>(*sync_, *dispatcher_);
-    filter_ = std::make_unique<PairFilter>(*sync_);
+    filter_ = std::make_unique<PairFilter>(*this, sync_->records());
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(bt::vec(gravity_));
     // Sleeping and static objects keep their boxes; we refresh the ones we move.
     world_->setForceUpdateAllAabbs(false);
 
     // Components that were enabled before the world existed join it now.
-    for (Collider* c : engine_.findObjectsOfType<Collider>())
-        if (c->isActiveAndEnabled()) sync_->addCollider(c);
-    for (Rigidbody* b : engine_.findObjectsOfType<Rigidbody>())
-        if (b->isActiveAndEnabled()) sync_->addBody(b);
-    for (Joint* j : engine_.findObjectsOfType<Joint>())
-        if (j->isActiveAndEnabled()) sync_->addJoint(j);
+    for (Collider* c : engine_.findObjectsOfType<Collider>()) c->joinWorld();
+    for (Rigidbody* b : engine_.findObjectsOfType<Rigidbody>()) b->joinWorld();
+    for (Joint* j : engine_.findObjectsOfType<Joint>()) j->joinWorld();
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -90,11 +73,13 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
 }
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject* o, int childIndex) const {
-    return sync_->colliderOf(o, childIndex);
+    ColliderRecord* c = sync_->records().colliderOf(o, childIndex);
+    return c ? &c->component : nullptr;
 }
 
 Rigidbody* PhysicsWorld::bodyOf(const btCollisionObject* o) const {
-    return o->getUserIndex() == BodySync::kBodyObject ? static_cast<Rigidbody*>(o->getUserPointer()) : nullptr;
+    BodyRecord* b = sync_->records().bodyOf(o);
+    return b ? &b->component : nullptr;
 }
 
 void PhysicsWorld::syncTransforms() {
@@ -129,7 +114,7 @@ void PhysicsWorld::applyInterpolation() {
 void PhysicsWorld::physicsStep(float dt) {
     sync_->sync();
     stepJoints_ = sync_->joints(); // a joint's step may add or remove joints
-    for (Joint* j : stepJoints_) j->prepareStep(dt);
+    for (JointHooks* j : stepJoints_) j->prepareStep(dt);
     world_->stepSimulation(dt, 0, dt);
     motion_->writeBack();
     triggers_->collect();

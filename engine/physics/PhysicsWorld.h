@@ -16,7 +16,6 @@ class btCollisionDispatcher;
 class btCollisionObject;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
-struct btOverlapFilterCallback;
 
 namespace engine {
 
@@ -25,6 +24,8 @@ class BodySync;
 class Collider;
 class Engine;
 class Joint;
+class JointHooks;
+class PairFilter;
 class Rigidbody;
 class TriggerDelivery;
 
@@ -85,11 +86,11 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
-    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<PairFilter> filter_;
     std::unique_ptr<BodySync> sync_;
     std::unique_ptr<BodyMotion> motion_;
     std::unique_ptr<TriggerDelivery> triggers_;
-    std::vector<Joint*> stepJoints_; // reused each step
+    std::vector<JointHooks*> stepJoints_; // reused each step
 };
 
 } // namespace engine

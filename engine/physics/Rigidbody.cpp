@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/BodyMotion.h"
 #include "engine/physics/BodySync.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -12,48 +11,49 @@
 
 namespace engine {
 
-Rigidbody::Rigidbody() : empty_(std::make_unique<btEmptyShape>()) {
-    btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, empty_.get(), btVector3(1, 1, 1));
-    body_ = std::make_unique<btRigidBody>(info);
-    body_->setUserIndex(BodySync::kBodyObject);
-    body_->setUserPointer(this);
-    awakeReport_ = std::make_unique<AwakeReport>(*this);
-    body_->setMotionState(awakeReport_.get());
-    // Room for a car's parts, taken when the pools are built: a body's first time in play
-    // allocates nothing.
-    members_.reserve(kPartRoom);
-    solids_.reserve(kPartRoom);
-    triggers_.reserve(kPartRoom / 2);
-}
+Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
-    if (world_) world_->sync().removeBody(this);
+    if (link_.inPlay()) gameObject().removeWatcher(this);
+    link_.release();
 }
 
 void Rigidbody::onEnable() {
-    if (PhysicsWorld* w = PhysicsWorld::current()) w->sync().addBody(this);
+    if (link_.join(*this, static_cast<BodyHooks&>(*this))) gameObject().addWatcher(this);
+}
+
+void Rigidbody::joinWorld() {
+    if (isActiveAndEnabled()) onEnable();
 }
 
 void Rigidbody::onDisable() {
-    if (world_) world_->sync().removeBody(this);
+    if (link_.leave()) gameObject().removeWatcher(this);
+}
+
+void Rigidbody::worldGone() {
+    if (link_.inPlay()) gameObject().removeWatcher(this);
+    link_.forget();
+}
+
+std::optional<glm::vec3> Rigidbody::chosenCenterOfMass() const {
+    return comSet_ ? std::optional<glm::vec3>(com_) : std::nullopt;
 }
 
 void Rigidbody::onTransformParentChanged() {
     // A new parent may carry colliders that now belong to another body.
-    if (world_) world_->sync().ownersChangedUnder(this);
+    if (BodySync* s = link_.playing()) s->ownersChangedUnder(link_.id());
 }
 
 void Rigidbody::poseChanged(GameObject&) {
-    if (world_) world_->sync().bodyChanged(this);
+    if (BodySync* s = link_.playing()) s->bodyChanged(link_.id());
 }
 
 void Rigidbody::layerChanged(GameObject&) {
-    if (world_) world_->sync().bodyChanged(this);
+    if (BodySync* s = link_.playing()) s->bodyChanged(link_.id());
 }
 
 void Rigidbody::flagsChanged() {
-    flagsDirty_ = true;
-    if (world_) world_->sync().bodyChanged(this);
+    if (BodySync* s = link_.playing()) s->bodyFlagsChanged(link_.id());
 }
 
 void Rigidbody::setMass(float mass) {
@@ -72,7 +72,7 @@ void Rigidbody::setMass(float mass) {
 void Rigidbody::setKinematic(bool kinematic) {
     if (kinematic_ == kinematic) return;
     kinematic_ = kinematic;
-    hasHistory_ = false;
+    if (BodySync* s = link_.keeper()) s->historyReset(link_.id());
     flagsChanged();
 }
 
@@ -84,8 +84,10 @@ void Rigidbody::setUseGravity(bool on) {
 void Rigidbody::setInterpolation(RigidbodyInterpolation mode) {
     if (interpolation_ == mode) return;
     interpolation_ = mode;
-    hasHistory_ = false;
-    if (world_) world_->motion().interpolationChanged(this);
+    if (BodySync* s = link_.keeper()) {
+        s->historyReset(link_.id());
+        s->interpolationChanged(link_.id());
+    }
 }
 
 void Rigidbody::setCollisionDetectionMode(CollisionDetectionMode mode) {
@@ -93,107 +95,150 @@ void Rigidbody::setCollisionDetectionMode(CollisionDetectionMode mode) {
     flagsChanged();
 }
 
-bool Rigidbody::simulating() const { return world_ && inWorld_ && !kinematic_ && !isFaulted(); }
-
-glm::vec3 Rigidbody::velocity() const { return bt::vec(body_->getLinearVelocity()); }
-
-void Rigidbody::setVelocity(glm::vec3 v) {
-    if (kinematic_ || !bt::finite(v)) return;
-    body_->setLinearVelocity(bt::vec(v));
-    if (glm::dot(v, v) > 0.0f) body_->activate(true);
+bool Rigidbody::isFaulted() const {
+    if (massBad_) return true;
+    const BodyRecord* r = record();
+    return r && (r->shapeBad || r->poseBad);
 }
 
-glm::vec3 Rigidbody::angularVelocity() const { return bt::vec(body_->getAngularVelocity()); }
+bool Rigidbody::simulating() const { return simulated() != nullptr; }
 
-void Rigidbody::setAngularVelocity(glm::vec3 w) {
-    if (kinematic_ || !bt::finite(w)) return;
-    body_->setAngularVelocity(bt::vec(w));
-    if (glm::dot(w, w) > 0.0f) body_->activate(true);
+// The record of a body in play, in Bullet, dynamic and not faulted; otherwise null.
+BodyRecord* Rigidbody::simulated() const {
+    BodyRecord* r = record();
+    return r && r->registered && r->inWorld && !kinematic_ && !massBad_ && !r->shapeBad && !r->poseBad ? r : nullptr;
 }
+
+// Before the body first joins a world it has no Bullet body: it is at rest and a velocity set
+// then is not kept.
+glm::vec3 Rigidbody::velocity() const {
+    const BodyRecord* r = record();
+    return r ? bt::vec(r->body->getLinearVelocity()) : glm::vec3(0.0f);
+}
+
+glm::vec3 Rigidbody::angularVelocity() const {
+    const BodyRecord* r = record();
+    return r ? bt::vec(r->body->getAngularVelocity()) : glm::vec3(0.0f);
+}
+
+// A kinematic body's speed is its moves'; a speed that is not a number is refused.
+void Rigidbody::setSpeed(glm::vec3 v, void (btRigidBody::*set)(const btVector3&)) {
+    BodyRecord* r = record();
+    if (!r || kinematic_ || !bt::finite(v)) return;
+    (r->body.get()->*set)(bt::vec(v));
+    if (glm::dot(v, v) > 0.0f) r->body->activate(true);
+}
+
+void Rigidbody::setVelocity(glm::vec3 v) { setSpeed(v, &btRigidBody::setLinearVelocity); }
+
+void Rigidbody::setAngularVelocity(glm::vec3 w) { setSpeed(w, &btRigidBody::setAngularVelocity); }
 
 glm::vec3 Rigidbody::getPointVelocity(glm::vec3 worldPoint) const {
-    return bt::vec(body_->getVelocityInLocalPoint(bt::vec(worldPoint - worldCenterOfMass())));
+    const BodyRecord* r = record();
+    return r ? bt::vec(r->body->getVelocityInLocalPoint(bt::vec(worldPoint - worldCenterOfMass()))) : glm::vec3(0.0f);
+}
+
+glm::vec3 Rigidbody::centerOfMass() const {
+    const BodyRecord* r = record();
+    return r ? r->com : com_;
 }
 
 void Rigidbody::setCenterOfMass(glm::vec3 local) {
     com_ = local;
     comSet_ = true;
-    compoundDirty_ = true;
-    if (world_) world_->sync().compoundChanged(this);
+    if (BodySync* s = link_.keeper()) s->centerOfMassChanged(link_.id());
 }
 
 void Rigidbody::resetCenterOfMass() {
     comSet_ = false;
-    compoundDirty_ = true;
-    if (world_) world_->sync().compoundChanged(this);
+    if (BodySync* s = link_.keeper()) s->centerOfMassChanged(link_.id());
 }
 
-Rigidbody::Pose Rigidbody::objectPose() const {
-    if (lastChange_ == kNever) return {transform().position(), transform().rotation()};
-    const btTransform& t = body_->getWorldTransform();
-    glm::quat q = bt::quat(t.getRotation());
-    return {bt::vec(t.getOrigin()) - q * builtCom_, q};
+BodyPose Rigidbody::objectPose() const {
+    if (const BodyRecord* r = record()) return r->objectPose();
+    return {transform().position(), transform().rotation()};
 }
 
 glm::vec3 Rigidbody::worldCenterOfMass() const {
-    Pose p = objectPose();
-    return p.position + p.rotation * com_;
+    BodyPose p = objectPose();
+    return p.position + p.rotation * centerOfMass();
 }
 
 glm::vec3 Rigidbody::position() const { return objectPose().position; }
 glm::quat Rigidbody::rotation() const { return objectPose().rotation; }
 
-float Rigidbody::inverseMass() const { return simulating() ? body_->getInvMass() : 0.0f; }
+float Rigidbody::inverseMass() const {
+    const BodyRecord* r = simulated();
+    return r ? r->body->getInvMass() : 0.0f;
+}
 
 glm::mat3 Rigidbody::inverseInertiaWorld() const {
-    return simulating() ? bt::mat(body_->getInvInertiaTensorWorld()) : glm::mat3(0.0f);
+    const BodyRecord* r = simulated();
+    return r ? bt::mat(r->body->getInvInertiaTensorWorld()) : glm::mat3(0.0f);
 }
 
 void Rigidbody::applyImpulseAt(glm::vec3 impulse, glm::vec3 worldPoint) {
-    if (!simulating()) return;
-    body_->applyImpulse(bt::vec(impulse), bt::vec(worldPoint - worldCenterOfMass()));
+    BodyRecord* r = simulated();
+    if (!r) return;
+    r->body->applyImpulse(bt::vec(impulse), bt::vec(worldPoint - worldCenterOfMass()));
     wake();
 }
 
 // Only a sleeping body is woken: re-activating an awake one would restart its rest timer, and a
 // body pushed by small forces every step (a parked car on its springs) could never sleep.
 void Rigidbody::wake() {
-    if (!body_->isActive()) body_->activate(true);
+    btRigidBody& b = *record()->body;
+    if (!b.isActive()) b.activate(true);
+}
+
+void Rigidbody::applyTorqueImpulse(glm::vec3 impulse) {
+    BodyRecord* r = record();
+    if (!r) return;
+    r->body->applyTorqueImpulse(bt::vec(impulse));
+    r->body->activate(true);
+}
+
+glm::vec3 Rigidbody::gravity() const {
+    const BodyRecord* r = simulated();
+    return r ? bt::vec(r->body->getGravity()) : glm::vec3(0.0f);
 }
 
 void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
-    if (!simulating()) return;
+    BodyRecord* r = simulated();
+    if (!r) return;
     if (!bt::finite(force)) {
         Log::error("Rigidbody on '" + gameObject().name() + "' was pushed by a force that is not a number; ignored");
         return;
     }
     switch (mode) {
-    case ForceMode::Force: body_->applyCentralForce(bt::vec(force)); break;
-    case ForceMode::Acceleration: body_->applyCentralForce(bt::vec(force * mass_)); break;
-    case ForceMode::Impulse: body_->applyCentralImpulse(bt::vec(force)); break;
-    case ForceMode::VelocityChange: body_->applyCentralImpulse(bt::vec(force * mass_)); break;
+    case ForceMode::Force: r->body->applyCentralForce(bt::vec(force)); break;
+    case ForceMode::Acceleration: r->body->applyCentralForce(bt::vec(force * mass_)); break;
+    case ForceMode::Impulse: r->body->applyCentralImpulse(bt::vec(force)); break;
+    case ForceMode::VelocityChange: r->body->applyCentralImpulse(bt::vec(force * mass_)); break;
     }
     wake();
 }
 
 void Rigidbody::addForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceMode mode) {
-    if (!simulating()) return;
+    BodyRecord* r = simulated();
+    if (!r) return;
     if (!bt::finite(force) || !bt::finite(worldPoint)) {
         Log::error("Rigidbody on '" + gameObject().name() + "' was pushed by a force that is not a number; ignored");
         return;
     }
     btVector3 rel = bt::vec(worldPoint - worldCenterOfMass());
     switch (mode) {
-    case ForceMode::Force: body_->applyForce(bt::vec(force), rel); break;
-    case ForceMode::Acceleration: body_->applyForce(bt::vec(force * mass_), rel); break;
-    case ForceMode::Impulse: body_->applyImpulse(bt::vec(force), rel); break;
-    case ForceMode::VelocityChange: body_->applyImpulse(bt::vec(force * mass_), rel); break;
+    case ForceMode::Force: r->body->applyForce(bt::vec(force), rel); break;
+    case ForceMode::Acceleration: r->body->applyForce(bt::vec(force * mass_), rel); break;
+    case ForceMode::Impulse: r->body->applyImpulse(bt::vec(force), rel); break;
+    case ForceMode::VelocityChange: r->body->applyImpulse(bt::vec(force * mass_), rel); break;
     }
     wake();
 }
 
 void Rigidbody::addTorque(glm::vec3 torque, ForceMode mode) {
-    if (!simulating()) return;
+    BodyRecord* r = simulated();
+    if (!r) return;
     if (!bt::finite(torque)) {
         Log::error("Rigidbody on '" + gameObject().name() + "' was turned by a torque that is not a number; ignored");
         return;
@@ -201,27 +246,32 @@ void Rigidbody::addTorque(glm::vec3 torque, ForceMode mode) {
     // The mass-free modes turn the body as if its inertia were one on every axis.
     glm::mat3 inertia = glm::inverse(inverseInertiaWorld());
     switch (mode) {
-    case ForceMode::Force: body_->applyTorque(bt::vec(torque)); break;
-    case ForceMode::Acceleration: body_->applyTorque(bt::vec(inertia * torque)); break;
-    case ForceMode::Impulse: body_->applyTorqueImpulse(bt::vec(torque)); break;
-    case ForceMode::VelocityChange: body_->applyTorqueImpulse(bt::vec(inertia * torque)); break;
+    case ForceMode::Force: r->body->applyTorque(bt::vec(torque)); break;
+    case ForceMode::Acceleration: r->body->applyTorque(bt::vec(inertia * torque)); break;
+    case ForceMode::Impulse: r->body->applyTorqueImpulse(bt::vec(torque)); break;
+    case ForceMode::VelocityChange: r->body->applyTorqueImpulse(bt::vec(inertia * torque)); break;
     }
     wake();
 }
 
 void Rigidbody::sleep() {
-    if (!simulating()) return;
-    body_->setLinearVelocity(btVector3(0, 0, 0));
-    body_->setAngularVelocity(btVector3(0, 0, 0));
-    body_->forceActivationState(ISLAND_SLEEPING);
+    BodyRecord* r = simulated();
+    if (!r) return;
+    r->body->setLinearVelocity(btVector3(0, 0, 0));
+    r->body->setAngularVelocity(btVector3(0, 0, 0));
+    r->body->forceActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::wakeUp() {
-    if (!simulating()) return;
-    body_->forceActivationState(ACTIVE_TAG);
-    body_->activate(true);
+    BodyRecord* r = simulated();
+    if (!r) return;
+    r->body->forceActivationState(ACTIVE_TAG);
+    r->body->activate(true);
 }
 
-bool Rigidbody::isSleeping() const { return simulating() && !body_->isActive(); }
+bool Rigidbody::isSleeping() const {
+    const BodyRecord* r = simulated();
+    return r && !r->body->isActive();
+}
 
 } // namespace engine

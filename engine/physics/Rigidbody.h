@@ -4,25 +4,22 @@
 // body follows it. Code that moves the object moves the body (keeping a dynamic body's velocity).
 #include "engine/core/Component.h"
 #include "engine/core/ObjectWatcher.h"
+#include "engine/physics/PhysicsHooks.h"
+#include "engine/physics/PhysicsLink.h"
 #include "engine/physics/PhysicsTypes.h"
 
-#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <memory>
-#include <vector>
 
 class btRigidBody;
-class btCompoundShape;
-class btEmptyShape;
+class btVector3;
 
 namespace engine {
 
-class AwakeReport;
-class Collider;
+struct BodyPose;
 class PhysicsWorld;
 
-class Rigidbody : public Component, private ObjectWatcher {
+class Rigidbody : public Component, private ObjectWatcher, private BodyHooks {
 public:
     Rigidbody();
     ~Rigidbody() override;
@@ -50,7 +47,7 @@ public:
     glm::vec3 getPointVelocity(glm::vec3 worldPoint) const;
 
     // Centre of mass in the object's local space: computed from the solid colliders unless set.
-    glm::vec3 centerOfMass() const { return com_; }
+    glm::vec3 centerOfMass() const;
     void setCenterOfMass(glm::vec3 local);
     void resetCenterOfMass();
     glm::vec3 worldCenterOfMass() const;
@@ -68,7 +65,13 @@ public:
     bool isSleeping() const;
 
     // The body does not move: bad mass, a degenerate collider or a bad pose (see setMass).
-    bool isFaulted() const { return massBad_ || shapeBad_ || poseBad_; }
+    bool isFaulted() const;
+
+    // The id of the physics world's record of this body (empty before it first joins one).
+    BodyId recordId() const { return link_.id(); }
+    // Joins the current physics world if enabled: the world calls it, when it is made, for the
+    // bodies enabled before it.
+    void joinWorld();
 
 protected:
     void onEnable() override;
@@ -76,72 +79,39 @@ protected:
     void onTransformParentChanged() override;
 
 private:
-    friend class BodySync;   // builds and places the Bullet body
-    friend class BodyMotion; // writes the simulated pose back, interpolates
-    friend class AwakeReport;
-    friend class ConfigurableJoint;
+    friend class ConfigurableJoint; // pushes the body through the private helpers below
     friend class ConstraintJoint;
     friend class Joint;
 
-    struct Pose {
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1, 0, 0, 0};
-    };
-    static constexpr std::uint64_t kNever = ~0ull;
-
     void poseChanged(GameObject& object) override;
     void layerChanged(GameObject& object) override;
+    bool massRejected() const override { return massBad_; }
+    std::optional<glm::vec3> chosenCenterOfMass() const override;
+    void worldGone() override;
     void flagsChanged();
+    void setSpeed(glm::vec3 v, void (btRigidBody::*set)(const btVector3&));
 
+    BodyRecord* record() const { return link_.record(); }
+    BodyRecord* simulated() const;
     bool simulating() const; // in a world, dynamic and not faulted
     void applyImpulseAt(glm::vec3 impulse, glm::vec3 worldPoint);
+    void applyTorqueImpulse(glm::vec3 impulse);
+    glm::vec3 gravity() const; // the gravity the simulation gives the body
     void wake();
     glm::mat3 inverseInertiaWorld() const;
     float inverseMass() const;
-    Pose objectPose() const; // the object's pose from the Bullet body
+    BodyPose objectPose() const; // the object's pose from the Bullet body
 
     float mass_ = 1.0f;
     bool kinematic_ = false;
     bool useGravity_ = true;
     RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
     CollisionDetectionMode ccdMode_ = CollisionDetectionMode::Discrete;
-    glm::vec3 com_{0.0f};
-    glm::vec3 builtCom_{0.0f}; // the centre the Bullet body was built around
+    glm::vec3 com_{0.0f}; // chosen by code (comSet_), or 0 before the body first joins a world
     bool comSet_ = false;
-    glm::vec3 inertia_{1.0f}; // diagonal, for a unit mass
     bool massBad_ = false;
-    bool shapeBad_ = false;
-    bool poseBad_ = false;
 
-    PhysicsWorld* world_ = nullptr;
-    std::unique_ptr<btRigidBody> body_;
-    std::unique_ptr<AwakeReport> awakeReport_; // Bullet tells it when the body moved in a step
-    std::unique_ptr<btCompoundShape> compound_;
-    std::unique_ptr<btEmptyShape> empty_;
-    static constexpr std::size_t kPartRoom = 32;
-    std::vector<Collider*> members_;  // every collider whose body this is, in no order
-    std::vector<Collider*> solids_;   // compound children in order
-    bool direct_ = false;             // the one solid's shape is the body's shape
-    bool selfOnly_ = false;           // ... and it sits on the body's own object: no children
-    std::vector<Collider*> triggers_; // attached triggers
-    bool compoundDirty_ = true;
-    bool flagsDirty_ = true;
-    bool inWorld_ = false;
-    int builtLayer_ = -1;
-    unsigned generation_ = 0;         // bumped whenever the Bullet body is rebuilt or re-added
-    std::uint64_t lastChange_ = kNever; // the transform's version after our last write
-
-    // Bookkeeping of the world's sync: the order the body joined in and what it waits for.
-    std::uint64_t serial_ = 0;
-    bool syncQueued_ = false;         // pose, flags or layer to bring up to date
-    bool rebuildQueued_ = false;      // compound to rebuild
-    std::uint64_t syncMark_ = 0;
-    bool reported_ = false;           // moved by the simulation in the current step
-    bool awake_ = false;              // was moving at the last write-back
-
-    Pose lastGood_;
-    Pose prev_, cur_;                 // interpolation history
-    bool hasHistory_ = false;
+    PhysicsLink<BodyRecord> link_;
 };
 
 } // namespace engine

@@ -20,21 +20,25 @@ void TriggerDelivery::collect() {
     now_.clear();
     // Without a trigger in the world no pair can have one: the manifolds are not even looked at.
     int n = sync_.triggerObjects() > 0 ? dispatcher_.getNumManifolds() : 0;
+    const PhysicsRecords& records = sync_.records();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         auto isTrigger = [](const btCollisionObject* o) {
-            return o->getUserIndex() == BodySync::kColliderObject && static_cast<const Collider*>(o->getUserPointer())->isTrigger();
+            return o->getUserIndex() == PhysicsRecords::kColliderObject && static_cast<const Collider*>(o->getUserPointer())->isTrigger();
         };
         if (!isTrigger(o0) && !isTrigger(o1)) continue;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             if (p.getDistance() > 0.0f) continue;
-            Collider* c0 = sync_.colliderOf(o0, p.m_index0);
-            Collider* c1 = sync_.colliderOf(o1, p.m_index1);
-            if (!c0 || !c1 || c0 == c1 || (!c0->isTrigger() && !c1->isTrigger())) continue;
-            bool eligible = sync_.ownerOf(c0) || sync_.ownerOf(c1) || c0->isController() || c1->isController();
+            const ColliderRecord* r0 = records.colliderOf(o0, p.m_index0);
+            const ColliderRecord* r1 = records.colliderOf(o1, p.m_index1);
+            if (!r0 || !r1 || r0 == r1) continue;
+            Collider* c0 = &r0->component;
+            Collider* c1 = &r1->component;
+            if (!c0->isTrigger() && !c1->isTrigger()) continue;
+            bool eligible = r0->owner || r1->owner || c0->isController() || c1->isController();
             if (!eligible) continue;
             if (c0->id() > c1->id()) std::swap(c0, c1);
             Pair pair;
