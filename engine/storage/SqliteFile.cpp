@@ -188,8 +188,16 @@ void SqliteFile::open() {
     else Log::error(owner_ + ": could not create " + path_ + " (" + whyFresh + "); nothing will be saved");
 }
 
-bool SqliteFile::holdsRows(sqlite3* db) const {
+bool SqliteFile::holdsRows(sqlite3* db) {
     if (options_.anyRow.empty()) return true;
+    if (db == db_) {
+        // Asked after every save: the open file's query is kept, not prepared each time.
+        SqliteStatement* any = kept(options_.anyRow);
+        if (!any) return false;
+        const bool row = any->step() == SQLITE_ROW;
+        any->reset();
+        return row;
+    }
     SqliteStatement any(db, options_.anyRow);
     return any.ok() && any.step() == SQLITE_ROW;
 }

@@ -126,7 +126,7 @@ private:
     Opened checkAndLoad(Access access, std::string& why, bool load);
     // The open file with no rows: its last good copy comes back when it holds some.
     void restoreWhenEmpty(const std::string& state);
-    bool holdsRows(sqlite3* db) const;
+    bool holdsRows(sqlite3* db);
     bool migrate(std::string& why, bool& damaged);
     void keepFilesOnClose(bool keep);
     void keepLastGoodCopy();
