@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiWalk.h"
 
 #include <algorithm>
 
@@ -10,11 +11,12 @@ void CanvasGroup::setAlpha(float a) { alpha_ = std::clamp(a, 0.0f, 1.0f); }
 
 bool CanvasGroup::groupsAllowInteraction(const GameObject& object) {
     // Asked for every control each frame: walks the components in place, without a list.
-    for (const Transform* t = &object.transform(); t; t = t->parent())
-        for (const auto& c : t->gameObject().components())
-            if (const auto* g = c->as<CanvasGroup>(); g && !c->isDestroyed() && g->enabled() && !g->interactable)
-                return false;
-    return true;
+    bool allowed = true;
+    for (const Transform* t = &object.transform(); t && allowed; t = t->parent())
+        forEachComponent<CanvasGroup>(t->gameObject(), [&](const CanvasGroup& g) {
+            allowed = allowed && !(g.enabled() && !g.interactable);
+        });
+    return allowed;
 }
 
 } // namespace engine
